@@ -1,0 +1,211 @@
+#include "platform/core/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace core {
+namespace {
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+class PosixFile final : public File {
+public:
+    PosixFile(QString name, int fd) : m_name(std::move(name)), m_fd(fd) {}
+    ~PosixFile() override { ::close(m_fd); }
+
+    QString name() const override { return m_name; }
+
+    Status ReadAt(int64_t offset, int64_t size, QByteArray* out) override {
+        out->resize(size);
+        int64_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(m_fd, out->data() + done, size - done, offset + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return Status::IoError(m_name + QStringLiteral(": read failed: ") + ErrnoText());
+            }
+            if (n == 0) break;
+            done += n;
+        }
+        out->resize(done);
+        return Status::Ok();
+    }
+
+    Status WriteAt(int64_t offset, const char* data, int64_t size) override {
+        int64_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pwrite(m_fd, data + done, size - done, offset + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return Status::IoError(m_name + QStringLiteral(": write failed: ") + ErrnoText());
+            }
+            done += n;
+        }
+        return Status::Ok();
+    }
+
+    Result<int64_t> Size() override {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            return Status::IoError(m_name + QStringLiteral(": stat failed: ") + ErrnoText());
+        }
+        return int64_t(st.st_size);
+    }
+
+    Status Truncate(int64_t size) override {
+        if (::ftruncate(m_fd, size) != 0) {
+            return Status::IoError(m_name + QStringLiteral(": truncate failed: ") + ErrnoText());
+        }
+        return Status::Ok();
+    }
+
+    Status Sync() override {
+        if (::fdatasync(m_fd) != 0) {
+            return Status::IoError(m_name + QStringLiteral(": sync failed: ") + ErrnoText());
+        }
+        return Status::Ok();
+    }
+
+    Status LockRange(int64_t offset, int64_t length, LockKind kind) override {
+        return Fcntl(offset, length, kind == LockKind::kShared ? F_RDLCK : F_WRLCK);
+    }
+    Status UnlockRange(int64_t offset, int64_t length) override {
+        return Fcntl(offset, length, F_UNLCK);
+    }
+
+    Status LockWhole(LockKind kind) override {
+        const int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+        if (::flock(m_fd, op) != 0) {
+            if (errno == EWOULDBLOCK) {
+                return Status::Locked(m_name + QStringLiteral(": in use by another program"));
+            }
+            return Status::IoError(m_name + QStringLiteral(": lock failed: ") + ErrnoText());
+        }
+        return Status::Ok();
+    }
+    Status UnlockWhole() override {
+        ::flock(m_fd, LOCK_UN);
+        return Status::Ok();
+    }
+
+private:
+    Status Fcntl(int64_t offset, int64_t length, short type) {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = offset;
+        fl.l_len = length;
+        fl.l_pid = 0;  // required for open-file-description locks
+        while (::fcntl(m_fd, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EACCES) {
+                return Status::Locked(m_name + QStringLiteral(": locked by another user"));
+            }
+            return Status::IoError(m_name + QStringLiteral(": lock failed: ") + ErrnoText());
+        }
+        return Status::Ok();
+    }
+
+    QString m_name;
+    int m_fd;
+};
+
+class MemFile final : public File {
+public:
+    MemFile(QString name, std::shared_ptr<QByteArray> contents)
+        : m_name(std::move(name)), m_data(std::move(contents)) {}
+
+    QString name() const override { return m_name; }
+    Status ReadAt(int64_t offset, int64_t size, QByteArray* out) override {
+        if (offset >= m_data->size()) {
+            out->clear();
+            return Status::Ok();
+        }
+        *out = m_data->mid(offset, size);
+        return Status::Ok();
+    }
+    Status WriteAt(int64_t offset, const char* data, int64_t size) override {
+        if (offset + size > m_data->size()) m_data->resize(offset + size, '\0');
+        std::memcpy(m_data->data() + offset, data, size);
+        return Status::Ok();
+    }
+    Result<int64_t> Size() override { return int64_t(m_data->size()); }
+    Status Truncate(int64_t size) override {
+        m_data->resize(size, '\0');
+        return Status::Ok();
+    }
+    Status Sync() override { return Status::Ok(); }
+    Status LockRange(int64_t, int64_t, LockKind) override { return Status::Ok(); }
+    Status UnlockRange(int64_t, int64_t) override { return Status::Ok(); }
+    Status LockWhole(LockKind) override { return Status::Ok(); }
+    Status UnlockWhole() override { return Status::Ok(); }
+
+private:
+    QString m_name;
+    std::shared_ptr<QByteArray> m_data;
+};
+
+class FaultyFile final : public File {
+public:
+    FaultyFile(std::unique_ptr<File> base, int failAt, bool shorten)
+        : m_base(std::move(base)), m_failAt(failAt), m_shorten(shorten) {}
+
+    QString name() const override { return m_base->name(); }
+    Status ReadAt(int64_t o, int64_t s, QByteArray* out) override { return m_base->ReadAt(o, s, out); }
+    Status WriteAt(int64_t offset, const char* data, int64_t size) override {
+        if (++m_writes == m_failAt) {
+            if (m_shorten && size > 1) {
+                Status half = m_base->WriteAt(offset, data, size / 2);
+                (void)half;
+            }
+            return Status::IoError(name() + QStringLiteral(": write failed (injected)"));
+        }
+        return m_base->WriteAt(offset, data, size);
+    }
+    Result<int64_t> Size() override { return m_base->Size(); }
+    Status Truncate(int64_t s) override { return m_base->Truncate(s); }
+    Status Sync() override { return m_base->Sync(); }
+    Status LockRange(int64_t o, int64_t l, LockKind k) override { return m_base->LockRange(o, l, k); }
+    Status UnlockRange(int64_t o, int64_t l) override { return m_base->UnlockRange(o, l); }
+    Status LockWhole(LockKind k) override { return m_base->LockWhole(k); }
+    Status UnlockWhole() override { return m_base->UnlockWhole(); }
+
+private:
+    std::unique_ptr<File> m_base;
+    int m_failAt;
+    bool m_shorten;
+    int m_writes = 0;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode) {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::kReadOnly: flags |= O_RDONLY; break;
+        case OpenMode::kReadWrite: flags |= O_RDWR; break;
+        case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    const QByteArray native = path.toLocal8Bit();
+    const int fd = ::open(native.constData(), flags, 0664);
+    if (fd < 0) {
+        if (errno == ENOENT) return Status::NotFound(path + QStringLiteral(": file not found"));
+        return Status::IoError(path + QStringLiteral(": cannot open: ") + ErrnoText());
+    }
+    return std::unique_ptr<File>(new PosixFile(path, fd));
+}
+
+std::unique_ptr<File> NewMemFile(QString name, std::shared_ptr<QByteArray> contents) {
+    return std::make_unique<MemFile>(std::move(name), std::move(contents));
+}
+
+std::unique_ptr<File> NewFaultyFile(std::unique_ptr<File> base, int failAt, bool shorten) {
+    return std::make_unique<FaultyFile>(std::move(base), failAt, shorten);
+}
+
+}  // namespace core

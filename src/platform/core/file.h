@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/core/status.h"
+
+// Random-access files for the format code (tables, memos, indexes), with a POSIX
+// implementation, an in-memory twin and a wrapper that injects write faults for tests.
+namespace core {
+
+enum class LockKind { kShared, kExclusive };
+
+class File {
+public:
+    virtual ~File() = default;
+
+    // The name used in messages (the path as opened).
+    virtual QString name() const = 0;
+
+    // Reads up to `size` bytes at `offset` into `out`; fewer at the end of the file.
+    virtual Status ReadAt(int64_t offset, int64_t size, QByteArray* out) = 0;
+    // Writes all of `data` at `offset`, growing the file as needed.
+    virtual Status WriteAt(int64_t offset, const char* data, int64_t size) = 0;
+    Status WriteAt(int64_t offset, const QByteArray& data) {
+        return WriteAt(offset, data.constData(), data.size());
+    }
+    virtual Result<int64_t> Size() = 0;
+    virtual Status Truncate(int64_t size) = 0;
+    virtual Status Sync() = 0;
+
+    // Byte-range lock (Linux open-file-description lock: owned by this open file, so it is
+    // respected between two opens in one process and between processes). Never waits:
+    // kLocked when another holder has a conflicting lock.
+    virtual Status LockRange(int64_t offset, int64_t length, LockKind kind) = 0;
+    virtual Status UnlockRange(int64_t offset, int64_t length) = 0;
+    // Whole-file advisory lock (flock), shared or exclusive; never waits.
+    virtual Status LockWhole(LockKind kind) = 0;
+    virtual Status UnlockWhole() = 0;
+};
+
+enum class OpenMode { kReadOnly, kReadWrite, kCreate /* read-write, created or truncated */ };
+
+// Opens a file on disk.
+Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode);
+
+// A file held in memory; locks always succeed. `contents` is shared with the caller so tests
+// can look at and damage the bytes.
+std::unique_ptr<File> NewMemFile(QString name, std::shared_ptr<QByteArray> contents);
+
+// Wraps `base` and makes its `failAt`-th write (1-based) fail; with `shorten` the failing
+// write writes only its first half before failing, as a crash or a full disk would.
+std::unique_ptr<File> NewFaultyFile(std::unique_ptr<File> base, int failAt, bool shorten);
+
+}  // namespace core

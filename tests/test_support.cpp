@@ -1,0 +1,58 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+namespace testing_support {
+
+QString FixturesDir() { return QStringLiteral(TALVENORA_FIXTURES_DIR); }
+QString Sr28Dir() { return QStringLiteral(TALVENORA_SR28_DIR); }
+QString ResourcesDir() { return QStringLiteral(TALVENORA_RESOURCES_DIR); }
+QString BinaryDir() { return QStringLiteral(TALVENORA_BINARY_DIR); }
+
+QByteArray RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess proc;
+    proc.start(program, args);
+    if (!proc.waitForStarted(timeoutMs)) {
+        ADD_FAILURE() << "cannot start " << program.toStdString();
+        return {};
+    }
+    proc.closeWriteChannel();
+    if (!proc.waitForFinished(timeoutMs)) {
+        proc.kill();
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    const QByteArray out = proc.readAllStandardOutput();
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: "
+                      << proc.readAllStandardError().toStdString();
+    }
+    return out;
+}
+
+QByteArray RunPython(const QString& code, const QStringList& args) {
+    QStringList all{QStringLiteral("-c"), code};
+    all += args;
+    return RunProgram(QStringLiteral("/usr/bin/python3"), all);
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    }
+}
+
+}  // namespace testing_support

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Small helpers shared by the test programs.
+namespace testing_support {
+
+// Folder of the xBase fixtures written by another engine.
+QString FixturesDir();
+// Folder of the USDA SR28 CSV files ("" when they are not beside the checkout).
+QString Sr28Dir();
+// The source tree's resources folder.
+QString ResourcesDir();
+// The build folder (where helper programs are).
+QString BinaryDir();
+
+// Runs a program and returns its standard output; fails the current test (and returns "")
+// when it cannot start or exits with an error.
+QByteArray RunProgram(const QString& program, const QStringList& args, int timeoutMs = 60000);
+
+// Runs a Python snippet with Debian's interpreter (/usr/bin/python3), which sees the
+// python3-dbfread and python3-dbf packages.
+QByteArray RunPython(const QString& code, const QStringList& args = {});
+
+QByteArray ReadFileBytes(const QString& path);
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace testing_support
