@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "data/table_layout.h"
+
+// Every table layout of the program: the tables it keeps, the named layouts that only
+// builders without a caller create, and the two tables that ship with it. Field names,
+// types, widths, decimals and tags are those the windows read and write, so that tables
+// made by the program and by other xBase tools agree byte for byte.
+
+enum class ProgramTable {
+    // The 17 tables a first start creates, in the order it creates them.
+    kMenuMaster,
+    kMenuDetail,
+    kPersonal,
+    kTlRecetasMast,
+    kTlRecetasIng,
+    kTalvenoraSA,
+    kProveedores,
+    kComidas,
+    kMenuIngs,
+    kMenuIngCtl,
+    kTlRecetasProc,
+    kPrecios,
+    kTlSamSemana,
+    kTlSapSemana,
+    kTlSemana,
+    kSemanaIngs,
+    kSemanaIngCtl,
+    // Named layouts and the tables nothing but their builder touches.
+    kPersonal1,
+    kTlIngreds,
+    kTlRecetasMast1,
+    kRecomienda,
+    kEquivalentes,
+    // Tables that come with the program.
+    kTlIngredSA,
+    kRecCateg,
+};
+
+const TableLayout& TableLayoutOf(ProgramTable table);
+
+// The tables a first start creates, in creation order.
+const std::vector<ProgramTable>& KeptTables();
+
+// The 46 values shared by the ingredient tables, the recipe master and the menu master:
+// 34 nutrients (energy to ethanol) and 12 exchange counts.
+inline constexpr int kNutrientCount = 34;
+inline constexpr int kExchangeCount = 12;
+inline constexpr int kBlockSize = kNutrientCount + kExchangeCount;
+
+// Names of the block in the named catalogue layout, position 1 first ("E_KCAL100G"...).
+const std::vector<QString>& BlockNames();
+
+// Key ranges of the one ingredient key space.
+inline constexpr int kFirstPersonalKey = 20000;  // below: the shipped catalogue
+inline constexpr int kFirstRecipeKey = 40000;    // from here: recipes
+
+// File names as the program opens them (file lookups ignore case).
+QString GeneralDataFile();      // "TalvenoraSA.DBF"
+QString GeneralDataOldFile();   // "TalvenoraSX.DBF", left by the upgrade
+QString PersonalFile();         // "Personal.DBF"
+QString RecipeMasterFile();     // "TlRecetasMast.DBF"
+QString SuppliersFile();        // "Proveedores.DBF"
+QString MenuMasterFile();       // "MenuMaster.DBF"
+QString WeeksFile();            // "TlSemana.DBF"
+QString CategoriesFile();       // "RecCateg.Dbf"
+QString CatalogueFile();        // "TlIngredSA.Dbf"
+QString CatalogueIndexFile();   // "TlIngredSA.CDX"
+
+// The file of a layout: its name as created with ".DBF" added.
+QString TableFileOf(const TableLayout& layout);
