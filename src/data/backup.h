@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "platform/core/status.h"
+
+// The daily backup of the data folder: the table files of a fixed list of masks, into the
+// ZIP archive "Respaldo/TlSA" + yymmdd + ".zip" of that folder (one archive per day; a second
+// backup the same day replaces its entries).
+
+// The masks, in the order they are added; a mask with ".*" takes the table with its memo and
+// index files. The week tables, the report catalogue and the purchase-list control tables
+// are not in the list.
+const QStringList& BackupMasks();
+
+// "TlSA" followed by the day as yymmdd and ".zip" ("TlSA261214.zip" for 14 December 2026).
+QString BackupArchiveName(const QDate& day);
+
+// The name of the backup folder inside the data folder.
+QString BackupFolderName();
+
+// Writes the backup of `day`: makes the folder "Respaldo" in `dataFolder` when nothing of
+// that name exists (any case), then adds the masked files of `dataFolder` to the day's
+// archive. Returns the archive's path, or a Status naming the cause: a file named
+// "Respaldo" in the way or a folder that cannot be made, a table that cannot be read, any
+// libzip error, or a failed final write of the archive. A failure leaves an existing
+// archive of the day as it was.
+core::Result<QString> WriteBackupArchive(const QString& dataFolder, const QDate& day);
+
+// What "Continuar" does: writes the archive and tells the user what really happened through
+// the Notifier, "El proceso de respaldo concluyó satisfactoriamente" or an error box with the
+// cause (caption "Respaldo" both). True when the archive was written.
+bool RunBackup(const QString& dataFolder, const QDate& day);

@@ -1,0 +1,157 @@
+#include "data/quantities.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <QByteArray>
+
+namespace {
+
+struct CommonFraction {
+    double value;
+    const char* text;
+};
+
+// The fractions a quantity text may show, with the three-decimal value that stands for each.
+constexpr std::array<CommonFraction, 9> kCommonFractions = {{
+    {0.125, "1/8"},
+    {0.25, "1/4"},
+    {0.333, "1/3"},
+    {0.375, "3/8"},
+    {0.5, "1/2"},
+    {0.625, "5/8"},
+    {0.667, "2/3"},
+    {0.75, "3/4"},
+    {0.875, "7/8"},
+}};
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kMaxDecimals = 15;
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Only the space separates and frames quantity parts, as cooks type them.
+QStringView TrimSpaces(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ') ++begin;
+    while (end > begin && text[end - 1] == u' ') --end;
+    return text.mid(begin, end - begin);
+}
+
+double FractionValue(QStringView part) {
+    const qsizetype slash = part.indexOf(u'/');
+    if (slash < 0) return ReadNumber(part);
+    const double numerator = ReadNumber(part.left(slash));
+    // Only the number right after the first slash counts: '1/2/3' is a half.
+    const double denominator = ReadNumber(part.mid(slash + 1));
+    if (denominator == 0) return 0;  // '1/0', '1/', '1/x' add nothing
+    return numerator / denominator;
+}
+
+}  // namespace
+
+double ReadNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && IsBlank(text[i])) ++i;
+    QByteArray digits;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) digits.append(char(text[i++].unicode()));
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            digits.append(char(c.unicode()));
+        } else if (c == u'.' && !point) {
+            point = true;
+            digits.append('.');
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return 0;
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return 0;
+    return value;
+}
+
+double RoundDecimals(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxDecimals) return x;
+    const double p = kPowersOfTen[decimals];
+    const double scaled = x * p;
+    const double magnitude = std::fabs(scaled);
+    if (magnitude >= 1e15) return x;  // no fraction left to round at this size
+    double whole = std::floor(magnitude);
+    const double rest = magnitude - whole;
+    // Sums and products of decimal values land a few ulps off a half (1.005 * 100 is
+    // 100.49999999999999); treat anything that close as the half it stands for.
+    const double tolerance = std::max(1.0, magnitude) * 1e-13;
+    if (rest >= 0.5 - tolerance) whole += 1;
+    const double rounded = std::copysign(whole, x) / p;
+    return rounded == 0 ? 0.0 : rounded;  // never a negative zero
+}
+
+QString FormatFixed(double x, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    return QString::number(RoundDecimals(x, decimals), 'f', decimals);
+}
+
+double FCANTIDAD(QStringView text) {
+    QStringView rest = TrimSpaces(text);
+    if (rest.isEmpty()) return 0;
+    double total = 0;
+    for (;;) {
+        const qsizetype blank = rest.indexOf(u' ');
+        const QStringView part = blank < 0 ? rest : rest.left(blank);
+        total += FractionValue(part);
+        if (blank < 0) break;
+        rest = rest.mid(blank + 1);
+        if (rest.isEmpty()) break;
+    }
+    if (!std::isfinite(total)) return 0;
+    return RoundDecimals(total, 3);
+}
+
+QString FCANTCARACTER(double quantity) {
+    if (!std::isfinite(quantity)) return QString();
+    const double whole = std::trunc(quantity);
+    const double fraction = RoundDecimals(quantity - whole, 3);
+    QString prefix;
+    if (whole > 0) prefix = QString::number(whole, 'f', 0) + QLatin1Char(' ');
+    if (fraction == 0) return prefix;
+    for (const CommonFraction& common : kCommonFractions) {
+        if (std::fabs(fraction - common.value) < 1e-9) {
+            return prefix + QLatin1String(common.text);
+        }
+    }
+    // The platform wrote this in a width of 10 and trimmed it; a wider number keeps all its
+    // digits here rather than turning into asterisks that read back as 0.
+    return FormatFixed(quantity, 3);
+}
+
+double VALORF(const xbase::Value& value) {
+    if (value.isNumber()) return value.number();
+    if (value.isString()) return ReadNumber(value.string());
+    return 0;
+}
+
+uint32_t VALOR(const xbase::Value& value) {
+    const double number = VALORF(value);
+    if (!(number > 0)) return 0;  // negatives and NaN
+    constexpr double kMax = double(std::numeric_limits<uint32_t>::max());
+    if (number >= kMax) return std::numeric_limits<uint32_t>::max();
+    return uint32_t(number);  // truncates towards zero
+}
+
+QString REDONDO(double value, double total, int decimals) {
+    if (total == 0) return QStringLiteral("N/A");
+    return FormatFixed(value / total, decimals) + QLatin1Char('%');
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+#include <QStringView>
+
+#include "platform/xbase/value.h"
+
+// Quantity texts as a cook types them ("1 1/2") and the loose number conversions the windows
+// and report expressions use. All pure; none keeps state.
+
+// The program-wide reading of a text as a number: leading blanks skipped, then an optional
+// sign, digits and one decimal point; 0 when the text begins with no number ("1/2" reads 1,
+// "abc" reads 0). The decimal mark is the point. A number too large to hold reads 0, so no
+// infinity ever comes out of a text.
+double ReadNumber(QStringView text);
+
+// `x` rounded to `decimals` places, halves away from zero. A tiny tolerance absorbs the
+// binary representation, so 1.005 rounds to 1.01 as it reads. Negative decimals count as 0.
+double RoundDecimals(double x, int decimals);
+
+// `x` written with exactly `decimals` places (0 to 15), no padding ("12.500").
+QString FormatFixed(double x, int decimals);
+
+// Quantity text to number: blank-separated parts, each a number or a fraction written with
+// a slash, added up and rounded to 3 decimals ('1 1/2' gives 1.5, '2 3' gives 5). A fraction
+// whose denominator reads 0 ('1/0', '1/', '1/x') adds 0.
+double FCANTIDAD(QStringView text);
+
+// Number (zero or more) to quantity text: the whole part and a blank, then one of the nine
+// common fractions ("1/8" ... "7/8"); any other fraction gives the whole number with three
+// decimals instead ('1.200'). 2 gives "2 " (with its blank), 0 gives "".
+QString FCANTCARACTER(double quantity);
+
+// Any value to a decimal number: a number unchanged, a text through ReadNumber, else 0.
+double VALORF(const xbase::Value& value);
+
+// Any value to an unsigned 32-bit whole number: VALORF, then truncated towards zero and held
+// within 0 .. 4294967295 (a negative number gives 0).
+uint32_t VALOR(const xbase::Value& value);
+
+// Ratio as percentage text: "N/A" when `total` is 0, else value / total rounded to `decimals`
+// places and written with them, followed by "%" ("0.25%" for 1, 4, 2). The quotient is not
+// multiplied by 100: report files expect that.
+QString REDONDO(double value, double total, int decimals);

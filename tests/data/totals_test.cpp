@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "data/totals.h"
+#include "data/totals_units.h"
+#include "platform/notify/notifier.h"
+
+namespace {
+
+const QString kErrorStart = QStringLiteral("No se puede determinar el peso con la unidad indicada ");
+
+TEST(Pesoteorico, GivesTheFiveMeasuresByExactName) {
+    struct Case {
+        const char* unit;
+        double grams;
+    };
+    const Case cases[] = {
+        {"cucharadita", 5}, {"cucharada", 15}, {"taza", 240}, {"copa", 150}, {"vaso", 300},
+    };
+    notify::RecordingNotifier notifier;
+    for (const Case& c : cases) {
+        EXPECT_EQ(PESOTEORICO(QString::fromUtf8(c.unit), QStringLiteral("pieza")), c.grams);
+    }
+    EXPECT_TRUE(notifier.entries().empty());
+}
+
+TEST(Pesoteorico, RejectsAnyOtherUnitWithItsBox) {
+    // The comparison is exact: case and blanks count, as the callers pass the unit.
+    const char* units[] = {"pieza", "Taza", "taza ", "g", "", "cucharadas"};
+    for (const char* unit : units) {
+        notify::RecordingNotifier notifier;
+        EXPECT_THROW(PESOTEORICO(QString::fromUtf8(unit), QStringLiteral("Taza")),
+                     UnitWeightError)
+            << unit;
+        ASSERT_EQ(notifier.entries().size(), 1u) << unit;
+        EXPECT_EQ(notifier.entries()[0].icon, notify::Icon::kError);
+        EXPECT_EQ(notifier.entries()[0].text,
+                  kErrorStart + QString::fromUtf8(unit).toUpper() +
+                      QStringLiteral(u" Favor de substituírla por taza, g, Kg, ml, o litro"));
+    }
+}
+
+// The 21 units of the unit list, each tried with a base unit of its own and a foreign one.
+TEST(UnitFactor, WeighsEveryUnitOfTheUnitList) {
+    struct Case {
+        const char16_t* unit;
+        double withOtherBase;  // base "diente" (unit weight 7); -1 = the unit error
+    };
+    const Case cases[] = {
+        {u"copa", 150},  {u"cucharada", 15}, {u"cucharadita", 5}, {u"diente", 7},
+        {u"g", 1},       {u"Kg", 1000},      {u"litro", 1000},     {u"ml", 1},
+        {u"lata", -1},   {u"pieza", -1},     {u"paquete", -1},     {u"porción", -1},
+        {u"rebanada", -1}, {u"taza", 240},   {u"onza", -1},        {u"pizca", -1},
+        {u"manojo", -1}, {u"ración", -1},    {u"rama", -1},        {u"sobre", -1},
+        {u"vaso", 300},
+    };
+    notify::RecordingNotifier notifier;
+    for (const Case& c : cases) {
+        const QString unit = QString::fromUtf16(c.unit);
+        if (c.withOtherBase < 0) {
+            EXPECT_THROW(UnitFactor(unit, QStringLiteral("diente"), 7), UnitWeightError)
+                << unit.toStdString();
+        } else {
+            EXPECT_EQ(UnitFactor(unit, QStringLiteral("diente"), 7), c.withOtherBase)
+                << unit.toStdString();
+        }
+        // As its own base unit, a unit weighs the record's unit weight, unless it is one of
+        // the four weight units, which always weigh what they say.
+        const bool weightUnit = unit == u"g" || unit == u"ml" || unit == u"Kg" || unit == u"litro";
+        const double own = UnitFactor(unit, unit, 60);
+        if (weightUnit) {
+            EXPECT_NE(own, 60) << unit.toStdString();
+        } else {
+            EXPECT_EQ(own, 60) << unit.toStdString();
+        }
+    }
+}
+
+TEST(UnitFactor, ComparesWholeTrimmedLowerCasedNames) {
+    struct Case {
+        const char* name;
+        const char16_t* unit;
+        const char16_t* base;
+        double expected;  // -1 = the unit error
+    };
+    const Case cases[] = {
+        {"Kg with any base", u"Kg", u"pieza", 1000},
+        {"KG upper case", u"KG", u"pieza", 1000},
+        {"LITRO upper case", u"LITRO", u"pieza", 1000},
+        {"g with trailing blanks", u"g    ", u"pieza", 1},
+        {"ml with blanks around", u" ml ", u"pieza", 1},
+        {"pieza as its own base", u"pieza", u"pieza", 60},
+        {"base unit compared without case", u"Pieza  ", u"PIEZA", 60},
+        {"taza whatever the ingredient", u"taza", u"pieza", 240},
+        {"Taza is lower-cased first", u"Taza", u"pieza", 240},
+        {"pieza over taza", u"pieza", u"taza", -1},
+        // Parts of the weight names are not units.
+        {"l is no unit", u"l", u"pieza", -1},
+        {"m is no unit", u"m", u"pieza", -1},
+        {"k is no unit", u"k", u"pieza", -1},
+        {"g|ml is no unit", u"g|ml", u"pieza", -1},
+        {"empty unit over a base", u"", u"pieza", -1},
+        {"empty unit over an empty base", u"", u"", 60},
+        {"blank unit over a blank base", u"  ", u" ", 60},
+    };
+    for (const Case& c : cases) {
+        notify::RecordingNotifier notifier;
+        const QString unit = QString::fromUtf16(c.unit);
+        const QString base = QString::fromUtf16(c.base);
+        if (c.expected < 0) {
+            EXPECT_THROW(UnitFactor(unit, base, 60), UnitWeightError) << c.name;
+            EXPECT_EQ(notifier.entries().size(), 1u) << c.name;
+        } else {
+            EXPECT_EQ(UnitFactor(unit, base, 60), c.expected) << c.name;
+            EXPECT_TRUE(notifier.entries().empty()) << c.name;
+        }
+    }
+}
+
+TEST(UnitFactor, NamesTheTrimmedUnitsInItsBox) {
+    notify::RecordingNotifier notifier;
+    EXPECT_THROW(UnitFactor(QStringLiteral("Pieza  "), QStringLiteral("TAZA "), 60),
+                 UnitWeightError);
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_EQ(notifier.texts()[0],
+              kErrorStart +
+                  QStringLiteral(u"PIEZA Favor de substituírla por taza, g, Kg, ml, o litro"));
+}
+
+class MapSource : public IngredientSource {
+public:
+    std::map<double, IngredientFacts> records;
+    std::vector<double> asked;
+    const IngredientFacts* Find(double key) override {
+        asked.push_back(key);
+        auto it = records.find(key);
+        return it == records.end() ? nullptr : &it->second;
+    }
+};
+
+// Personal layout decimals: the block as "Personal.DBF" declares it.
+TotalsDecimals PersonalDecimals() {
+    const std::array<int, kBlockSize> block = {0, 2, 2, 2, 2, 2, 2, 0, 2, 2, 2, 2, 0, 0, 2, 2,
+                                               2, 2, 2, 2, 2, 2, 2, 0, 3, 2, 0, 0, 3, 0, 0, 2,
+                                               1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    return MakeTotalsDecimals(block);
+}
+
+IngredientFacts Plain(double edible = 1) {
+    IngredientFacts f;
+    f.edible = edible;
+    f.unitWeight = 60;
+    return f;
+}
+
+struct Fixture {
+    MapSource catalogue;
+    MapSource personal;
+    TotalsDecimals decimals = PersonalDecimals();
+    Totals Sum(const std::vector<TotalsLine>& lines, int64_t portions = 1) {
+        return SumTotals(lines, catalogue, personal, decimals, portions);
+    }
+};
+
+TEST(SumTotals, GivesFortyNineZerosForNothingToAdd) {
+    Fixture f;
+    f.catalogue.records[10] = Plain();
+    const Totals none = f.Sum({});
+    EXPECT_EQ(none, Totals(kTotalsSize, 0.0));
+    const Totals zeros = f.Sum({{10, 0, QStringLiteral("g"), {}}, {10, -3, QStringLiteral("g"), {}}});
+    EXPECT_EQ(zeros, Totals(kTotalsSize, 0.0));
+    EXPECT_TRUE(f.catalogue.asked.empty()) << "lines without a quantity are not looked up";
+}
+
+TEST(SumTotals, NetWeightAndProteinOfOneLine) {
+    Fixture f;
+    IngredientFacts facts = Plain(0.8);
+    facts.block[2] = 10;  // protein per 100 g, field 13
+    f.catalogue.records[10] = facts;
+    const Totals t = f.Sum({{10, 250, QStringLiteral("g"), QStringLiteral("pieza")}});
+    ASSERT_EQ(t.size(), size_t(kTotalsSize));
+    EXPECT_DOUBLE_EQ(t[kNetWeightPosition - 1], 200.0);
+    EXPECT_DOUBLE_EQ(t[2], 20.0);
+}
+
+TEST(SumTotals, RoutesKeysBetweenCatalogueAndPersonal) {
+    Fixture f;
+    IngredientFacts cat = Plain();
+    cat.block[0] = 100;
+    IngredientFacts per = Plain();
+    per.block[0] = 300;
+    f.catalogue.records[19999] = cat;
+    f.catalogue.records[20000] = cat;  // would be wrong to find here
+    f.personal.records[20000] = per;
+    f.personal.records[19999] = per;
+    const Totals t = f.Sum({{19999, 100, QStringLiteral("g"), {}},
+                            {20000, 100, QStringLiteral("g"), {}},
+                            {55555, 100, QStringLiteral("g"), {}}});  // in neither: skipped
+    EXPECT_EQ(f.catalogue.asked, std::vector<double>({19999}));
+    EXPECT_EQ(f.personal.asked, std::vector<double>({20000, 55555}));
+    EXPECT_DOUBLE_EQ(t[0], 400);
+    EXPECT_DOUBLE_EQ(t[kNetWeightPosition - 1], 200);
+}
+
+TEST(SumTotals, LiquidsCountOnlyFlaggedIngredients) {
+    Fixture f;
+    IngredientFacts liquid = Plain();
+    liquid.block[1] = 90;  // moisture
+    liquid.liquid = true;
+    IngredientFacts solid = liquid;
+    solid.liquid = false;
+    f.catalogue.records[1] = liquid;
+    f.catalogue.records[2] = solid;
+    EXPECT_DOUBLE_EQ(f.Sum({{1, 200, QStringLiteral("ml"), {}}})[kLiquidsPosition - 1], 180);
+    EXPECT_DOUBLE_EQ(f.Sum({{2, 200, QStringLiteral("ml"), {}}})[kLiquidsPosition - 1], 0);
+    // Moisture counts among the nutrients either way.
+    EXPECT_DOUBLE_EQ(f.Sum({{2, 200, QStringLiteral("ml"), {}}})[1], 180);
+}
+
+TEST(SumTotals, CostFromPricePerHundredGrams) {
+    Fixture f;
+    IngredientFacts priced = Plain();
+    priced.price100 = 12.5;
+    f.catalogue.records[1] = priced;
+    EXPECT_DOUBLE_EQ(f.Sum({{1, 200, QStringLiteral("g"), {}}})[kCostPosition - 1], 25.0);
+}
+
+TEST(SumTotals, DividesByPortionsAndRoundsEachPosition) {
+    Fixture f;
+    IngredientFacts facts = Plain();
+    facts.block[0] = 101;    // energy, 0 decimals
+    facts.block[24] = 1.001;  // copper, 3 decimals
+    facts.block[32] = 0.3;   // zinc, 1 decimal
+    facts.price100 = 0.00333;
+    f.catalogue.records[1] = facts;
+    const Totals one = f.Sum({{1, 100, QStringLiteral("g"), {}}}, 1);
+    const Totals two = f.Sum({{1, 100, QStringLiteral("g"), {}}}, 2);
+    EXPECT_DOUBLE_EQ(one[0], 101);
+    EXPECT_DOUBLE_EQ(two[0], 51);  // 50.5 to whole kilocalories, half away from zero
+    EXPECT_DOUBLE_EQ(two[24], 0.501);  // 0.5005
+    EXPECT_DOUBLE_EQ(two[32], 0.2);    // 0.15
+    EXPECT_DOUBLE_EQ(one[kCostPosition - 1], 0.0033);
+    EXPECT_DOUBLE_EQ(two[kCostPosition - 1], 0.0017);  // 0.00165
+    EXPECT_DOUBLE_EQ(two[kNetWeightPosition - 1], 50);
+}
+
+TEST(SumTotals, RoundsEachLineBeforeAdding) {
+    Fixture f;
+    IngredientFacts facts = Plain();
+    facts.block[0] = 1;  // energy, 0 decimals: 0.4 kcal per line rounds to 0
+    f.catalogue.records[1] = facts;
+    const std::vector<TotalsLine> lines(3, TotalsLine{1, 40, QStringLiteral("g"), {}});
+    const Totals t = f.Sum(lines);
+    EXPECT_DOUBLE_EQ(t[0], 0);  // not round(1.2) = 1
+    EXPECT_DOUBLE_EQ(t[kNetWeightPosition - 1], 120);
+}
+
+TEST(SumTotals, PortionsBelowOneCountAsOne) {
+    Fixture f;
+    IngredientFacts facts = Plain();
+    facts.block[0] = 100;
+    f.catalogue.records[1] = facts;
+    for (int64_t portions : {int64_t(0), int64_t(-4)}) {
+        const Totals t = f.Sum({{1, 100, QStringLiteral("g"), {}}}, portions);
+        ASSERT_EQ(t.size(), size_t(kTotalsSize));
+        EXPECT_DOUBLE_EQ(t[0], 100) << portions;
+    }
+}
+
+TEST(SumTotals, ExchangesComeFromFieldsFiftyToSixtyOne) {
+    EXPECT_EQ(BlockFieldNumber(1), 11);
+    EXPECT_EQ(BlockFieldNumber(34), 44);
+    EXPECT_EQ(BlockFieldNumber(35), 50);
+    EXPECT_EQ(BlockFieldNumber(46), 61);
+    const TotalsDecimals d = PersonalDecimals();
+    EXPECT_EQ(d[46], 0);
+    EXPECT_EQ(d[47], 3);
+    EXPECT_EQ(d[48], 4);
+}
+
+TEST(SumTotals, AUnitWithoutWeightAbandonsEverything) {
+    Fixture f;
+    IngredientFacts facts = Plain();
+    facts.block[0] = 100;
+    f.catalogue.records[1] = facts;
+    notify::RecordingNotifier notifier;
+    const Totals t = f.Sum({{1, 100, QStringLiteral("g"), {}},
+                            {1, 2, QStringLiteral("pieza"), QStringLiteral("taza")},
+                            {1, 100, QStringLiteral("g"), {}}});
+    EXPECT_TRUE(t.empty());
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_EQ(notifier.texts()[0],
+              kErrorStart +
+                  QStringLiteral(u"PIEZA Favor de substituírla por taza, g, Kg, ml, o litro"));
+    EXPECT_EQ(f.catalogue.asked.size(), 2u) << "the calculation stops at the bad line";
+}
+
+}  // namespace
