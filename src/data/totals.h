@@ -7,12 +7,13 @@
 
 #include <QString>
 
+#include "data/schema.h"
+
 // The nutrient, exchange, liquid, weight and cost totals of a list of ingredient lines,
 // widget-free and table-free: the ingredient records come from an IngredientSource, so the
 // arithmetic is tested over plain rows and CALCULADATOS only adds the table lookups.
 
-constexpr int kTotalsSize = 49;  // the 46-value block, liquids, net weight, cost
-constexpr int kBlockSize = 46;   // 34 nutrients, then 12 exchange counts
+constexpr int kTotalsSize = 49;  // the 46-value block (kBlockSize), liquids, net weight, cost
 constexpr int kLiquidsPosition = 47;
 constexpr int kNetWeightPosition = 48;
 constexpr int kCostPosition = 49;
@@ -53,9 +54,6 @@ public:
     virtual const IngredientFacts* Find(double key) = 0;
 };
 
-// Keys from this one on are personal ingredients and recipes ("Personal.DBF").
-constexpr double kFirstPersonalKey = 20000;
-
 // The ingredient field (1-based) that holds block position `position` (1 to 46): position
 // + 10 for the nutrients (1 to 34), position + 15 for the exchanges (35 to 46).
 int BlockFieldNumber(int position);
@@ -66,7 +64,7 @@ TotalsDecimals MakeTotalsDecimals(const std::array<int, kBlockSize>& blockDecima
 
 // Adds up `lines` and divides by `portions` (below 1 counts as 1).
 // A line adds nothing when its quantity is not above 0 or its key is in neither source
-// (keys from kFirstPersonalKey in `personal`, the rest in `catalogue`). Each line's share of
+// (keys from kFirstPersonalKey on in `personal`, the rest in `catalogue`). Each line's share of
 // every position is rounded to that position's decimals before it is added (the net weight
 // is not), and each per-portion value is rounded again. A unit without a known weight shows
 // its box (PESOTEORICO) and abandons the whole sum: the result is then empty.

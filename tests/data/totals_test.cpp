@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "data/schema.h"
 #include "data/totals.h"
 #include "data/totals_units.h"
 #include "platform/notify/notifier.h"
@@ -266,6 +267,15 @@ TEST(SumTotals, PortionsBelowOneCountAsOne) {
         const Totals t = f.Sum({{1, 100, QStringLiteral("g"), {}}}, portions);
         ASSERT_EQ(t.size(), size_t(kTotalsSize));
         EXPECT_DOUBLE_EQ(t[0], 100) << portions;
+    }
+}
+
+TEST(SumTotals, DecimalsFollowThePersonalLayout) {
+    const TableLayout& personal = TableLayoutOf(ProgramTable::kPersonal);
+    const TotalsDecimals d = PersonalDecimals();
+    for (int position = 1; position <= kBlockSize; ++position) {
+        const FieldDef& field = personal.fields[size_t(BlockFieldNumber(position) - 1)];
+        EXPECT_EQ(d[position - 1], field.decimals) << position << " " << field.name.toStdString();
     }
 }
 
