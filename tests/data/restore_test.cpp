@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "data/backup.h"
+#include "data/restore.h"
+#include "platform/notify/notifier.h"
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunPython;
+using testing_support::WriteFileBytes;
+
+TEST(RestoreList, ShowsTheNewestArchiveFirstWithItsDate) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Respaldo"));
+    for (const char* name : {"TlSA261214.zip", "TlSA261215.ZIP", "TlSA251231.zip", "notes.txt",
+                             "TlSAxx0101.zip"}) {
+        WriteFileBytes(dir.filePath(QStringLiteral("Respaldo/") + QLatin1String(name)), "x");
+    }
+    const std::vector<RestoreRow> rows = ListBackupArchives(dir.path());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].Archivo, QStringLiteral("TlSAxx0101.zip"));
+    EXPECT_FALSE(rows[0].Fecha.isValid());
+    EXPECT_EQ(rows[1].Archivo, QStringLiteral("TlSA261215.ZIP"));
+    EXPECT_EQ(rows[1].Fecha, QDate(2026, 12, 15));
+    EXPECT_EQ(rows[2].Archivo, QStringLiteral("TlSA261214.zip"));
+    EXPECT_EQ(rows[2].Fecha, QDate(2026, 12, 14));
+    EXPECT_EQ(rows[3].Fecha, QDate(2025, 12, 31));
+}
+
+TEST(RestoreList, IsEmptyWithoutABackupFolder) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(ListBackupArchives(dir.path()).empty());
+}
+
+TEST(RestoreArchive, BringsBackRecipesAndPersonalIngredientsOnly) {
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("Personal.DBF"), QStringLiteral("Personal.CDX"),
+                               QStringLiteral("TlRecetasMast.DBF"), QStringLiteral("Precios.DBF")};
+    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "backed up " + name.toLatin1());
+    notify::RecordingNotifier notifier;
+    ASSERT_TRUE(RunBackup(dir.path(), QDate(2026, 12, 14)));
+    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "changed");
+
+    auto written = RestoreArchive(dir.path(), QStringLiteral("TlSA261214.zip"));
+    ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
+    EXPECT_EQ(written->size(), 3);
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Personal.DBF"))),
+              QByteArray("backed up Personal.DBF"));
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("TlRecetasMast.DBF"))),
+              QByteArray("backed up TlRecetasMast.DBF"));
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Precios.DBF"))), QByteArray("changed"));
+}
+
+TEST(RestoreArchive, RefusesEntriesOutsideTheDataFolder) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data + QStringLiteral("/Respaldo"));
+    RunPython(QStringLiteral("import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                             "    z.writestr('Personal.DBF', 'inside')\n"
+                             "    z.writestr('../Personal.DBF', 'outside')\n"),
+              {data + QStringLiteral("/Respaldo/TlSA261214.zip")});
+    auto written = RestoreArchive(data, QStringLiteral("TlSA261214.zip"));
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(written.status().message().contains(QStringLiteral("../Personal.DBF")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Personal.DBF"))));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/Personal.DBF")));
+
+    EXPECT_FALSE(RestoreArchive(data, QStringLiteral("../x.zip")).ok());
+}
+
+}  // namespace
