@@ -1,0 +1,264 @@
+#include "platform/xbase/db_server.h"
+
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/xbase/dbf_table.h"
+#include "platform/xbase/expression.h"
+#include "platform/xbase/field_codec.h"
+#include "platform/xbase/file_spec.h"
+
+namespace xbase {
+namespace {
+
+bool g_hideDeleted = false;
+
+}  // namespace
+
+core::Status DbServer::NotOpenError() {
+    return core::Status::InvalidArgument(QStringLiteral("table server not open"));
+}
+
+void DbServer::SetDeleted(bool hide) { g_hideDeleted = hide; }
+bool DbServer::DeletedHidden() { return g_hideDeleted; }
+
+DbServer::DbServer() = default;
+
+DbServer::DbServer(const QString& path, Share share, bool readOnly, const QString& alias) {
+    (void)Open(path, share, readOnly, alias);
+}
+
+DbServer::~DbServer() { (void)Close(); }
+
+core::Status DbServer::Fail(core::Status st) {
+    if (!st.ok()) m_lastError = st;
+    return st;
+}
+
+QString DbServer::FileName() const { return m_table ? m_table->fileName() : QString(); }
+
+core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
+                            const QString& alias) {
+    core::Status closed = Close();
+    (void)closed;
+    m_netErr = false;
+    m_lastError = core::Status::Ok();
+    const FileSpec spec = FileSpec::ForTable(path);
+    const QString dbfPath = spec.FullPath();
+    const QString memoPath = FileSpec(dbfPath).WithExtension(QStringLiteral(".fpt")).FullPath();
+    const bool shared = share == Share::kShared;
+    auto table = DbfTable::Open(dbfPath, memoPath, shared, readOnly);
+    if (!table.ok()) {
+        m_netErr = table.status().IsLocked();
+        return Fail(table.status());
+    }
+    m_table = std::move(*table);
+    m_shared = shared;
+    m_readOnly = readOnly;
+    m_alias = alias.isEmpty() ? spec.BaseName() : alias;
+    m_record = QByteArray(m_table->recordLength(), ' ');
+    m_original = QByteArray(m_table->recordLength(), ' ');
+    core::Status st = OpenProductionBag();
+    if (!st.ok()) {
+        m_table.reset();
+        return Fail(st);
+    }
+    if (!GoTop()) {
+        st = m_lastError;
+        m_table.reset();
+        return st;
+    }
+    return core::Status::Ok();
+}
+
+core::Status DbServer::Close() {
+    if (!m_table) return core::Status::Ok();
+    core::Status st = FlushRecord();
+    core::Status closed = m_table->Close();
+    if (st.ok()) st = closed;
+    m_table.reset();
+    m_locks.clear();
+    m_fileLocked = false;
+    m_filter.reset();
+    m_pendingMemos.clear();
+    m_dirty = m_appended = false;
+    m_eof = m_bof = true;
+    m_recNo = 1;
+    return Fail(st);
+}
+
+// ---- Structure ----
+
+int DbServer::FCount() const { return m_table ? int(m_table->fields().size()) : 0; }
+
+QString DbServer::FieldName(int pos) const {
+    if (pos < 1 || pos > FCount()) return {};
+    return m_table->fields()[pos - 1].name;
+}
+
+int DbServer::FieldPos(QStringView name) const {
+    const int n = FCount();
+    const QStringView wanted = name.trimmed();
+    for (int i = 0; i < n; ++i) {
+        if (QStringView(m_table->fields()[i].name).compare(wanted, Qt::CaseInsensitive) == 0) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+char DbServer::FieldType(int pos) const {
+    return pos >= 1 && pos <= FCount() ? m_table->fields()[pos - 1].type : 0;
+}
+int DbServer::FieldLen(int pos) const {
+    return pos >= 1 && pos <= FCount() ? m_table->fields()[pos - 1].length : 0;
+}
+int DbServer::FieldDec(int pos) const {
+    return pos >= 1 && pos <= FCount() ? m_table->fields()[pos - 1].decimals : 0;
+}
+
+FieldList DbServer::DbStruct() const {
+    FieldList out;
+    for (int i = 1; i <= FCount(); ++i) {
+        out.append(FieldSpec{FieldName(i), FieldType(i), FieldLen(i), FieldDec(i)});
+    }
+    return out;
+}
+
+// ---- Values ----
+
+core::Result<int> DbServer::ResolveField(QStringView name) {
+    if (!m_table) return NotOpenError();
+    const int pos = FieldPos(name);
+    if (pos == 0) {
+        return core::Status::InvalidArgument(
+            QStringLiteral("%1: no field %2").arg(m_table->fileName(), name.toString()));
+    }
+    return pos;
+}
+
+Value DbServer::DecodeField(int index) {
+    const DbfField& f = m_table->fields()[index];
+    const char* p = m_record.constData() + f.offset;
+    switch (f.type) {
+        case 'N': return ReadNumberField(p, f.length);
+        case 'L': return ReadLogicField(*p);
+        case 'D': return ReadDateField(p);
+        case 'M': break;
+        default: return core::FromCp1252(p, f.length);
+    }
+    for (const PendingMemo& pm : m_pendingMemos) {
+        if (pm.field == index) return core::FromCp1252(pm.data);
+    }
+    const uint32_t block = ReadMemoBlock(p, f.length);
+    if (block == 0) return QString();
+    if (!m_table->memo()) {
+        (void)Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file")));
+        return Value();
+    }
+    auto data = m_table->memo()->Read(block);
+    if (!data.ok()) {
+        (void)Fail(data.status().WithContext(QStringLiteral("field %1").arg(f.name)));
+        return Value();
+    }
+    return core::FromCp1252(*data);
+}
+
+Value DbServer::FieldGet(int pos) {
+    if (pos < 1 || pos > FCount()) {
+        (void)Fail(m_table ? core::Status::InvalidArgument(
+                                 QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos))
+                           : NotOpenError());
+        return Value();
+    }
+    return DecodeField(pos - 1);
+}
+
+Value DbServer::FieldGet(QStringView name) {
+    auto pos = ResolveField(name);
+    if (!pos.ok()) {
+        (void)Fail(pos.status());
+        return Value();
+    }
+    return DecodeField(*pos - 1);
+}
+
+core::Status DbServer::FieldPut(QStringView name, const Value& value) {
+    auto pos = ResolveField(name);
+    if (!pos.ok()) return Fail(pos.status());
+    return FieldPut(*pos, value);
+}
+
+core::Status DbServer::FieldPut(int pos, const Value& value) {
+    core::Status st = CheckWritable(true);
+    if (!st.ok()) return st;
+    if (pos < 1 || pos > FCount()) {
+        return Fail(core::Status::InvalidArgument(
+            QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos)));
+    }
+    const DbfField& f = m_table->fields()[pos - 1];
+    const char wanted = f.type == 'M' ? 'C' : f.type;
+    if (value.typeLetter() != wanted) {
+        return Fail(core::Status::InvalidArgument(
+            QStringLiteral("%1: field %2 of type %3 cannot take a value of type %4")
+                .arg(m_table->fileName(), f.name, QString(QLatin1Char(f.type)),
+                     QString(QLatin1Char(value.typeLetter())))));
+    }
+    char buf[64];
+    if (f.type == 'N' && !WriteNumberField(value.number(), f.length, f.decimals, buf)) {
+        return Fail(core::Status::OutOfRange(
+            QStringLiteral("%1: value %2 does not fit field %3 (N %4.%5)")
+                .arg(m_table->fileName(),
+                     QString::number(value.number(), 'g', QLocale::FloatingPointShortest), f.name)
+                .arg(f.length).arg(f.decimals)));
+    }
+    if (!m_dirty) std::memcpy(m_original.data(), m_record.constData(), m_record.size());
+    char* dst = m_record.data() + f.offset;
+    switch (f.type) {
+        case 'N': std::memcpy(dst, buf, f.length); break;
+        case 'L': *dst = value.logic() ? 'T' : 'F'; break;
+        case 'D': WriteDateField(value.date(), dst); break;
+        case 'M': return PutPending(pos - 1, value.string());
+        default: WriteTextField(value.string(), f.length, dst); break;
+    }
+    m_dirty = true;
+    return core::Status::Ok();
+}
+
+core::Status DbServer::PutPending(int index, const QString& text) {
+    if (!m_table->memo()) {
+        return Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file")));
+    }
+    QByteArray data = core::ToCp1252(text);
+    for (PendingMemo& pm : m_pendingMemos) {
+        if (pm.field == index) {
+            pm.data = std::move(data);
+            m_dirty = true;
+            return core::Status::Ok();
+        }
+    }
+    m_pendingMemos.push_back(PendingMemo{index, std::move(data)});
+    m_dirty = true;
+    return core::Status::Ok();
+}
+
+core::Status DbServer::CheckWritable(bool needLock) {
+    if (!m_table) return Fail(NotOpenError());
+    if (m_readOnly) {
+        return Fail(core::Status::InvalidArgument(m_table->fileName() +
+                                                  QStringLiteral(": opened read-only")));
+    }
+    if (needLock && m_eof) {
+        return Fail(core::Status::InvalidArgument(m_table->fileName() +
+                                                  QStringLiteral(": no current record")));
+    }
+    if (needLock && m_shared && !m_fileLocked && m_locks.count(m_recNo) == 0) {
+        return Fail(core::Status::Locked(
+            QStringLiteral("%1: record %2 is not locked").arg(m_table->fileName()).arg(m_recNo)));
+    }
+    return core::Status::Ok();
+}
+
+bool DbServer::Deleted() const { return !m_eof && m_record.size() > 0 && m_record[0] == '*'; }
+
+}  // namespace xbase

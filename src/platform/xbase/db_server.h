@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include "platform/core/status.h"
+#include "platform/xbase/field_spec.h"
+#include "platform/xbase/value.h"
+
+// A table server: one open DBF table (with its FPT memo) and a cursor over it, as the
+// program's windows and data code use it. Positions of fields are 1-based; names compare
+// without regard to case. Not copyable; one thread.
+//
+// Records are buffered: FieldPut changes the current record in memory, and the record is
+// written whole when the cursor leaves it, on Commit, Unlock and Close. Writes to a table
+// opened shared need a lock on the record (RLock, or the lock Append takes) or the file
+// (FLock), as xBase engines require.
+namespace xbase {
+
+class DbfTable;
+class Expression;
+
+class DbServer {
+public:
+    enum class Share { kShared, kExclusive };
+
+    DbServer();
+    // Opens at once; check Used() / NetErr() / LastError() afterwards.
+    explicit DbServer(const QString& path, Share share = Share::kShared, bool readOnly = false,
+                      const QString& alias = {});
+    ~DbServer();
+    DbServer(const DbServer&) = delete;
+    DbServer& operator=(const DbServer&) = delete;
+
+    // ---- Files (static) ----
+
+    // Creates the table at `path` (".DBF" added when it has no extension) from `fields`,
+    // empty, with an FPT memo file when a field is of type M. An old table of that name
+    // (any case) is replaced together with its memo and index files. kLocked when another
+    // server or program has it open; then nothing is changed.
+    static core::Status Create(const QString& path, const FieldList& fields);
+    // Renames the table file and its memo and index files to `newPath` (same folder when it
+    // has none). Fails when the table is missing or open elsewhere, or the target exists.
+    static core::Status Rename(const QString& path, const QString& newPath);
+    // True when the table file exists (matched without regard to case).
+    static bool Exists(const QString& path);
+
+    // The program-wide "hide deleted records" switch (xBase SET DELETED).
+    static void SetDeleted(bool hide);
+    static bool DeletedHidden();
+
+    // ---- Opening ----
+
+    // Opens the table at `path` (resolved without regard to case; ".DBF" added when it has
+    // no extension) and stands on the first record. The alias defaults to the base name.
+    core::Status Open(const QString& path, Share share = Share::kShared, bool readOnly = false,
+                      const QString& alias = {});
+    // Writes a changed record and releases locks and files.
+    core::Status Close();
+    bool Used() const { return m_table != nullptr; }
+    // True when the last Open failed because another server or program holds the table.
+    bool NetErr() const { return m_netErr; }
+    // The last failure of any operation (Ok when none); names the file and the fault.
+    const core::Status& LastError() const { return m_lastError; }
+
+    QString Alias() const { return m_alias; }
+    QString FileName() const;  // the table file's path
+    bool Shared() const { return m_shared; }
+    bool ReadOnly() const { return m_readOnly; }
+
+    // ---- Structure ----
+
+    int FCount() const;
+    QString FieldName(int pos) const;        // "" for a position out of range
+    int FieldPos(QStringView name) const;    // 0 when there is no such field
+    char FieldType(int pos) const;           // C N L D M, or 0
+    int FieldLen(int pos) const;
+    int FieldDec(int pos) const;
+    FieldList DbStruct() const;
+
+    // ---- Values ----
+
+    // The field's value on the current record (at end of file: the empty value of the
+    // field's type). C fields keep their trailing blanks; M fields read as strings. An
+    // unknown field or an unreadable memo gives Nil, with the fault in LastError().
+    Value FieldGet(int pos);
+    Value FieldGet(QStringView name);
+    // Changes the field on the current record. Text longer than the field is cut to its
+    // width. A number that does not fit is OutOfRange naming table, field and value, and
+    // the field keeps its old value. A value of the wrong type is InvalidArgument.
+    core::Status FieldPut(int pos, const Value& value);
+    core::Status FieldPut(QStringView name, const Value& value);
+
+    // ---- Navigation ----
+    // Moves skip deleted records while they are hidden and records the filter rejects.
+    // false means an I/O or damage fault (in LastError()), not end of file.
+
+    bool GoTop();
+    bool GoBottom();
+    bool Skip(int64_t count = 1);
+    // Goes to record `recNo` whatever the filter; out of range stands at end of file.
+    bool GoTo(int64_t recNo);
+    int64_t RecNo() const { return m_recNo; }
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    // Records in the file, deleted ones included.
+    int64_t LastRec();
+    int64_t RecCount() { return LastRec(); }
+
+    // ---- Changes ----
+
+    // Adds a blank record and stands on it. Shared: takes the append lock for the moment
+    // of the append and leaves the new record locked (other locks released when
+    // `releaseLocks`).
+    core::Status Append(bool releaseLocks = true);
+    core::Status Delete();
+    core::Status Recall();
+    bool Deleted() const;
+    // Removes deleted records for good. REQUIRES: exclusive open.
+    core::Status Pack();
+    // Removes every record. REQUIRES: exclusive open.
+    core::Status Zap();
+    // Appends every record of the table at `sourcePath` (deleted ones left out while they
+    // are hidden), copying fields of the same name and type.
+    core::Status AppendFrom(const QString& sourcePath);
+    // Writes the current record and collected appends.
+    core::Status Commit();
+
+    // Limits navigation to records for which `expression` (over this table's fields) is
+    // true; an empty text clears the filter. A bad expression is InvalidArgument and leaves
+    // the old filter.
+    core::Status SetFilter(const QString& expression);
+    void ClearFilter();
+    QString Filter() const;
+
+    // ---- Locks ----
+
+    // Locks record `recNo` (0: the current one). With 0, locks held on other records are
+    // released first (xBase RLock); with a number the lock is added. Re-reads the record
+    // and the header after locking. kLocked when another holds it.
+    core::Status RLock(int64_t recNo = 0);
+    // Releases the lock on `recNo`, or every lock (0); writes the current record first.
+    core::Status Unlock(int64_t recNo = 0);
+    // Locks the whole table against other writers.
+    core::Status FLock();
+
+private:
+    core::Status Fail(core::Status st);
+    bool FailMove(core::Status st) {
+        (void)Fail(std::move(st));
+        return false;
+    }
+    core::Status CheckWritable(bool needLock);
+    const QByteArray& RecordBytes() const { return m_record; }
+    void LoadBlank();
+    core::Status Load(int64_t recNo, bool fresh);
+    static core::Status NotOpenError();
+    bool Visible();
+    bool FilterAccepts();
+    bool SeekVisible(int64_t start, int direction, bool* found);
+    void StandAtEof();
+    core::Status RefreshIfShared();
+
+    // Navigation in the active order. Natural order is the record number; an index order
+    // drives these four when one is set. 0 means "no such record".
+    int64_t OrderFirst();
+    int64_t OrderLast();
+    int64_t OrderNext(int64_t recNo);
+    int64_t OrderPrev(int64_t recNo);
+
+    // The one place where a changed or new record is written (memos first, then the
+    // record), and where index upkeep is told of it.
+    core::Status FlushRecord();
+    // Index upkeep: called after a record's bytes are final on disk or in the append batch.
+    core::Status IndexAppended(int64_t recNo, const QByteArray& record);
+    core::Status IndexChanged(int64_t recNo, const QByteArray& before, const QByteArray& after);
+    // Called after Pack and Zap rewrote the table: every order must be rebuilt.
+    core::Status IndexRebuilt();
+    // Opens the production bag "<table>.cdx" when it exists.
+    core::Status OpenProductionBag();
+
+    core::Result<int> ResolveField(QStringView name);
+    Value DecodeField(int index);
+    core::Status PutPending(int index, const QString& text);
+
+    std::unique_ptr<DbfTable> m_table;
+    QString m_alias;
+    bool m_shared = true;
+    bool m_readOnly = false;
+    bool m_netErr = false;
+    core::Status m_lastError;
+
+    int64_t m_recNo = 1;
+    bool m_eof = true;
+    bool m_bof = true;
+    QByteArray m_record;          // current record bytes (with FieldPut changes)
+    QByteArray m_original;        // as read; for index upkeep
+    bool m_dirty = false;
+    bool m_appended = false;      // current record is new and not yet handed to the indexes
+    struct PendingMemo {
+        int field;
+        QByteArray data;
+    };
+    std::vector<PendingMemo> m_pendingMemos;
+
+    std::set<int64_t> m_locks;
+    bool m_fileLocked = false;
+
+    std::shared_ptr<Expression> m_filter;
+};
+
+}  // namespace xbase

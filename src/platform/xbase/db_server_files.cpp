@@ -1,0 +1,143 @@
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/core/file.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/dbf_header.h"
+#include "platform/xbase/file_spec.h"
+#include "platform/xbase/memo_file.h"
+
+// Creating, renaming and finding table files.
+namespace xbase {
+namespace {
+
+// Holds every existing case variant of `spec` locked exclusively, proving that no server
+// or program has it open. kLocked naming the file otherwise.
+core::Status HoldExclusive(const FileSpec& spec, std::vector<std::unique_ptr<core::File>>* held) {
+    for (const QString& path : spec.CaseVariants()) {
+        auto f = core::OpenPosixFile(path, core::OpenMode::kReadOnly);
+        if (!f.ok()) return f.status();
+        core::Status st = (*f)->LockWhole(core::LockKind::kExclusive);
+        if (!st.ok()) {
+            return core::Status::Locked(path + QStringLiteral(": in use by another program"));
+        }
+        held->push_back(std::move(*f));
+    }
+    return core::Status::Ok();
+}
+
+// The name for a companion file (".FPT", ".CDX") of the table at `dbfPath`: the spelling of
+// an existing one, else the table's name with the extension in the case of the table's.
+QString CompanionPath(const QString& dbfPath, const QString& upperExt) {
+    const FileSpec table(dbfPath);
+    const QStringList existing = table.WithExtension(upperExt).CaseVariants();
+    if (!existing.isEmpty()) return existing.first();
+    const QString ext = table.Extension();
+    const bool lower = !ext.isEmpty() && ext == ext.toLower();
+    return table.WithExtension(lower ? upperExt.toLower() : upperExt).path();
+}
+
+core::Status WriteWhole(const QString& path, const QByteArray& bytes) {
+    auto f = core::OpenPosixFile(path, core::OpenMode::kCreate);
+    if (!f.ok()) return f.status();
+    core::Status st = (*f)->WriteAt(0, bytes);
+    if (st.ok()) st = (*f)->Sync();
+    return st;
+}
+
+core::Status RemoveOthers(const FileSpec& spec, const QString& keep) {
+    for (const QString& p : spec.CaseVariants()) {
+        if (p == keep) continue;
+        if (!QFile::remove(p)) return core::Status::IoError(p + QStringLiteral(": cannot remove"));
+    }
+    return core::Status::Ok();
+}
+
+core::Status RenameOver(const QString& from, const QString& to) {
+    if (std::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
+        QFile::remove(from);
+        return core::Status::IoError(to + QStringLiteral(": cannot be written"));
+    }
+    return core::Status::Ok();
+}
+
+}  // namespace
+
+bool DbServer::Exists(const QString& path) { return FileSpec::ForTable(path).Exists(); }
+
+core::Status DbServer::Create(const QString& path, const FieldList& fields) {
+    core::Status st = ValidateStructure(fields);
+    if (!st.ok()) return st.WithContext(path);
+    const QString dbfPath = FileSpec::ForTable(path).FullPath();
+    const QString memoPath = CompanionPath(dbfPath, QStringLiteral(".FPT"));
+    const QString cdxPath = CompanionPath(dbfPath, QStringLiteral(".CDX"));
+    std::vector<std::unique_ptr<core::File>> held;
+    for (const QString& p : {dbfPath, memoPath, cdxPath}) {
+        st = HoldExclusive(FileSpec(p), &held);
+        if (!st.ok()) return st;
+    }
+    const DbfHeader header = NewDbfHeader(fields, QDate::currentDate());
+    QByteArray bytes = EncodeDbfHeader(header);
+    bytes.append(kDbfEndOfFile);
+    // New files under temporary names, then renamed over the old ones.
+    const QString dbfTmp = dbfPath + QStringLiteral(".new");
+    st = WriteWhole(dbfTmp, bytes);
+    if (!st.ok()) return st;
+    if (header.HasMemo()) {
+        const QString memoTmp = memoPath + QStringLiteral(".new");
+        auto memo = core::OpenPosixFile(memoTmp, core::OpenMode::kCreate);
+        if (!memo.ok()) return memo.status();
+        st = MemoFile::WriteEmpty(memo->get());
+        if (st.ok()) st = (*memo)->Sync();
+        if (st.ok()) st = RenameOver(memoTmp, memoPath);
+        if (!st.ok()) return st;
+        st = RemoveOthers(FileSpec(memoPath), memoPath);
+    } else {
+        st = FileSpec(memoPath).Delete();
+    }
+    if (st.ok()) st = FileSpec(cdxPath).Delete();
+    if (st.ok()) st = RenameOver(dbfTmp, dbfPath);
+    if (st.ok()) st = RemoveOthers(FileSpec(dbfPath), dbfPath);
+    return st;
+}
+
+core::Status DbServer::Rename(const QString& path, const QString& newPath) {
+    const FileSpec from = FileSpec::ForTable(path);
+    if (!from.Exists()) return core::Status::NotFound(path + QStringLiteral(": table not found"));
+    const QString dbfPath = from.FullPath();
+    QString target = FileSpec::ForTable(newPath).path();
+    if (!target.contains(QLatin1Char('/'))) target = from.Folder() + QLatin1Char('/') + target;
+    struct Move {
+        QString from;
+        QString to;
+    };
+    std::vector<Move> moves{{dbfPath, target}};
+    for (const QString& ext : {QStringLiteral(".FPT"), QStringLiteral(".CDX")}) {
+        const QStringList existing = FileSpec(dbfPath).WithExtension(ext).CaseVariants();
+        if (existing.isEmpty()) continue;
+        const QString oldExt = QFileInfo(existing.first()).suffix();
+        moves.push_back({existing.first(), FileSpec(target).WithExtension(
+                                               QLatin1Char('.') + oldExt).path()});
+    }
+    std::vector<std::unique_ptr<core::File>> held;
+    for (const Move& m : moves) {
+        if (!FileSpec(m.to).CaseVariants().isEmpty()) {
+            return core::Status::InvalidArgument(m.to + QStringLiteral(": a file of that name exists"));
+        }
+        core::Status st = HoldExclusive(FileSpec(m.from), &held);
+        if (!st.ok()) return st;
+    }
+    for (const Move& m : moves) {
+        if (!QFile::rename(m.from, m.to)) {
+            return core::Status::IoError(m.from + QStringLiteral(": cannot rename to ") + m.to);
+        }
+    }
+    return core::Status::Ok();
+}
+
+}  // namespace xbase

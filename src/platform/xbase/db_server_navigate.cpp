@@ -1,0 +1,151 @@
+#include <cstring>
+
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/dbf_table.h"
+
+// Cursor movement. Every move goes through the four Order* functions, so an index order
+// only has to drive those.
+namespace xbase {
+
+void DbServer::LoadBlank() {
+    std::memset(m_record.data(), ' ', m_record.size());
+    m_pendingMemos.clear();
+}
+
+core::Status DbServer::Load(int64_t recNo, bool fresh) {
+    m_pendingMemos.clear();
+    return m_table->ReadRecord(recNo, m_record.data(), fresh);
+}
+
+core::Status DbServer::RefreshIfShared() {
+    if (!m_shared) return core::Status::Ok();
+    m_table->InvalidateCache();
+    return m_table->RefreshHeader();
+}
+
+int64_t DbServer::LastRec() {
+    if (!m_table) return 0;
+    if (m_shared) (void)Fail(m_table->RefreshHeader());
+    return m_table->recordCount();
+}
+
+void DbServer::StandAtEof() {
+    m_recNo = m_table->recordCount() + 1;
+    m_eof = true;
+    LoadBlank();
+}
+
+int64_t DbServer::OrderFirst() { return m_table->recordCount() >= 1 ? 1 : 0; }
+
+int64_t DbServer::OrderLast() { return m_table->recordCount(); }
+
+int64_t DbServer::OrderNext(int64_t recNo) {
+    if (recNo < m_table->recordCount()) return recNo + 1;
+    // At the end: another program may have appended since the count was read.
+    if (m_shared && m_table->RefreshHeader().ok() && recNo < m_table->recordCount()) {
+        return recNo + 1;
+    }
+    return 0;
+}
+
+int64_t DbServer::OrderPrev(int64_t recNo) { return recNo > 1 ? recNo - 1 : 0; }
+
+bool DbServer::Visible() {
+    if (DeletedHidden() && m_record[0] == '*') return false;
+    return FilterAccepts();
+}
+
+// Stands on the first visible record from `start` on in `direction` (+1 or -1). Returns
+// false with LastError() set on a read fault; *found tells whether one was found.
+bool DbServer::SeekVisible(int64_t start, int direction, bool* found) {
+    *found = false;
+    for (int64_t rec = start; rec != 0;
+         rec = direction > 0 ? OrderNext(rec) : OrderPrev(rec)) {
+        core::Status st = Load(rec, false);
+        if (!st.ok()) {
+            (void)Fail(st);
+            StandAtEof();
+            return false;
+        }
+        if (Visible()) {
+            m_recNo = rec;
+            m_eof = false;
+            *found = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool DbServer::GoTop() {
+    if (!m_table) return FailMove(NotOpenError());
+    if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
+    bool found = false;
+    if (!SeekVisible(OrderFirst(), +1, &found)) return false;
+    m_bof = !found;
+    if (!found) StandAtEof();
+    return true;
+}
+
+bool DbServer::GoBottom() {
+    if (!m_table) return FailMove(NotOpenError());
+    if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
+    bool found = false;
+    if (!SeekVisible(OrderLast(), -1, &found)) return false;
+    m_bof = !found;
+    if (!found) StandAtEof();
+    return true;
+}
+
+bool DbServer::GoTo(int64_t recNo) {
+    if (!m_table) return FailMove(NotOpenError());
+    if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
+    m_bof = false;
+    if (recNo < 1 || recNo > m_table->recordCount()) {
+        StandAtEof();
+        return true;
+    }
+    core::Status st = Load(recNo, false);
+    if (!st.ok()) {
+        (void)Fail(st);
+        StandAtEof();
+        return false;
+    }
+    m_recNo = recNo;
+    m_eof = false;
+    return true;
+}
+
+bool DbServer::Skip(int64_t count) {
+    if (!m_table) return FailMove(NotOpenError());
+    if (!Fail(FlushRecord()).ok()) return false;
+    if (count == 0) {
+        if (m_eof) return true;
+        core::Status st = Load(m_recNo, m_shared);
+        return Fail(st).ok();
+    }
+    bool found = false;
+    if (count > 0) {
+        m_bof = false;
+        for (int64_t i = 0; i < count && !m_eof; ++i) {
+            if (!SeekVisible(OrderNext(m_recNo), +1, &found)) return false;
+            if (!found) StandAtEof();
+        }
+        return true;
+    }
+    for (int64_t i = 0; i < -count; ++i) {
+        const int64_t start = m_eof ? OrderLast() : OrderPrev(m_recNo);
+        if (!SeekVisible(start, -1, &found)) return false;
+        if (!found) {
+            // Before the first record: stand on the first visible one with BOF set.
+            if (!SeekVisible(OrderFirst(), +1, &found)) return false;
+            if (!found) StandAtEof();
+            m_bof = true;
+            return true;
+        }
+    }
+    m_bof = false;
+    return true;
+}
+
+}  // namespace xbase

@@ -1,0 +1,185 @@
+#include <cstring>
+
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/dbf_table.h"
+#include "platform/xbase/field_codec.h"
+
+// Appends, deletions, record writing, locks and the operations over the whole table.
+namespace xbase {
+
+core::Status DbServer::FlushRecord() {
+    if (!m_dirty || !m_table) return core::Status::Ok();
+    m_dirty = false;
+    // Memo text first, so the record never points at blocks not yet written.
+    for (const PendingMemo& pm : m_pendingMemos) {
+        const DbfField& f = m_table->fields()[pm.field];
+        char* p = m_record.data() + f.offset;
+        auto block = m_table->memo()->Write(pm.data, ReadMemoBlock(p, f.length), m_shared);
+        if (!block.ok()) {
+            m_pendingMemos.clear();
+            return block.status();
+        }
+        WriteMemoBlock(*block, f.length, p);
+    }
+    m_pendingMemos.clear();
+    core::Status st = m_table->WriteRecord(m_recNo, m_record.constData());
+    if (!st.ok()) return st;
+    if (m_appended) {
+        m_appended = false;
+        return IndexAppended(m_recNo, m_record);
+    }
+    return IndexChanged(m_recNo, m_original, m_record);
+}
+
+core::Status DbServer::Commit() {
+    if (!m_table) return Fail(NotOpenError());
+    core::Status st = FlushRecord();
+    if (st.ok()) st = m_table->Flush();
+    return Fail(st);
+}
+
+core::Status DbServer::Append(bool releaseLocks) {
+    core::Status st = CheckWritable(false);
+    if (!st.ok()) return st;
+    st = FlushRecord();
+    if (st.ok() && m_shared && releaseLocks) st = Unlock();
+    if (!st.ok()) return Fail(st);
+    LoadBlank();
+    auto recNo = m_table->AppendRecord(m_record.constData());
+    if (!recNo.ok()) {
+        StandAtEof();
+        return Fail(recNo.status());
+    }
+    m_recNo = *recNo;
+    if (m_shared) m_locks.insert(m_recNo);
+    m_eof = m_bof = false;
+    std::memcpy(m_original.data(), m_record.constData(), m_record.size());
+    // The new record is handed to the indexes when it is written, even if left blank.
+    m_dirty = m_appended = true;
+    return core::Status::Ok();
+}
+
+core::Status DbServer::Delete() {
+    core::Status st = CheckWritable(true);
+    if (!st.ok()) return st;
+    if (!m_dirty) std::memcpy(m_original.data(), m_record.constData(), m_record.size());
+    m_record[0] = '*';
+    m_dirty = true;
+    return core::Status::Ok();
+}
+
+core::Status DbServer::Recall() {
+    core::Status st = CheckWritable(true);
+    if (!st.ok()) return st;
+    if (!m_dirty) std::memcpy(m_original.data(), m_record.constData(), m_record.size());
+    m_record[0] = ' ';
+    m_dirty = true;
+    return core::Status::Ok();
+}
+
+core::Status DbServer::RLock(int64_t recNo) {
+    if (!m_table) return Fail(NotOpenError());
+    core::Status st = FlushRecord();
+    if (!st.ok()) return Fail(st);
+    if (recNo == 0) {
+        if (m_eof) {
+            return Fail(core::Status::InvalidArgument(m_table->fileName() +
+                                                      QStringLiteral(": no current record")));
+        }
+        recNo = m_recNo;
+        for (auto it = m_locks.begin(); it != m_locks.end();) {
+            if (*it != recNo) {
+                if (m_shared) (void)m_table->UnlockRecord(*it);
+                it = m_locks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (m_shared && m_locks.count(recNo) == 0) {
+        st = m_table->LockRecord(recNo);
+        if (!st.ok()) return Fail(st);
+    }
+    m_locks.insert(recNo);
+    if (!m_shared) return core::Status::Ok();
+    // Another program may have changed the record or appended while we did not hold it.
+    st = RefreshIfShared();
+    if (st.ok() && recNo == m_recNo && !m_eof) st = Load(recNo, true);
+    return Fail(st);
+}
+
+core::Status DbServer::Unlock(int64_t recNo) {
+    if (!m_table) return Fail(NotOpenError());
+    // The record goes to disk before anyone else may lock it.
+    core::Status st = FlushRecord();
+    if (st.ok()) st = m_table->Flush();
+    if (recNo != 0) {
+        if (m_locks.erase(recNo) > 0 && m_shared) (void)m_table->UnlockRecord(recNo);
+        return Fail(st);
+    }
+    if (m_shared) {
+        for (int64_t r : m_locks) (void)m_table->UnlockRecord(r);
+        if (m_fileLocked) (void)m_table->UnlockFile();
+    }
+    m_locks.clear();
+    m_fileLocked = false;
+    return Fail(st);
+}
+
+core::Status DbServer::FLock() {
+    if (!m_table) return Fail(NotOpenError());
+    core::Status st = Unlock();
+    if (!st.ok()) return st;
+    if (m_shared) {
+        st = m_table->LockFile();
+        if (!st.ok()) return Fail(st);
+    }
+    m_fileLocked = true;
+    if (!m_shared) return core::Status::Ok();
+    st = RefreshIfShared();
+    if (st.ok() && !m_eof) st = Load(m_recNo, true);
+    return Fail(st);
+}
+
+core::Status DbServer::Zap() {
+    core::Status st = CheckWritable(false);
+    if (!st.ok()) return st;
+    st = FlushRecord();
+    if (st.ok()) st = m_table->Zap();
+    if (st.ok()) st = IndexRebuilt();
+    if (!st.ok()) return Fail(st);
+    return GoTop() ? core::Status::Ok() : m_lastError;
+}
+
+core::Status DbServer::Pack() {
+    core::Status st = CheckWritable(false);
+    if (!st.ok()) return st;
+    st = FlushRecord();
+    if (st.ok()) st = m_table->Flush();
+    if (!st.ok()) return Fail(st);
+    const int64_t count = m_table->recordCount();
+    std::vector<bool> keep(size_t(count), true);
+    for (int64_t rec = 1; rec <= count; ++rec) {
+        st = m_table->ReadRecord(rec, m_record.data(), false);
+        if (!st.ok()) return Fail(st);
+        keep[size_t(rec - 1)] = m_record[0] != '*';
+    }
+    st = m_table->Rewrite(keep);
+    if (st.ok()) st = IndexRebuilt();
+    if (!st.ok()) return Fail(st);
+    return GoTop() ? core::Status::Ok() : m_lastError;
+}
+
+// ---- Index upkeep: no production bag is kept by this server yet ----
+
+core::Status DbServer::IndexAppended(int64_t, const QByteArray&) { return core::Status::Ok(); }
+
+core::Status DbServer::IndexChanged(int64_t, const QByteArray&, const QByteArray&) {
+    return core::Status::Ok();
+}
+
+core::Status DbServer::IndexRebuilt() { return core::Status::Ok(); }
+
+core::Status DbServer::OpenProductionBag() { return core::Status::Ok(); }
+
+}  // namespace xbase

@@ -1,0 +1,309 @@
+#include "platform/xbase/dbf_table.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/core/bytes.h"
+
+namespace xbase {
+namespace {
+
+constexpr int64_t kReadAheadBytes = 64 * 1024;
+constexpr int64_t kAppendBatchBytes = 256 * 1024;
+
+constexpr int64_t kIndexedRecordBase = 0x7FFFFFFE;
+constexpr int64_t kIndexedFileLock = 0x77FFFFFF;
+constexpr int64_t kIndexedFileLockLength = 0x07FFFFFF;
+constexpr int64_t kPlainBase = 0x40000000;
+constexpr int64_t kPlainFileLock = 0x40000001;
+constexpr int64_t kPlainFileLockLength = 0x3FFFFFFD;
+
+}  // namespace
+
+core::Status LockBriefly(core::File* file, int64_t offset, int64_t length) {
+    for (int attempt = 0;; ++attempt) {
+        core::Status st = file->LockRange(offset, length, core::LockKind::kExclusive);
+        if (st.ok() || !st.IsLocked() || attempt >= 2000) return st;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path,
+                                                       const QString& memoPath, bool shared,
+                                                       bool readOnly) {
+    const auto mode = readOnly ? core::OpenMode::kReadOnly : core::OpenMode::kReadWrite;
+    auto dbf = core::OpenPosixFile(path, mode);
+    if (!dbf.ok()) return dbf.status();
+    const auto whole = shared ? core::LockKind::kShared : core::LockKind::kExclusive;
+    core::Status st = (*dbf)->LockWhole(whole);
+    if (!st.ok()) return st;
+    std::unique_ptr<core::File> memo;
+    // The memo file is only needed when the header lists memo fields; peek cheaply.
+    QByteArray first;
+    st = (*dbf)->ReadAt(0, kDbfHeaderSize, &first);
+    if (!st.ok()) return st;
+    const bool wantsMemo = !first.isEmpty() && (uint8_t(first[0]) == kDbfVersionFptMemo ||
+                                                (uint8_t(first[0]) & 0x80) != 0 ||
+                                                uint8_t(first[0]) == 0x30);
+    if (wantsMemo && QFileInfo::exists(memoPath)) {
+        auto m = core::OpenPosixFile(memoPath, mode);
+        if (!m.ok()) return m.status();
+        st = (*m)->LockWhole(whole);
+        if (!st.ok()) return st;
+        memo = std::move(*m);
+    }
+    auto table = OpenFiles(std::move(*dbf), std::move(memo), shared, readOnly);
+    if (!table.ok()) return table.status();
+    (*table)->m_path = path;
+    if ((*table)->m_header.HasMemo() && !(*table)->m_memo) {
+        return core::Status::NotFound(memoPath + QStringLiteral(": memo file not found"));
+    }
+    return table;
+}
+
+core::Result<std::unique_ptr<DbfTable>> DbfTable::OpenFiles(std::unique_ptr<core::File> dbf,
+                                                            std::unique_ptr<core::File> memo,
+                                                            bool shared, bool readOnly) {
+    std::unique_ptr<DbfTable> t(new DbfTable());
+    t->m_file = std::move(dbf);
+    t->m_shared = shared;
+    t->m_readOnly = readOnly;
+    core::Status st = t->Init();
+    if (!st.ok()) return st;
+    if (memo && t->m_header.HasMemo()) {
+        auto m = MemoFile::Open(std::move(memo));
+        if (!m.ok()) return m.status();
+        t->m_memo = std::move(*m);
+    }
+    return t;
+}
+
+DbfTable::~DbfTable() { (void)Close(); }
+
+core::Status DbfTable::Init() {
+    auto size = m_file->Size();
+    if (!size.ok()) return size.status();
+    QByteArray first;
+    core::Status st = m_file->ReadAt(0, kDbfHeaderSize, &first);
+    if (!st.ok()) return st;
+    auto length = PeekDbfHeaderLength(first, *size, m_file->name());
+    if (!length.ok()) return length.status();
+    QByteArray bytes;
+    st = m_file->ReadAt(0, *length, &bytes);
+    if (!st.ok()) return st;
+    auto header = DecodeDbfHeader(bytes, *size, m_file->name());
+    if (!header.ok()) return header.status();
+    m_header = std::move(*header);
+    auto count = CheckedRecordCount(m_header, *size, m_file->name());
+    if (!count.ok()) return count.status();
+    m_count = m_onDisk = *count;
+    return core::Status::Ok();
+}
+
+core::Status DbfTable::RefreshHeader() {
+    if (!m_pending.isEmpty()) return core::Status::Ok();  // exclusive: nobody else writes
+    QByteArray first;
+    core::Status st = m_file->ReadAt(0, kDbfHeaderSize, &first);
+    if (!st.ok()) return st;
+    auto size = m_file->Size();
+    if (!size.ok()) return size.status();
+    if (first.size() < kDbfHeaderSize) {
+        return core::Status::Corruption(fileName() + QStringLiteral(": header cut short"));
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(first.constData());
+    const int64_t stated = core::LoadLe32(p + 4);
+    const int64_t whole = std::max<int64_t>(0, (*size - m_header.headerLength) /
+                                                   m_header.recordLength);
+    // Shared writers may leave the count behind the records or a record half written: the
+    // smaller figure holds only whole, counted records.
+    m_count = m_onDisk = std::min(stated, whole);
+    m_header.recordCount = uint32_t(m_count);
+    m_header.flags = p[28];
+    return core::Status::Ok();
+}
+
+void DbfTable::InvalidateCache() {
+    m_cacheCount = 0;
+    m_lastRead = -1;
+}
+
+core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
+    const int64_t len = m_header.recordLength;
+    if (recNo < 1 || recNo > m_count) {
+        return core::Status::OutOfRange(
+            QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo));
+    }
+    if (recNo > m_onDisk) {
+        std::memcpy(dst, m_pending.constData() + (recNo - m_onDisk - 1) * len, len);
+        return core::Status::Ok();
+    }
+    if (!fresh && recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount) {
+        std::memcpy(dst, m_cache.constData() + (recNo - m_cacheFirst) * len, len);
+        m_lastRead = recNo;
+        return core::Status::Ok();
+    }
+    // Read ahead only when the caller walks record by record; a jump reads one record.
+    const int64_t span = std::max<int64_t>(1, kReadAheadBytes / len);
+    int64_t first = recNo;
+    int64_t count = 1;
+    if (!fresh && recNo == m_lastRead + 1) {
+        count = std::min(span, m_onDisk - recNo + 1);
+    } else if (!fresh && recNo == m_lastRead - 1) {
+        first = std::max<int64_t>(1, recNo - span + 1);
+        count = recNo - first + 1;
+    }
+    core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &m_cache);
+    if (!st.ok()) {
+        InvalidateCache();
+        return st;
+    }
+    if (m_cache.size() < count * len) {
+        InvalidateCache();
+        return core::Status::Corruption(
+            QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
+    }
+    m_cacheFirst = first;
+    m_cacheCount = count;
+    m_lastRead = recNo;
+    std::memcpy(dst, m_cache.constData() + (recNo - first) * len, len);
+    return core::Status::Ok();
+}
+
+core::Status DbfTable::WriteRecord(int64_t recNo, const char* src) {
+    const int64_t len = m_header.recordLength;
+    if (m_readOnly) {
+        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"));
+    }
+    if (recNo < 1 || recNo > m_count) {
+        return core::Status::OutOfRange(
+            QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo));
+    }
+    if (recNo > m_onDisk) {
+        std::memcpy(m_pending.data() + (recNo - m_onDisk - 1) * len, src, len);
+        return core::Status::Ok();
+    }
+    core::Status st = m_file->WriteAt(RecordOffset(recNo), src, len);
+    if (!st.ok()) return st;
+    if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount) {
+        std::memcpy(m_cache.data() + (recNo - m_cacheFirst) * len, src, len);
+    }
+    return core::Status::Ok();
+}
+
+core::Status DbfTable::WriteCountBlock() {
+    m_header.recordCount = uint32_t(m_onDisk);
+    m_header.lastUpdate = QDate::currentDate();
+    char block[8];
+    EncodeDbfCountBlock(m_header, block);
+    return m_file->WriteAt(0, block, 8);
+}
+
+core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
+    const int64_t len = m_header.recordLength;
+    if (m_readOnly) {
+        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"));
+    }
+    if (m_count >= 0xFFFFFFFFll) {
+        return core::Status::IoError(fileName() + QStringLiteral(": table full"));
+    }
+    if (!m_shared) {
+        m_pending.append(src, len);
+        ++m_count;
+        if (m_pending.size() >= kAppendBatchBytes) {
+            core::Status st = Flush();
+            if (!st.ok()) return st;
+        }
+        return m_count;
+    }
+    core::Status st = LockHeader();
+    if (!st.ok()) return st;
+    st = RefreshHeader();
+    if (st.ok()) {
+        QByteArray rec(src, len);
+        rec.append(kDbfEndOfFile);
+        st = m_file->WriteAt(RecordOffset(m_onDisk + 1), rec);
+    }
+    if (st.ok()) {
+        ++m_onDisk;
+        st = WriteCountBlock();
+        m_count = m_onDisk;
+    }
+    if (st.ok()) st = LockRecord(m_count);
+    (void)UnlockHeader();
+    if (!st.ok()) return st;
+    return m_count;
+}
+
+core::Status DbfTable::Flush() {
+    if (m_pending.isEmpty()) return core::Status::Ok();
+    m_pending.append(kDbfEndOfFile);
+    core::Status st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending);
+    m_pending.chop(1);
+    if (!st.ok()) return st;
+    const int64_t written = m_pending.size() / m_header.recordLength;
+    m_onDisk += written;
+    m_pending.clear();
+    return WriteCountBlock();
+}
+
+int64_t DbfTable::RecordLockOffset(int64_t recNo) const {
+    if (hasProductionIndex()) return kIndexedRecordBase - recNo;
+    return kPlainBase + RecordOffset(recNo);
+}
+
+core::Status DbfTable::LockRecord(int64_t recNo) {
+    return m_file->LockRange(RecordLockOffset(recNo), 1, core::LockKind::kExclusive);
+}
+
+core::Status DbfTable::UnlockRecord(int64_t recNo) {
+    return m_file->UnlockRange(RecordLockOffset(recNo), 1);
+}
+
+core::Status DbfTable::LockFile() {
+    if (hasProductionIndex()) {
+        return m_file->LockRange(kIndexedFileLock, kIndexedFileLockLength,
+                                 core::LockKind::kExclusive);
+    }
+    return m_file->LockRange(kPlainFileLock, kPlainFileLockLength, core::LockKind::kExclusive);
+}
+
+core::Status DbfTable::UnlockFile() {
+    if (hasProductionIndex()) return m_file->UnlockRange(kIndexedFileLock, kIndexedFileLockLength);
+    return m_file->UnlockRange(kPlainFileLock, kPlainFileLockLength);
+}
+
+core::Status DbfTable::LockHeader() {
+    return LockBriefly(m_file.get(), hasProductionIndex() ? kIndexedRecordBase : kPlainBase, 1);
+}
+
+core::Status DbfTable::UnlockHeader() {
+    return m_file->UnlockRange(hasProductionIndex() ? kIndexedRecordBase : kPlainBase, 1);
+}
+
+core::Status DbfTable::SetProductionIndexFlag(bool on) {
+    const uint8_t flags = on ? (m_header.flags | kDbfFlagProductionIndex)
+                             : (m_header.flags & ~kDbfFlagProductionIndex);
+    if (flags == m_header.flags) return core::Status::Ok();
+    const char byte = char(flags);
+    core::Status st = m_file->WriteAt(28, &byte, 1);
+    if (st.ok()) m_header.flags = flags;
+    return st;
+}
+
+core::Status DbfTable::Close() {
+    if (!m_file) return core::Status::Ok();
+    core::Status st = Flush();
+    if (m_memo) (void)m_memo->file()->UnlockWhole();
+    (void)m_file->UnlockWhole();
+    m_memo.reset();
+    m_file.reset();
+    return st;
+}
+
+}  // namespace xbase

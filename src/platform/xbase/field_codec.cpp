@@ -1,0 +1,197 @@
+#include "platform/xbase/field_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/core/bytes.h"
+#include "platform/core/codepage.h"
+
+namespace xbase {
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Digits of |value| at decimal positions `top` down to -decimals (position 0 = units),
+// rounded half away from zero from the shortest round-trip decimal form of the double.
+// Returns the number of integer digits written into `digits` (most significant first).
+int DecimalDigits(double value, int decimals, char* digits, int capacity, int* count) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::scientific);
+    // buf: d[.ddd]e±XX
+    const char* p = buf;
+    char mant[32];
+    int mantLen = 0;
+    while (p < res.ptr && *p != 'e') {
+        if (*p != '.') mant[mantLen++] = *p;
+        ++p;
+    }
+    int exp = 0;
+    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exp);
+    // Digit mant[i] has position exp - i.
+    const int top = std::max(exp, 0);
+    int n = 0;
+    for (int pos = top; pos >= -decimals && n < capacity; --pos) {
+        const int i = exp - pos;
+        digits[n++] = (i >= 0 && i < mantLen) ? mant[i] : '0';
+    }
+    const int nextIndex = exp + decimals + 1;  // index of the digit at position -(decimals+1)
+    bool roundUp = nextIndex >= 0 && nextIndex < mantLen && mant[nextIndex] >= '5';
+    for (int i = n - 1; roundUp && i >= 0; --i) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            ++digits[i];
+            roundUp = false;
+        }
+    }
+    int intDigits = top + 1;
+    if (roundUp) {  // carry out of the top digit: 9.99 -> 10.0
+        std::memmove(digits + 1, digits, n);
+        digits[0] = '1';
+        ++n;
+        ++intDigits;
+    }
+    *count = n;
+    return intDigits;
+}
+
+}  // namespace
+
+bool WriteNumberField(double value, int width, int decimals, char* out) {
+    if (!std::isfinite(value) || width <= 0 || decimals < 0 || decimals > 24) return false;
+    if (std::fabs(value) >= 1e21) return false;  // wider than any numeric field
+    char digits[64];
+    int count = 0;
+    int intDigits = DecimalDigits(value, decimals, digits, 48, &count);
+    // Drop leading zeros of the integer part, keeping one.
+    int start = 0;
+    while (start < intDigits - 1 && digits[start] == '0') ++start;
+    bool allZero = true;
+    for (int i = start; i < count; ++i) allZero = allZero && digits[i] == '0';
+    char text[72];
+    int len = 0;
+    if (value < 0 && !allZero) text[len++] = '-';
+    for (int i = start; i < intDigits; ++i) text[len++] = digits[i];
+    if (decimals > 0) {
+        text[len++] = '.';
+        for (int i = intDigits; i < count; ++i) text[len++] = digits[i];
+    }
+    if (len > width) return false;
+    std::memset(out, ' ', width - len);
+    std::memcpy(out + width - len, text, len);
+    return true;
+}
+
+double ReadNumberField(const char* text, int width) {
+    int i = 0;
+    while (i < width && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < width && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    uint64_t mant = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < width; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (digits >= 18) break;  // wider than any field we write; fall back below
+            mant = mant * 10 + uint64_t(c - '0');
+            if (mant != 0) ++digits;
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits >= 18 || fraction > 22) {
+        // Rare: more significant digits than a double holds; let the library round.
+        std::string s(text, width);
+        const double v = std::strtod(s.c_str(), nullptr);
+        return std::isfinite(v) ? v : 0.0;
+    }
+    double v = double(mant);
+    if (fraction > 0) v /= kPow10[fraction];
+    return negative ? -v : v;
+}
+
+void WriteTextField(const QString& text, int width, char* out) {
+    int n = 0;
+    for (QChar c : text) {
+        if (n == width) break;
+        out[n++] = core::ToCp1252Char(c);
+    }
+    if (n < width) std::memset(out + n, ' ', width - n);
+}
+
+QDate ReadDateField(const char* text) {
+    int v[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    int pos = 0;
+    for (int part = 0; part < 3; ++part) {
+        for (int k = 0; k < widths[part]; ++k, ++pos) {
+            const char c = text[pos];
+            if (c < '0' || c > '9') return QDate();
+            v[part] = v[part] * 10 + (c - '0');
+        }
+    }
+    return QDate(v[0], v[1], v[2]);  // invalid digits give a null date
+}
+
+void WriteDateField(const QDate& date, char* out) {
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) {
+        std::memset(out, ' ', 8);
+        return;
+    }
+    const int ymd[3] = {date.year(), date.month(), date.day()};
+    const int widths[3] = {4, 2, 2};
+    int pos = 0;
+    for (int part = 0; part < 3; ++part) {
+        int v = ymd[part];
+        for (int k = widths[part] - 1; k >= 0; --k) {
+            out[pos + k] = char('0' + v % 10);
+            v /= 10;
+        }
+        pos += widths[part];
+    }
+}
+
+bool ReadLogicField(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
+
+uint32_t ReadMemoBlock(const char* text, int width) {
+    if (width == 4) return core::LoadLe32(reinterpret_cast<const uint8_t*>(text));
+    uint64_t v = 0;
+    for (int i = 0; i < width; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + uint64_t(c - '0');
+            if (v > 0xFFFFFFFFu) return 0xFFFFFFFFu;
+        } else if (c != ' ' && c != '\0') {
+            return 0xFFFFFFFFu;  // junk: reported as a bad pointer by the memo reader
+        }
+    }
+    return uint32_t(v);
+}
+
+void WriteMemoBlock(uint32_t block, int width, char* out) {
+    if (width == 4) {
+        core::StoreLe32(reinterpret_cast<uint8_t*>(out), block);
+        return;
+    }
+    std::memset(out, ' ', width);
+    if (block == 0) return;
+    for (int i = width - 1; i >= 0 && block > 0; --i) {
+        out[i] = char('0' + block % 10);
+        block /= 10;
+    }
+}
+
+}  // namespace xbase

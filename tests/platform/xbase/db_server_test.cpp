@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/xbase/db_server.h"
+#include "test_support.h"
+
+namespace {
+
+using xbase::DbServer;
+using xbase::FieldList;
+using Share = DbServer::Share;
+
+FieldList Items() {
+    return {{QStringLiteral("CODIGO"), 'N', 6, 0},   {QStringLiteral("Nombre"), 'C', 10, 0},
+            {QStringLiteral("PRECIO"), 'N', 8, 2},   {QStringLiteral("ACTIVO"), 'L', 1, 0},
+            {QStringLiteral("ALTA"), 'D', 8, 0},     {QStringLiteral("NOTAS"), 'M', 10, 0}};
+}
+
+class DbServerTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A table "items" with `n` records: CODIGO = i, Nombre = "n<i>", PRECIO = i * 1.5.
+    void MakeItems(int n) {
+        ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("items")), Items()).ok());
+        DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+        ASSERT_TRUE(t.Used());
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_TRUE(t.Append().ok());
+            ASSERT_TRUE(t.FieldPut(1, i).ok());
+            ASSERT_TRUE(t.FieldPut(u"NOMBRE", QStringLiteral("n%1").arg(i)).ok());
+            ASSERT_TRUE(t.FieldPut(u"precio", i * 1.5).ok());
+        }
+        ASSERT_TRUE(t.Close().ok());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DbServerTest, CreateWritesAnEmptyTableWithItsMemo) {
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("Nueva")), Items()).ok());
+    const QByteArray dbf = testing_support::ReadFileBytes(Path(QStringLiteral("Nueva.DBF")));
+    ASSERT_EQ(dbf.size(), 32 + 6 * 32 + 2 + 1);
+    EXPECT_EQ(uint8_t(dbf[0]), 0xF5);
+    EXPECT_EQ(uint8_t(dbf[29]), 0x03);
+    EXPECT_EQ(dbf[32 + 6 * 32], '\x0D');
+    EXPECT_EQ(dbf.back(), '\x1A');
+    EXPECT_EQ(dbf.mid(32 + 32, 6), QByteArray("NOMBRE"));
+    const QByteArray fpt = testing_support::ReadFileBytes(Path(QStringLiteral("Nueva.FPT")));
+    ASSERT_EQ(fpt.size(), 512);
+    EXPECT_EQ(fpt.left(8), QByteArray("\0\0\0\x08\0\0\0\x40", 8));
+
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("plain")),
+                                 {{QStringLiteral("A"), 'C', 3, 0}}).ok());
+    EXPECT_EQ(uint8_t(testing_support::ReadFileBytes(Path(QStringLiteral("plain.DBF")))[0]), 0x03);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("plain.FPT"))));
+}
+
+TEST_F(DbServerTest, CreateRejectsBadStructures) {
+    const FieldList bad[] = {
+        {},
+        {{QStringLiteral("A"), 'X', 3, 0}},
+        {{QStringLiteral("A"), 'N', 5, 4}},
+        {{QStringLiteral("A"), 'C', 3, 0}, {QStringLiteral("a"), 'N', 3, 0}},
+        {{QStringLiteral("NOMBRELARGO"), 'C', 3, 0}},
+        {{QStringLiteral("A"), 'D', 6, 0}},
+    };
+    for (const FieldList& f : bad) {
+        EXPECT_TRUE(DbServer::Create(Path(QStringLiteral("bad")), f).IsInvalidArgument());
+    }
+    EXPECT_FALSE(DbServer::Exists(Path(QStringLiteral("bad"))));
+}
+
+TEST_F(DbServerTest, WritesAndReadsBackEveryType) {
+    MakeItems(3);
+    DbServer t(Path(QStringLiteral("ITEMS.dbf")), Share::kShared);
+    ASSERT_TRUE(t.Used()) << t.LastError().message().toStdString();
+    EXPECT_EQ(t.Alias(), QStringLiteral("ITEMS"));
+    EXPECT_EQ(t.FCount(), 6);
+    EXPECT_EQ(t.FieldName(2), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(t.FieldPos(u"nombre"), 2);
+    EXPECT_EQ(t.FieldPos(u"nada"), 0);
+    ASSERT_TRUE(t.GoTo(2));
+    ASSERT_TRUE(t.RLock().ok());
+    const QString longMemo = QString(700, QChar(u'é')) + QStringLiteral("fin");
+    ASSERT_TRUE(t.FieldPut(u"ACTIVO", true).ok());
+    ASSERT_TRUE(t.FieldPut(u"ALTA", QDate(2026, 12, 17)).ok());
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", longMemo).ok());
+    ASSERT_TRUE(t.FieldPut(u"NOMBRE", QStringLiteral(u"Piña colada grande")).ok());
+    ASSERT_TRUE(t.Unlock().ok());
+    ASSERT_TRUE(t.Close().ok());
+
+    DbServer again(Path(QStringLiteral("items")));
+    ASSERT_TRUE(again.GoTo(2));
+    EXPECT_EQ(again.FieldGet(1).number(), 2);
+    EXPECT_EQ(again.FieldGet(2).string(), QStringLiteral(u"Piña colad"));  // cut to the width
+    EXPECT_EQ(again.FieldGet(3).number(), 3.0);
+    EXPECT_TRUE(again.FieldGet(4).logic());
+    EXPECT_EQ(again.FieldGet(5).date(), QDate(2026, 12, 17));
+    EXPECT_EQ(again.FieldGet(6).string(), longMemo);
+    ASSERT_TRUE(again.GoTo(1));
+    EXPECT_EQ(again.FieldGet(6).string(), QString());
+    EXPECT_TRUE(again.FieldGet(5).date().isNull());
+    EXPECT_FALSE(again.FieldGet(4).logic());
+}
+
+TEST_F(DbServerTest, MemoRewriteStaysInPlaceWhenItFits) {
+    MakeItems(1);
+    DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+    // The memo pointer of record 1: header 226 bytes, NOTAS at offset 34 of the record.
+    const auto pointer = [&] {
+        return testing_support::ReadFileBytes(Path(QStringLiteral("items.DBF"))).mid(226 + 34, 10);
+    };
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", QString(100, QLatin1Char('a'))).ok());
+    ASSERT_TRUE(t.Commit().ok());
+    EXPECT_EQ(pointer(), QByteArray("         8"));
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", QString(110, QLatin1Char('b'))).ok());  // 2 blocks still
+    ASSERT_TRUE(t.Commit().ok());
+    EXPECT_EQ(pointer(), QByteArray("         8"));
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", QString(300, QLatin1Char('c'))).ok());
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", QString(200, QLatin1Char('d'))).ok());
+    ASSERT_TRUE(t.Commit().ok());
+    EXPECT_EQ(pointer(), QByteArray("        10"));
+    EXPECT_EQ(t.FieldGet(u"NOTAS").string(), QString(200, QLatin1Char('d')));
+    ASSERT_TRUE(t.FieldPut(u"NOTAS", QString()).ok());
+    ASSERT_TRUE(t.Commit().ok());
+    EXPECT_EQ(pointer(), QByteArray(10, ' '));
+    EXPECT_EQ(t.FieldGet(u"NOTAS").string(), QString());
+}
+
+TEST_F(DbServerTest, NumberThatDoesNotFitIsRefusedAndKeepsTheOldValue) {
+    MakeItems(1);
+    DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+    const core::Status st = t.FieldPut(u"PRECIO", 123456.5);
+    ASSERT_TRUE(st.IsOutOfRange());
+    EXPECT_TRUE(st.message().contains(QStringLiteral("PRECIO")));
+    EXPECT_TRUE(st.message().contains(QStringLiteral("123456.5")));
+    EXPECT_TRUE(st.message().contains(QStringLiteral("items"), Qt::CaseInsensitive));
+    EXPECT_EQ(t.FieldGet(u"PRECIO").number(), 1.5);
+    EXPECT_TRUE(t.FieldPut(u"PRECIO", QStringLiteral("1")).IsInvalidArgument());
+    EXPECT_TRUE(t.FieldPut(u"NADA", 1).IsInvalidArgument());
+    ASSERT_TRUE(t.Close().ok());
+    DbServer again(Path(QStringLiteral("items")));
+    EXPECT_EQ(again.FieldGet(u"PRECIO").number(), 1.5);
+}
+
+TEST_F(DbServerTest, NavigatesAndHidesDeletedRecords) {
+    MakeItems(5);
+    DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+    ASSERT_TRUE(t.GoTo(1));
+    ASSERT_TRUE(t.Delete().ok());
+    ASSERT_TRUE(t.GoTo(3));
+    ASSERT_TRUE(t.Delete().ok());
+    ASSERT_TRUE(t.GoTo(5));
+    ASSERT_TRUE(t.Delete().ok());
+    EXPECT_TRUE(t.Deleted());
+    ASSERT_TRUE(t.GoTop());
+    EXPECT_EQ(t.RecNo(), 1);  // deleted records are visible until hidden
+
+    DbServer::SetDeleted(true);
+    ASSERT_TRUE(t.GoTop());
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_FALSE(t.Bof());
+    ASSERT_TRUE(t.Skip());
+    EXPECT_EQ(t.RecNo(), 4);
+    ASSERT_TRUE(t.Skip());
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.RecNo(), 6);
+    EXPECT_EQ(t.FieldGet(1).number(), 0);
+    ASSERT_TRUE(t.Skip(-1));
+    EXPECT_EQ(t.RecNo(), 4);
+    EXPECT_FALSE(t.Eof());
+    ASSERT_TRUE(t.Skip(-5));
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(t.RecNo(), 2);
+    ASSERT_TRUE(t.GoBottom());
+    EXPECT_EQ(t.RecNo(), 4);
+    ASSERT_TRUE(t.GoTo(3));  // GoTo ignores the switch
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_TRUE(t.Deleted());
+    ASSERT_TRUE(t.GoTo(99));
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.RecNo(), 6);
+    EXPECT_EQ(t.LastRec(), 5);
+
+    ASSERT_TRUE(t.GoTo(1));
+    ASSERT_TRUE(t.Recall().ok());
+    ASSERT_TRUE(t.GoTop());
+    EXPECT_EQ(t.RecNo(), 1);
+    ASSERT_TRUE(t.Pack().ok());
+    DbServer::SetDeleted(false);
+    EXPECT_EQ(t.LastRec(), 3);
+    QList<int> codes;
+    for (t.GoTop(); !t.Eof(); t.Skip()) codes << int(t.FieldGet(1).number());
+    EXPECT_EQ(codes, (QList<int>{1, 2, 4}));
+    ASSERT_TRUE(t.Zap().ok());
+    EXPECT_EQ(t.LastRec(), 0);
+    EXPECT_TRUE(t.Eof() && t.Bof());
+}
+
+TEST_F(DbServerTest, NamesAndFilesIgnoreCase) {
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("TlSAMSemana.dbf")), Items()).ok());
+    EXPECT_TRUE(DbServer::Exists(Path(QStringLiteral("TLSAMSEMANA"))));
+    DbServer t(Path(QStringLiteral("TLSAMSEMANA")), Share::kShared, false,
+               QStringLiteral("TLSAMSEMANA"));
+    ASSERT_TRUE(t.Used());
+    EXPECT_EQ(t.Alias(), QStringLiteral("TLSAMSEMANA"));
+    ASSERT_TRUE(t.Close().ok());
+    // Creating it again under the other spelling replaces the one file.
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("TLSAMSEMANA")),
+                                 {{QStringLiteral("SEMANA"), 'N', 5, 0}}).ok());
+    const QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{QStringLiteral("TlSAMSemana.dbf")});
+    DbServer again(Path(QStringLiteral("tlsamsemana.DBF")));
+    EXPECT_EQ(again.FCount(), 1);
+}
+
+TEST_F(DbServerTest, OpenModesExcludeEachOther) {
+    MakeItems(2);
+    DbServer shared1(Path(QStringLiteral("items")), Share::kShared);
+    ASSERT_TRUE(shared1.Used());
+    DbServer shared2(Path(QStringLiteral("items")), Share::kShared);
+    EXPECT_TRUE(shared2.Used());
+    DbServer exclusive(Path(QStringLiteral("items")), Share::kExclusive);
+    EXPECT_FALSE(exclusive.Used());
+    EXPECT_TRUE(exclusive.NetErr());
+    EXPECT_TRUE(DbServer::Create(Path(QStringLiteral("items")), Items()).IsLocked());
+    EXPECT_FALSE(DbServer::Rename(Path(QStringLiteral("items")), QStringLiteral("otra")).ok());
+    ASSERT_TRUE(shared1.Close().ok());
+    ASSERT_TRUE(shared2.Close().ok());
+    ASSERT_TRUE(exclusive.Open(Path(QStringLiteral("items")), Share::kExclusive).ok());
+    DbServer late(Path(QStringLiteral("items")), Share::kShared);
+    EXPECT_TRUE(late.NetErr());
+    EXPECT_EQ(exclusive.LastRec(), 2);  // the failed create changed nothing
+}
+
+TEST_F(DbServerTest, RecordLocksHoldBetweenTwoServers) {
+    MakeItems(3);
+    DbServer a(Path(QStringLiteral("items")));
+    DbServer b(Path(QStringLiteral("items")));
+    ASSERT_TRUE(a.GoTo(2));
+    ASSERT_TRUE(b.GoTo(2));
+    ASSERT_TRUE(a.RLock().ok());
+    EXPECT_TRUE(b.RLock().IsLocked());
+    EXPECT_TRUE(b.FieldPut(1, 99).IsLocked());  // shared writes need the lock
+    EXPECT_TRUE(b.FLock().IsLocked());
+    ASSERT_TRUE(a.FieldPut(1, 20).ok());
+    ASSERT_TRUE(a.Unlock().ok());
+    ASSERT_TRUE(b.RLock().ok());
+    EXPECT_EQ(b.FieldGet(1).number(), 20);  // re-read after the lock
+    ASSERT_TRUE(b.Unlock().ok());
+    ASSERT_TRUE(b.FLock().ok());
+    EXPECT_TRUE(a.RLock(1).IsLocked());
+    ASSERT_TRUE(b.Unlock().ok());
+
+    // Appends from both servers: each sees the other's record count.
+    ASSERT_TRUE(a.Append().ok());
+    ASSERT_TRUE(a.FieldPut(1, 4).ok());
+    ASSERT_TRUE(b.Append().ok());
+    EXPECT_EQ(b.RecNo(), 5);
+    ASSERT_TRUE(b.FieldPut(1, 5).ok());
+    ASSERT_TRUE(a.Unlock().ok());
+    ASSERT_TRUE(b.Unlock().ok());
+    EXPECT_EQ(a.LastRec(), 5);
+    ASSERT_TRUE(a.GoTo(5));
+    EXPECT_EQ(a.FieldGet(1).number(), 5);
+}
+
+TEST_F(DbServerTest, RenameMovesTheMemoAndRefusesAnExistingTarget) {
+    MakeItems(1);
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("ocupado")), Items()).ok());
+    EXPECT_FALSE(DbServer::Rename(Path(QStringLiteral("ITEMS")), QStringLiteral("OCUPADO.DBF")).ok());
+    ASSERT_TRUE(DbServer::Rename(Path(QStringLiteral("ITEMS")), QStringLiteral("Viejo.DBF")).ok());
+    EXPECT_FALSE(DbServer::Exists(Path(QStringLiteral("items"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Viejo.DBF"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Viejo.FPT"))));
+    DbServer t(Path(QStringLiteral("viejo")));
+    ASSERT_TRUE(t.Used());
+    EXPECT_EQ(t.FieldGet(u"NOMBRE").string().trimmed(), QStringLiteral("n1"));
+}
+
+TEST_F(DbServerTest, ReadOnlyRefusesWrites) {
+    MakeItems(1);
+    DbServer t(Path(QStringLiteral("items")), Share::kShared, true);
+    ASSERT_TRUE(t.Used());
+    EXPECT_FALSE(t.Append().ok());
+    EXPECT_FALSE(t.FieldPut(1, 3).ok());
+    EXPECT_FALSE(t.Delete().ok());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/xbase/field_codec.h"
+
+namespace {
+
+struct NumberCase {
+    double value;
+    int width;
+    int decimals;
+    const char* text;  // nullptr: does not fit
+};
+
+TEST(FieldCodecNumber, WritesAsXbaseDoes) {
+    const NumberCase cases[] = {
+        {2.675, 6, 2, "  2.68"},      // decimal-exact, though the double is 2.67499999...
+        {1.005, 5, 2, " 1.01"},
+        {-2.675, 6, 2, " -2.68"},
+        {2.5, 3, 0, "  3"},           // half away from zero
+        {-2.5, 3, 0, " -3"},
+        {0.0, 4, 2, "0.00"},
+        {-0.001, 5, 2, " 0.00"},      // no negative zero
+        {9.999, 5, 2, "10.00"},       // carry into a new digit
+        {9.999, 4, 2, nullptr},
+        {1.25, 10, 4, "    1.2500"},
+        {-33.75, 12, 2, "      -33.75"},
+        {123456, 6, 0, "123456"},
+        {1234567, 6, 0, nullptr},     // never cut, never asterisks
+        {-12345, 5, 0, nullptr},
+        {0.013, 10, 3, "     0.013"},
+        {1e15, 20, 2, " 1000000000000000.00"},
+        {123.456, 7, 1, "  123.5"},
+        {NAN, 5, 0, nullptr},
+        {INFINITY, 5, 0, nullptr},
+    };
+    for (const NumberCase& c : cases) {
+        char out[32];
+        std::memset(out, '#', sizeof out);
+        const bool fits = xbase::WriteNumberField(c.value, c.width, c.decimals, out);
+        if (c.text == nullptr) {
+            EXPECT_FALSE(fits) << c.value;
+            EXPECT_EQ(out[0], '#') << "output touched for " << c.value;
+        } else {
+            ASSERT_TRUE(fits) << c.value;
+            EXPECT_EQ(std::string(out, c.width), c.text) << c.value;
+        }
+    }
+}
+
+TEST(FieldCodecNumber, ReadsFieldText) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"    1.2500", 1.25}, {"      -33.75", -33.75}, {"          ", 0.0}, {"  12", 12},
+        {"     0.013", 0.013}, {"*****", 0.0},        {" +7.5", 7.5},     {"-0.5 ", -0.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xbase::ReadNumberField(c.text, int(std::strlen(c.text))), c.value) << c.text;
+    }
+}
+
+TEST(FieldCodecText, CutsAndPadsWindows1252) {
+    char out[6];
+    xbase::WriteTextField(QStringLiteral(u"Ñandú azul"), 6, out);
+    EXPECT_EQ(QByteArray(out, 6), QByteArray("\xD1" "and\xFA" " "));
+    xbase::WriteTextField(QStringLiteral(u"ab"), 6, out);
+    EXPECT_EQ(QByteArray(out, 6), QByteArray("ab    "));
+}
+
+TEST(FieldCodecDate, ReadsAndWrites) {
+    char out[8];
+    xbase::WriteDateField(QDate(2024, 1, 2), out);
+    EXPECT_EQ(QByteArray(out, 8), QByteArray("20240102"));
+    EXPECT_EQ(xbase::ReadDateField(out), QDate(2024, 1, 2));
+    xbase::WriteDateField(QDate(), out);
+    EXPECT_EQ(QByteArray(out, 8), QByteArray("        "));
+    EXPECT_TRUE(xbase::ReadDateField("        ").isNull());
+    EXPECT_FALSE(xbase::ReadDateField("20241399").isValid());
+}
+
+TEST(FieldCodecMemo, BlockNumbers) {
+    char out[10];
+    xbase::WriteMemoBlock(48, 10, out);
+    EXPECT_EQ(QByteArray(out, 10), QByteArray("        48"));
+    EXPECT_EQ(xbase::ReadMemoBlock(out, 10), 48u);
+    xbase::WriteMemoBlock(0, 10, out);
+    EXPECT_EQ(QByteArray(out, 10), QByteArray(10, ' '));
+    EXPECT_EQ(xbase::ReadMemoBlock("  12x     ", 10), 0xFFFFFFFFu);
+}
+
+}  // namespace
