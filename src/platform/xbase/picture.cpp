@@ -1,0 +1,293 @@
+#include "platform/xbase/picture.h"
+
+#include <cmath>
+
+#include <QLocale>
+
+#include "platform/xbase/user_locale.h"
+
+namespace xbase {
+namespace {
+
+bool IsNumberDigitPos(QChar c) {
+    return c == u'9' || c == u'#' || c == u'$' || c == u'*';
+}
+
+bool IsStringValuePos(QChar c) {
+    return c == u'A' || c == u'N' || c == u'X' || c == u'9' || c == u'#' || c == u'Y' ||
+           c == u'L' || c == u'!';
+}
+
+// |value| with exactly `decimals` decimals, rounded half away from zero on the number's
+// shortest decimal form (so 2.675 gives 2.68 although the double lies a hair below).
+QString RoundedFixed(double value, int decimals) {
+    QString s = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    qsizetype dot = s.indexOf(u'.');
+    QString intPart = dot < 0 ? s : s.left(dot);
+    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    bool roundUp = frac.size() > decimals && frac[decimals] >= u'5';
+    frac = frac.left(decimals).leftJustified(decimals, u'0');
+    QString digits = intPart + frac;
+    if (roundUp) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) digits.prepend(u'1');
+    }
+    qsizetype intLen = digits.size() - decimals;
+    return decimals > 0 ? digits.left(intLen) + u'.' + digits.mid(intLen) : digits;
+}
+
+int NaturalDecimals(double value) {
+    QString s = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    qsizetype dot = s.indexOf(u'.');
+    return dot < 0 ? 0 : int(qMin<qsizetype>(6, s.size() - dot - 1));
+}
+
+// Fills the integer positions of `out` (left of `end`) with `intDigits` from the right and
+// places a pending minus in front of them. False when the number does not fit.
+bool FillIntegerPart(QString& out, const QString& tmpl, qsizetype end, const QString& intDigits,
+                     bool minus) {
+    const UserLocale& loc = CurrentLocale();
+    qsizetype i = intDigits.size() - 1;
+    bool signPlaced = !minus;
+    for (qsizetype j = end - 1; j >= 0; --j) {
+        QChar c = tmpl[j];
+        if (IsNumberDigitPos(c) || c == u',') {
+            if (i >= 0 && IsNumberDigitPos(c)) {
+                out[j] = intDigits[i--];
+            } else if (i >= 0) {
+                out[j] = loc.thousandsSeparator;
+            } else if (!signPlaced) {
+                out[j] = u'-';
+                signPlaced = true;
+            } else {
+                out[j] = (c == u'*' || c == u'$') ? c : QChar(u' ');
+            }
+        } else {
+            out[j] = c;
+        }
+    }
+    return i < 0 && signPlaced;
+}
+
+}  // namespace
+
+Picture Picture::Parse(const QString& picture) {
+    Picture p;
+    QString up = picture.toUpper();
+    if (up.startsWith(u'@')) {
+        p.hasFunctions = true;
+        qsizetype blank = up.indexOf(u' ');
+        if (blank < 0) {
+            p.functions = up.mid(1);
+        } else {
+            p.functions = up.mid(1, blank - 1);
+            p.templ = up.mid(blank + 1);
+        }
+    } else {
+        p.templ = up;
+    }
+    return p;
+}
+
+QString TransformNumber(double value, const QString& picture, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    const Picture p = Picture::Parse(picture);
+    const UserLocale& loc = CurrentLocale();
+    QString tmpl = p.templ.trimmed();
+    if (tmpl.isEmpty()) {
+        int dec = decimals >= 0 ? decimals : NaturalDecimals(value);
+        tmpl = QString(10, u'9');
+        if (dec > 0) tmpl += u'.' + QString(dec, u'9');
+    }
+    const qsizetype dp = tmpl.indexOf(u'.');
+    const qsizetype intEnd = dp < 0 ? tmpl.size() : dp;
+    int fracDigits = 0;
+    for (qsizetype j = intEnd + 1; j < tmpl.size(); ++j) fracDigits += IsNumberDigitPos(tmpl[j]);
+
+    const QString fixed = RoundedFixed(value, fracDigits);
+    const bool zero = fixed.count(u'0') + fixed.count(u'.') == fixed.size();
+    if (zero && p.Has(u'Z')) return QString(tmpl.size(), u' ');
+    const bool negative = value < 0 && !zero;
+    const bool parens = negative && (p.Has(u'(') || p.Has(u')'));
+    const bool debit = negative && p.Has(u'X');
+    const bool credit = !negative && !zero && p.Has(u'C');
+
+    qsizetype dot = fixed.indexOf(u'.');
+    QString intDigits = dot < 0 ? fixed : fixed.left(dot);
+    const QString fracText = dot < 0 ? QString() : fixed.mid(dot + 1);
+    bool hasIntPositions = false;
+    for (qsizetype j = 0; j < intEnd; ++j) hasIntPositions |= IsNumberDigitPos(tmpl[j]);
+    if (intDigits == u"0" && fracDigits > 0 && !hasIntPositions) intDigits.clear();
+
+    QString out = tmpl;
+    if (!FillIntegerPart(out, tmpl, intEnd, intDigits, negative && !parens && !debit)) {
+        return QString(tmpl.size(), u'*');
+    }
+    if (dp >= 0) {
+        out[dp] = loc.decimalPoint;
+        qsizetype k = 0;
+        for (qsizetype j = dp + 1; j < tmpl.size(); ++j) {
+            if (IsNumberDigitPos(tmpl[j])) out[j] = fracText[k++];
+            else if (tmpl[j] == u',') out[j] = loc.thousandsSeparator;
+        }
+    }
+    if (p.Has(u'E')) {
+        for (qsizetype j = 0; j < tmpl.size(); ++j) {
+            if (tmpl[j] == u'.' && out[j] == loc.decimalPoint) out[j] = loc.thousandsSeparator;
+            else if (tmpl[j] == u',' && out[j] == loc.thousandsSeparator) out[j] = loc.decimalPoint;
+        }
+    }
+    if (parens) out = u'(' + out + u')';
+    if (debit) out += QStringLiteral(" DB");
+    if (credit) out += QStringLiteral(" CR");
+    if (p.Has(u'B')) {
+        qsizetype width = out.size();
+        out = out.trimmed().leftJustified(width, u' ');
+    }
+    return out;
+}
+
+QString TransformString(const QString& value, const QString& picture) {
+    const Picture p = Picture::Parse(picture);
+    QString s = p.Has(u'!') ? value.toUpper() : value;
+    if (p.templ.isEmpty()) return s;
+    QString out;
+    qsizetype k = 0;
+    for (QChar c : p.templ) {
+        if (IsStringValuePos(c)) {
+            QChar ch = k < s.size() ? s[k] : QChar(u' ');
+            out += c == u'!' ? ch.toUpper() : ch;
+            ++k;
+        } else {
+            out += c;
+            // Without "R" a literal takes the place of the character under it.
+            if (!p.Has(u'R')) ++k;
+        }
+    }
+    return out;
+}
+
+QString PictureDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
+
+QString DateToText(QDate date, const QString& format) {
+    const QString f = format.toLower();
+    QString out;
+    for (qsizetype i = 0; i < f.size();) {
+        QChar c = f[i];
+        qsizetype run = 1;
+        while (i + run < f.size() && f[i + run] == c) ++run;
+        if (c == u'd' || c == u'm' || c == u'y') {
+            int n = c == u'd' ? date.day() : c == u'm' ? date.month() : date.year();
+            int width = c == u'y' ? (run >= 4 ? 4 : 2) : 2;
+            if (c == u'y' && width == 2) n %= 100;
+            out += date.isValid() ? QString::number(n).rightJustified(width, u'0').right(width)
+                                  : QString(width, u' ');
+        } else {
+            out += QString(run, c);
+        }
+        i += run;
+    }
+    return out;
+}
+
+QDate TextToDate(QStringView text, const QString& format) {
+    const QString f = format.toLower();
+    QList<QChar> order;
+    for (QChar c : f) {
+        if ((c == u'd' || c == u'm' || c == u'y') && !order.contains(c)) order.append(c);
+    }
+    QList<QStringView> groups;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        qsizetype start = i;
+        while (i < text.size() && text[i].isDigit()) ++i;
+        groups.append(text.mid(start, i - start));
+    }
+    if (order.size() != 3 || groups.size() != 3) return {};
+    int day = 0, month = 0, year = 0;
+    for (int k = 0; k < 3; ++k) {
+        int n = groups[k].toInt();
+        if (order[k] == u'd') day = n;
+        else if (order[k] == u'm') month = n;
+        else year = groups[k].size() <= 2 ? (n < 30 ? 2000 + n : 1900 + n) : n;
+    }
+    QDate d(year, month, day);
+    return d.isValid() ? d : QDate();
+}
+
+QString TransformDate(QDate value, const QString& picture) {
+    const Picture p = Picture::Parse(picture);
+    QString format = PictureDateFormat();
+    if (p.Has(u'E')) {
+        format = format.contains(QStringLiteral("yyyy"), Qt::CaseInsensitive)
+                     ? QStringLiteral("dd/mm/yyyy")
+                     : QStringLiteral("dd/mm/yy");
+    }
+    return DateToText(value, format);
+}
+
+QString TransformLogic(bool value, const QString& picture) {
+    const Picture p = Picture::Parse(picture);
+    const QString tmpl = p.templ.trimmed();
+    qsizetype pos = -1;
+    for (qsizetype j = 0; j < tmpl.size() && pos < 0; ++j) {
+        if (tmpl[j] == u'Y' || tmpl[j] == u'L') pos = j;
+    }
+    if (pos < 0) return value ? QStringLiteral("T") : QStringLiteral("F");
+    QString out = tmpl;
+    out[pos] = tmpl[pos] == u'Y' ? QChar(value ? u'Y' : u'N') : QChar(value ? u'T' : u'F');
+    return out;
+}
+
+QString Transform(const Value& value, const QString& picture) {
+    switch (value.type()) {
+        case Value::Type::kNumber: return TransformNumber(value.number(), picture);
+        case Value::Type::kString: return TransformString(value.string(), picture);
+        case Value::Type::kDate: return TransformDate(value.date(), picture);
+        case Value::Type::kLogic: return TransformLogic(value.logic(), picture);
+        case Value::Type::kNil: break;
+    }
+    return QString();
+}
+
+QString EmptyPictureText(const QString& picture, bool numeric) {
+    const Picture p = Picture::Parse(picture);
+    const UserLocale& loc = CurrentLocale();
+    QString out;
+    for (QChar c : p.templ) {
+        if (IsStringValuePos(c)) out += u' ';
+        else if (numeric && c == u'.') out += loc.decimalPoint;
+        else if (numeric && c == u',') out += loc.thousandsSeparator;
+        else out += c;
+    }
+    return out;
+}
+
+char PictureType(const QString& picture) {
+    const Picture p = Picture::Parse(picture);
+    const QString tmpl = p.templ.trimmed();
+    if (picture.trimmed().isEmpty()) return 'C';
+    if (tmpl.isEmpty()) return (p.Has(u'D') || p.Has(u'E')) ? 'D' : 'C';
+    if (tmpl.contains(QStringLiteral("99:99"))) return 'C';
+    bool digits = false, logic = false;
+    for (QChar c : tmpl) {
+        if (c == u'A' || c == u'N' || c == u'X' || c == u'!') return 'C';
+        digits |= IsNumberDigitPos(c);
+        logic |= c == u'Y' || c == u'L';
+    }
+    if (logic && !digits) return 'L';
+    return digits ? 'N' : 'C';
+}
+
+}  // namespace xbase
