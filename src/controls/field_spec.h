@@ -2,16 +2,21 @@
 
 #include <QString>
 
+#include "platform/xbase/field_spec.h"
 #include "platform/xbase/value.h"
 
 // A field specification as the edits use it: the value type, width, decimals and picture of
 // what an edit holds, with the conversions between a value and the edit's text. An edit
-// bound to one shows and reads its text through it (see README.md).
+// bound to one shows and reads its text through it (see README.md). A table column's
+// structure entry (xbase::FieldSpec) converts to one.
 class FieldSpec {
 public:
     FieldSpec() = default;
     // `type`: N, C, D or L (M counts as C). REQUIRES: length >= 0, 0 <= decimals.
     FieldSpec(char type, int length, int decimals = 0, QString picture = QString());
+    // The edit's view of a table column.
+    explicit FieldSpec(const xbase::FieldSpec& field, QString picture = QString())
+        : FieldSpec(field.type, field.length, field.decimals, std::move(picture)) {}
 
     // The date field specification that date edits take: type D, width 8, no picture.
     static FieldSpec DateFS() { return FieldSpec('D', 8, 0); }

@@ -267,6 +267,7 @@ void RIGHTSLE::SetKeyedText(const QString& shown, int caret) {
     setText(shown);
     setModified(true);
     m_forceModified = true;
+    m_valueChanged = true;
     setCursorPosition(qBound(0, caret, int(shown.size())));
 }
 

@@ -192,3 +192,35 @@ TEST_F(RightSleWindow, MethodsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RightSleWindow, DeleteSelectionKeepsTheSeparatorAndClearsTheSign) {
+    RIGHTSLE& e = edit();
+    e.PICTURE(QStringLiteral("999.99"));
+    e.VALUE(xbase::Value(52.75));
+    e.FormattedString()->DELETESELECTION(2, 5);  // "2.7"
+    EXPECT_EQ(e.text(), QStringLiteral("  5.5 "));
+
+    e.PICTURE(QStringLiteral("9,999.99"));
+    e.VALUE(xbase::Value(-123.45));
+    EXPECT_EQ(e.text(), QStringLiteral(" -123.45"));
+    e.FormattedString()->DELETESELECTION(3, 4);  // "2"
+    EXPECT_EQ(e.text(), QStringLiteral("   13.45"));
+    EXPECT_EQ(e.cursorPosition(), 3);
+}
+
+TEST_F(RightSleWindow, FieldSpecFromATableColumn) {
+    xbase::FieldSpec column;
+    column.name = QStringLiteral("PRECIO");
+    column.type = 'N';
+    column.length = 8;
+    column.decimals = 2;
+    edit().FIELDSPEC(FieldSpec(column));
+    edit().VALUE(xbase::Value(12.5));
+    EXPECT_EQ(edit().text(), QStringLiteral("   12.50"));
+    edit().setText(QStringLiteral("  7.25"));
+    EXPECT_EQ(edit().VALUE(), xbase::Value(7.25));
+}
+
+}  // namespace
