@@ -1,0 +1,222 @@
+#include "platform/xbase/cdx_node.h"
+
+#include <algorithm>
+
+#include "platform/core/bytes.h"
+#include "platform/xbase/cdx_format.h"
+
+namespace xbase {
+namespace {
+
+int TrailingPad(const uint8_t* key, int len, uint8_t pad) {
+    int n = 0;
+    while (n < len && key[len - 1 - n] == pad) ++n;
+    return n;
+}
+
+int CommonPrefix(const uint8_t* a, const uint8_t* b, int len) {
+    int n = 0;
+    while (n < len && a[n] == b[n]) ++n;
+    return n;
+}
+
+struct LeafLayout {
+    int recBits = 0;
+    int countBits = 0;
+    int bytes = 0;
+};
+
+LeafLayout LayoutFor(int keyLength, uint32_t maxRecord) {
+    LeafLayout l;
+    l.countBits = CdxCountBits(keyLength);
+    l.bytes = CdxLeafEntryBytes(keyLength, maxRecord);
+    l.recBits = std::min(32, l.bytes * 8 - 2 * l.countBits);
+    return l;
+}
+
+uint32_t Mask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+
+core::Result<CdxNode> DecodeLeaf(const uint8_t* p, CdxNode node, int count, uint8_t pad,
+                                 const QString& fileName, int64_t offset) {
+    const uint32_t recMask = core::LoadLe32(p + 14);
+    const uint32_t dupMask = p[18];
+    const uint32_t trailMask = p[19];
+    const int recBits = p[20];
+    const int dupBits = p[21];
+    const int trailBits = p[22];
+    const int bytes = p[23];
+    const int keyLength = node.keyLength;
+    if (bytes < 1 || bytes > 8 || recBits > 32 || recBits + dupBits + trailBits > bytes * 8) {
+        return CdxCorruption(fileName, offset, QStringLiteral("leaf entry layout is invalid"));
+    }
+    if (kCdxLeafHeaderSize + count * bytes > kCdxPageSize) {
+        return CdxCorruption(fileName, offset,
+                             QStringLiteral("leaf key count %1 does not fit the page").arg(count));
+    }
+    node.keys.resize(size_t(count) * keyLength);
+    node.records.resize(size_t(count));
+    int textEnd = kCdxPageSize;
+    const int entriesEnd = kCdxLeafHeaderSize + count * bytes;
+    for (int i = 0; i < count; ++i) {
+        uint64_t v = 0;
+        const uint8_t* e = p + kCdxLeafHeaderSize + i * bytes;
+        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+        const uint32_t rec = uint32_t(v) & recMask;
+        const int dup = int((v >> recBits) & dupMask);
+        const int trail = int((v >> (recBits + dupBits)) & trailMask);
+        if (dup + trail > keyLength || (i == 0 && dup > 0)) {
+            return CdxCorruption(fileName, offset,
+                                 QStringLiteral("leaf entry %1 has bad counts").arg(i));
+        }
+        const int rem = keyLength - dup - trail;
+        textEnd -= rem;
+        if (textEnd < entriesEnd) {
+            return CdxCorruption(fileName, offset,
+                                 QStringLiteral("leaf keys overlap the entries at entry %1")
+                                     .arg(i));
+        }
+        uint8_t* k = node.key(i);
+        if (dup > 0) std::memcpy(k, node.key(i - 1), size_t(dup));
+        std::memcpy(k + dup, p + textEnd, size_t(rem));
+        std::memset(k + dup + rem, pad, size_t(trail));
+        node.records[size_t(i)] = rec;
+    }
+    return node;
+}
+
+}  // namespace
+
+void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
+    keys.insert(keys.begin() + ptrdiff_t(i) * keyLength, k, k + keyLength);
+    records.insert(records.begin() + i, rec);
+    if (!isLeaf()) children.insert(children.begin() + i, child);
+}
+
+void CdxNode::Erase(int i) {
+    keys.erase(keys.begin() + ptrdiff_t(i) * keyLength,
+               keys.begin() + ptrdiff_t(i + 1) * keyLength);
+    records.erase(records.begin() + i);
+    if (!isLeaf()) children.erase(children.begin() + i);
+}
+
+void CdxNode::MoveTail(int from, CdxNode* other) {
+    other->keys.insert(other->keys.end(), keys.begin() + ptrdiff_t(from) * keyLength, keys.end());
+    other->records.insert(other->records.end(), records.begin() + from, records.end());
+    keys.resize(size_t(from) * keyLength);
+    records.resize(size_t(from));
+    if (!isLeaf()) {
+        other->children.insert(other->children.end(), children.begin() + from, children.end());
+        children.resize(size_t(from));
+    }
+}
+
+int CdxCountBits(int keyLength) {
+    int bits = 0;
+    for (int len = keyLength; len; len >>= 1) ++bits;
+    return bits;
+}
+
+int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad) {
+    const int trail = TrailingPad(key, keyLength, pad);
+    const int dup = prev ? CommonPrefix(prev, key, keyLength - trail) : 0;
+    return keyLength - dup - trail;
+}
+
+int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord) {
+    const int countBits = 2 * CdxCountBits(keyLength);
+    for (int bytes = 3; bytes < 8; ++bytes) {
+        const int recBits = bytes * 8 - countBits;
+        if (recBits >= 32 || maxRecord <= Mask(recBits)) return bytes;
+    }
+    return 8;
+}
+
+int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad) {
+    const int n = node.count();
+    uint32_t maxRec = 0;
+    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
+    int used = kCdxLeafHeaderSize + n * CdxLeafEntryBytes(node.keyLength, maxRec);
+    for (int i = 0; i < n; ++i) {
+        used += CdxLeafRemainder(i ? node.key(i - 1) : nullptr, node.key(i), node.keyLength, pad);
+    }
+    return used;
+}
+
+core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad,
+                                    const QString& fileName, int64_t offset) {
+    CdxNode node;
+    node.keyLength = keyLength;
+    node.attributes = core::LoadLe16(p);
+    const int count = core::LoadLe16(p + 2);
+    node.left = core::LoadLe32(p + 4);
+    node.right = core::LoadLe32(p + 8);
+    if (node.attributes > 3) {
+        return CdxCorruption(fileName, offset,
+                             QStringLiteral("page attributes 0x%1 are invalid")
+                                 .arg(QString::number(node.attributes, 16)));
+    }
+    if (node.isLeaf()) return DecodeLeaf(p, std::move(node), count, pad, fileName, offset);
+    if (count > CdxInteriorCapacity(keyLength)) {
+        return CdxCorruption(
+            fileName, offset,
+            QStringLiteral("interior key count %1 does not fit the page").arg(count));
+    }
+    node.keys.resize(size_t(count) * keyLength);
+    node.records.resize(size_t(count));
+    node.children.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* e = p + kCdxNodeHeaderSize + i * (keyLength + 8);
+        std::memcpy(node.key(i), e, size_t(keyLength));
+        node.records[size_t(i)] = core::LoadBe32(e + keyLength);
+        node.children[size_t(i)] = core::LoadBe32(e + keyLength + 4);
+    }
+    return node;
+}
+
+void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out) {
+    std::memset(out, 0, kCdxPageSize);
+    const int n = node.count();
+    const int keyLength = node.keyLength;
+    core::StoreLe16(out, node.attributes);
+    core::StoreLe16(out + 2, uint16_t(n));
+    core::StoreLe32(out + 4, node.left);
+    core::StoreLe32(out + 8, node.right);
+    if (!node.isLeaf()) {
+        for (int i = 0; i < n; ++i) {
+            uint8_t* e = out + kCdxNodeHeaderSize + i * (keyLength + 8);
+            std::memcpy(e, node.key(i), size_t(keyLength));
+            core::StoreBe32(e + keyLength, node.records[size_t(i)]);
+            core::StoreBe32(e + keyLength + 4, node.children[size_t(i)]);
+        }
+        return;
+    }
+    uint32_t maxRec = 0;
+    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
+    const LeafLayout l = LayoutFor(keyLength, maxRec);
+    core::StoreLe32(out + 14, Mask(l.recBits));
+    out[18] = uint8_t(Mask(l.countBits));
+    out[19] = uint8_t(Mask(l.countBits));
+    out[20] = uint8_t(l.recBits);
+    out[21] = uint8_t(l.countBits);
+    out[22] = uint8_t(l.countBits);
+    out[23] = uint8_t(l.bytes);
+    int textEnd = kCdxPageSize;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* k = node.key(i);
+        const int trail = TrailingPad(k, keyLength, pad);
+        const int dup = i ? CommonPrefix(node.key(i - 1), k, keyLength - trail) : 0;
+        const int rem = keyLength - dup - trail;
+        textEnd -= rem;
+        std::memcpy(out + textEnd, k + dup, size_t(rem));
+        const uint64_t v = uint64_t(node.records[size_t(i)]) |
+                           (uint64_t(dup) << l.recBits) |
+                           (uint64_t(trail) << (l.recBits + l.countBits));
+        uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
+        for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(v >> (8 * b));
+    }
+    const int freeBytes = textEnd - (kCdxLeafHeaderSize + n * l.bytes);
+    Q_ASSERT(freeBytes >= 0);
+    core::StoreLe16(out + 12, uint16_t(freeBytes));
+}
+
+}  // namespace xbase

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <QString>
+
+#include "platform/core/status.h"
+
+// B-tree pages of a CDX tag (512 bytes each).
+//
+// Node header, both kinds:
+//   offset size  meaning
+//   0      2     attributes (LE16): 1 root, 2 leaf (3 = a root that is a leaf, 0 = interior)
+//   2      2     key count (LE16)
+//   4      4     left sibling (LE32, FFFFFFFF = none)
+//   8      4     right sibling (LE32, FFFFFFFF = none)
+//
+// Interior node, from byte 12: count entries of (key padded to the key length, record number
+// BE32, child page BE32). Each entry holds the greatest (key, record) pair of its child.
+//
+// Leaf node:
+//   12     2     free bytes (LE16): the bytes used by neither entries nor key remainders
+//   14     4     record-number mask (LE32)
+//   18     1     duplicate-count mask
+//   19     1     trailing-count mask
+//   20     1     bits of the record number
+//   21     1     bits of the duplicate count
+//   22     1     bits of the trailing count
+//   23     1     bytes per entry
+//   24     ...   count entries, little-endian: record number, duplicate count, trailing count
+//                from the low bits up
+//   end    ...   key remainders packed from the end of the page backwards, each
+//                key length - duplicates - trailing bytes long
+// The duplicate count is the bytes shared with the previous key; the trailing count the pad
+// bytes (blanks for character keys, 00 for numbers and dates) cut from the end. The two never
+// overlap: a repeated all-blank key is dup 0, trail = key length.
+namespace xbase {
+
+inline constexpr uint16_t kCdxAttrRoot = 1;
+inline constexpr uint16_t kCdxAttrLeaf = 2;
+inline constexpr uint32_t kCdxNoSibling = 0xFFFFFFFFu;
+inline constexpr int kCdxNodeHeaderSize = 12;
+inline constexpr int kCdxLeafHeaderSize = 24;
+
+// One decoded page. Keys are held whole (padded) and uncompressed.
+struct CdxNode {
+    uint16_t attributes = kCdxAttrLeaf;
+    uint32_t left = kCdxNoSibling;
+    uint32_t right = kCdxNoSibling;
+    int keyLength = 0;
+    std::vector<uint8_t> keys;       // count × keyLength bytes
+    std::vector<uint32_t> records;   // one per key
+    std::vector<uint32_t> children;  // interior nodes only, one per key
+
+    bool isLeaf() const { return attributes & kCdxAttrLeaf; }
+    bool isRoot() const { return attributes & kCdxAttrRoot; }
+    int count() const { return int(records.size()); }
+    const uint8_t* key(int i) const { return keys.data() + size_t(i) * keyLength; }
+    uint8_t* key(int i) { return keys.data() + size_t(i) * keyLength; }
+
+    void Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child = 0);
+    void Erase(int i);
+    // Moves entries [from, count) to the end of `other`.
+    void MoveTail(int from, CdxNode* other);
+};
+
+// How many entries of (keyLength + 8) bytes fit an interior node.
+inline int CdxInteriorCapacity(int keyLength) {
+    return (512 - kCdxNodeHeaderSize) / (keyLength + 8);
+}
+
+// Bits that hold a duplicate or trailing count for this key length.
+int CdxCountBits(int keyLength);
+
+// Bytes of key text a leaf stores for `key` after `prev` (nullptr for the first entry).
+int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad);
+
+// Bytes per entry a leaf needs for record numbers up to `maxRecord`.
+int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord);
+
+// Bytes of the page a leaf with these entries uses (header included); it fits while this is
+// at most 512.
+int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad);
+
+// Decodes page `bytes` (512) found at `offset` of `fileName` (for messages). `pad` is the
+// trailing byte of the tag's keys. Corruption when a count, layout or remainder does not fit
+// the page.
+core::Result<CdxNode> DecodeCdxNode(const uint8_t* bytes, int keyLength, uint8_t pad,
+                                    const QString& fileName, int64_t offset);
+
+// Writes `node` into `out` (512 bytes). REQUIRES: the entries fit (CdxLeafUsedBytes <= 512 for
+// a leaf, count <= CdxInteriorCapacity for an interior node).
+void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out);
+
+// Compares two keys as unsigned bytes, then record numbers.
+inline int CdxCompare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb, int len) {
+    const int c = std::memcmp(a, b, size_t(len));
+    if (c != 0) return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+}  // namespace xbase

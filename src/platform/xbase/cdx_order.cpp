@@ -1,0 +1,92 @@
+#include "platform/xbase/cdx_order.h"
+
+#include "platform/core/codepage.h"
+#include "platform/xbase/cdx_key.h"
+
+namespace xbase {
+
+core::Status CdxOrder::Top(CdxCursor* c) {
+    return m_bag->Read([&] {
+        return descending() ? m_tag->tree().Last(c) : m_tag->tree().First(c);
+    });
+}
+
+core::Status CdxOrder::Bottom(CdxCursor* c) {
+    return m_bag->Read([&] {
+        return descending() ? m_tag->tree().First(c) : m_tag->tree().Last(c);
+    });
+}
+
+core::Status CdxOrder::Next(CdxCursor* c) {
+    // The cursor is copied so that a rerun under the lock starts from the same place.
+    const CdxCursor start = *c;
+    return m_bag->Read([&] {
+        *c = start;
+        return descending() ? m_tag->tree().Prev(c) : m_tag->tree().Next(c);
+    });
+}
+
+core::Status CdxOrder::Prev(CdxCursor* c) {
+    const CdxCursor start = *c;
+    return m_bag->Read([&] {
+        *c = start;
+        return descending() ? m_tag->tree().Next(c) : m_tag->tree().Prev(c);
+    });
+}
+
+core::Status CdxOrder::Place(CdxCursor* c, const QByteArray& key, uint32_t record) {
+    return m_bag->Read([&] { return m_tag->tree().SeekPair(c, key, record); });
+}
+
+bool CdxOrder::Matches(const CdxCursor& c, const QByteArray& prefix) {
+    return c.valid && c.key.startsWith(prefix);
+}
+
+core::Status CdxOrder::Seek(CdxCursor* c, const QByteArray& prefix, bool soft, bool* found) {
+    const QByteArray p = prefix.left(m_tag->keyLength());
+    core::Status s = m_bag->Read([&]() -> core::Status {
+        CdxTree& tree = m_tag->tree();
+        if (!descending()) return tree.SeekPrefix(c, p, false);
+        // The greatest key that begins with the prefix, or the next one downwards.
+        if (auto st = tree.SeekPrefix(c, p, true); !st.ok()) return st;
+        return c->valid ? tree.Prev(c) : tree.Last(c);
+    });
+    if (!s.ok()) return s;
+    *found = Matches(*c, p);
+    if (!*found && !soft) c->valid = false;
+    return core::Status::Ok();
+}
+
+core::Result<int64_t> CdxOrder::KeyCount() {
+    int64_t n = 0;
+    core::Status s = m_bag->Read([&]() -> core::Status {
+        n = 0;
+        CdxCursor c;
+        if (auto st = m_tag->tree().First(&c); !st.ok()) return st;
+        while (c.valid) {
+            ++n;
+            if (auto st = m_tag->tree().Next(&c); !st.ok()) return st;
+        }
+        return core::Status::Ok();
+    });
+    if (!s.ok()) return s;
+    return n;
+}
+
+std::optional<QByteArray> CdxOrder::SeekKey(const Value& value) const {
+    switch (m_tag->keyType()) {
+    case CdxKeyType::kCharacter:
+        if (!value.isString()) return std::nullopt;
+        return core::ToCp1252(value.string()).left(m_tag->keyLength());
+    case CdxKeyType::kNumeric:
+        if (!value.isNumber()) return std::nullopt;
+        return CdxNumberKey(value.number());
+    case CdxKeyType::kDate:
+        if (value.isDate()) return CdxDateKey(value.date());
+        if (value.isNumber()) return CdxNumberKey(value.number());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace xbase

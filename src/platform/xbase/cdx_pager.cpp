@@ -1,0 +1,159 @@
+#include "platform/xbase/cdx_pager.h"
+
+#include "platform/core/bytes.h"
+
+namespace xbase {
+
+CdxPager::CdxPager(std::unique_ptr<core::File> file)
+    : m_file(std::move(file)), m_name(m_file->name()) {}
+
+core::Status CdxPager::ReadSize() {
+    auto size = m_file->Size();
+    if (!size) return size.status();
+    m_size = *size;
+    return core::Status::Ok();
+}
+
+core::Status CdxPager::CheckPage(int64_t offset, int length) const {
+    if (offset < kCdxPageSize || offset % kCdxPageSize != 0 || offset + length > m_size) {
+        return CdxCorruption(m_name, offset,
+                             QStringLiteral("page pointer is outside the file (size %1)")
+                                 .arg(m_size));
+    }
+    return core::Status::Ok();
+}
+
+core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pad) {
+    auto it = m_cache.find(offset);
+    if (it != m_cache.end()) return &it->second.node;
+    if (m_refuseMisses) {
+        m_missed = true;
+        return core::Status::Locked(m_name + QStringLiteral(": page not cached"));
+    }
+    if (auto s = CheckPage(offset); !s.ok()) return s;
+    if (m_rawPages.count(offset)) {
+        return CdxCorruption(m_name, offset, QStringLiteral("a free page is in use"));
+    }
+    QByteArray bytes;
+    if (auto s = m_file->ReadAt(offset, kCdxPageSize, &bytes); !s.ok()) return s;
+    if (bytes.size() < kCdxPageSize) {
+        return CdxCorruption(m_name, offset, QStringLiteral("the page is cut short"));
+    }
+    auto node = DecodeCdxNode(reinterpret_cast<const uint8_t*>(bytes.constData()), keyLength,
+                              pad, m_name, offset);
+    if (!node) return node.status();
+    Cached& c = m_cache[offset];
+    c.node = std::move(*node);
+    c.pad = pad;
+    return &c.node;
+}
+
+core::Result<uint32_t> CdxPager::AllocatePage() {
+    if (CdxIsNoPage(m_freeList)) {
+        const int64_t at = (m_size + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+        m_size = at + kCdxPageSize;
+        return uint32_t(at);
+    }
+    const uint32_t page = m_freeList;
+    if (auto raw = m_rawPages.find(page); raw != m_rawPages.end()) {
+        m_freeList = core::LoadLe32(reinterpret_cast<const uint8_t*>(raw->second.constData()));
+        m_rawPages.erase(raw);
+        return page;
+    }
+    if (auto s = CheckPage(page); !s.ok()) return s;
+    if (m_cache.count(page)) {
+        return CdxCorruption(m_name, page, QStringLiteral("a page in use is on the free list"));
+    }
+    QByteArray link;
+    if (auto s = m_file->ReadAt(page, 4, &link); !s.ok()) return s;
+    if (link.size() < 4) return CdxCorruption(m_name, page, QStringLiteral("free page cut short"));
+    m_freeList = core::LoadLe32(reinterpret_cast<const uint8_t*>(link.constData()));
+    return page;
+}
+
+core::Result<uint32_t> CdxPager::NewNode(const CdxNode& node, uint8_t pad) {
+    auto page = AllocatePage();
+    if (!page) return page;
+    PutNode(*page, node, pad);
+    return *page;
+}
+
+void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
+    Cached& c = m_cache[page];
+    c.node = std::move(node);
+    c.pad = pad;
+    m_dirty[page] = true;
+}
+
+void CdxPager::FreePage(uint32_t offset) {
+    m_cache.erase(offset);
+    m_dirty.erase(offset);
+    QByteArray raw(kCdxPageSize, '\0');
+    core::StoreLe32(reinterpret_cast<uint8_t*>(raw.data()), CdxIsNoPage(m_freeList) ? 0
+                                                                                  : m_freeList);
+    m_rawPages[offset] = raw;
+    m_freeList = offset;
+}
+
+uint32_t CdxPager::AllocateHeaderPages() {
+    const int64_t at = (m_size + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+    m_size = at + kCdxHeaderSize;
+    return uint32_t(at);
+}
+
+core::Status CdxPager::Flush() {
+    // Encode every changed page, then write runs of neighbouring pages together.
+    std::map<uint32_t, const QByteArray*> pages;
+    std::vector<QByteArray> encoded;
+    encoded.reserve(m_dirty.size());
+    for (const auto& [offset, dirty] : m_dirty) {
+        auto it = m_cache.find(offset);
+        if (it == m_cache.end()) continue;
+        QByteArray bytes(kCdxPageSize, '\0');
+        EncodeCdxNode(it->second.node, it->second.pad, reinterpret_cast<uint8_t*>(bytes.data()));
+        encoded.push_back(std::move(bytes));
+    }
+    size_t n = 0;
+    for (const auto& [offset, dirty] : m_dirty) {
+        if (m_cache.count(offset)) pages[offset] = &encoded[n++];
+    }
+    for (const auto& [offset, raw] : m_rawPages) pages[offset] = &raw;
+    QByteArray run;
+    int64_t runStart = -1;
+    for (const auto& [offset, bytes] : pages) {
+        if (runStart >= 0 && runStart + run.size() != offset) {
+            if (auto s = m_file->WriteAt(runStart, run); !s.ok()) return s;
+            run.clear();
+            runStart = -1;
+        }
+        if (runStart < 0) runStart = offset;
+        run.append(*bytes);
+    }
+    if (runStart >= 0) {
+        if (auto s = m_file->WriteAt(runStart, run); !s.ok()) return s;
+    }
+    m_dirty.clear();
+    m_rawPages.clear();
+    return core::Status::Ok();
+}
+
+void CdxPager::DropCache() {
+    Q_ASSERT(m_dirty.empty() && m_rawPages.empty());
+    m_cache.clear();
+    ++m_generation;
+}
+
+void CdxPager::Discard() {
+    m_dirty.clear();
+    m_rawPages.clear();
+    m_cache.clear();
+    ++m_generation;
+}
+
+void CdxPager::Reset(int64_t size) {
+    Discard();
+    m_size = size;
+    m_freeList = 0;
+}
+
+}  // namespace xbase

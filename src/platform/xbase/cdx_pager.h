@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include <QByteArray>
+
+#include "platform/core/file.h"
+#include "platform/core/status.h"
+#include "platform/xbase/cdx_format.h"
+#include "platform/xbase/cdx_node.h"
+
+// The pages of one CDX file: a cache of decoded nodes, deferred writes, page allocation and
+// the free-page list. Every page pointer is checked against the file before it is read.
+//
+// Writes stay in memory until Flush: in exclusive use the bag flushes when asked (commit,
+// close), in shared use at the end of every update, under the bag's lock.
+namespace xbase {
+
+class CdxPager {
+public:
+    explicit CdxPager(std::unique_ptr<core::File> file);
+
+    core::File& file() { return *m_file; }
+    const QString& fileName() const { return m_name; }
+
+    // Re-reads the file size (after another process may have grown the file).
+    core::Status ReadSize();
+    int64_t size() const { return m_size; }
+
+    // The node at `offset`, decoded with the tag's key length and pad byte. With
+    // SetMissesRefused(true) a page that is not cached gives Locked instead of being read
+    // (the caller then takes the bag's lock and tries again).
+    core::Result<CdxNode*> Node(uint32_t offset, int keyLength, uint8_t pad);
+    // Marks a node changed; REQUIRES: it came from Node() or NewNode().
+    void MarkDirty(uint32_t offset) { m_dirty[offset] = true; }
+    // A node on a fresh page (from the free list, else at the end of the file).
+    core::Result<uint32_t> NewNode(const CdxNode& node, uint8_t pad);
+    core::Result<uint32_t> AllocatePage();
+    // Stores `node` as the contents of `page` (from AllocatePage) and marks it changed.
+    void PutNode(uint32_t page, CdxNode node, uint8_t pad);
+    // Returns a page to the free list.
+    void FreePage(uint32_t offset);
+
+    // Two fresh pages at the end of the file for a tag header.
+    uint32_t AllocateHeaderPages();
+
+    // Checks that a page of `length` bytes at `offset` lies in the file.
+    core::Status CheckPage(int64_t offset, int length = kCdxPageSize) const;
+
+    uint32_t freeList() const { return m_freeList; }
+    void SetFreeList(uint32_t head) { m_freeList = head; }
+
+    // Writes every changed page (in offset order, runs of neighbours in one write).
+    core::Status Flush();
+    bool hasChanges() const { return !m_dirty.empty(); }
+    // Forgets every cached page. REQUIRES: !hasChanges().
+    void DropCache();
+    // Forgets every cached page and change (after a failed write).
+    void Discard();
+    // Forgets everything and starts an empty file of `size` bytes (the headers' room).
+    void Reset(int64_t size);
+
+    void SetMissesRefused(bool refused) { m_refuseMisses = refused; }
+    bool missed() const { return m_missed; }
+    void ClearMissed() { m_missed = false; }
+
+    // Rises on every change to the tree and every cache drop; cursors compare it.
+    uint64_t generation() const { return m_generation; }
+    void Bump() { ++m_generation; }
+
+private:
+    struct Cached {
+        CdxNode node;
+        uint8_t pad = 0x20;
+    };
+
+    std::unique_ptr<core::File> m_file;
+    QString m_name;
+    int64_t m_size = 0;
+    uint32_t m_freeList = 0;
+    std::unordered_map<uint32_t, Cached> m_cache;
+    std::map<uint32_t, bool> m_dirty;           // offset -> dirty node
+    std::map<uint32_t, QByteArray> m_rawPages;  // freed pages waiting to be written
+    bool m_refuseMisses = false;
+    bool m_missed = false;
+    uint64_t m_generation = 1;
+};
+
+}  // namespace xbase

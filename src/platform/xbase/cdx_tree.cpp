@@ -1,0 +1,233 @@
+#include "platform/xbase/cdx_tree.h"
+
+#include <unordered_set>
+
+namespace xbase {
+namespace {
+
+// Deeper than any real tree (a 240-byte key still gives 2 entries per interior page, and
+// record numbers are 32-bit): a path this long means the pages point in a loop.
+constexpr size_t kMaxDepth = 40;
+
+core::Status LoopError(const QString& file, uint32_t page) {
+    return CdxCorruption(file, page, QStringLiteral("pages point to each other in a loop"));
+}
+
+}  // namespace
+
+CdxTree::CdxTree(CdxPager* pager, uint32_t* root, int keyLength, uint8_t pad,
+                 std::function<void()> rootChanged)
+    : m_pager(pager),
+      m_root(root),
+      m_keyLength(keyLength),
+      m_pad(pad),
+      m_rootChanged(std::move(rootChanged)) {}
+
+core::Result<CdxNode*> CdxTree::Load(uint32_t page) {
+    auto node = m_pager->Node(page, m_keyLength, m_pad);
+    if (node && (*node)->keyLength != m_keyLength) {
+        return CdxCorruption(m_pager->fileName(), page,
+                             QStringLiteral("page is shared by two tags"));
+    }
+    return node;
+}
+
+bool CdxTree::Fits(const CdxNode& node) const {
+    if (!node.isLeaf()) return node.count() <= CdxInteriorCapacity(m_keyLength);
+    // Quick answer while even uncompressed keys fit.
+    if (kCdxLeafHeaderSize + node.count() * (m_keyLength + 8) <= kCdxPageSize) return true;
+    return CdxLeafUsedBytes(node, m_pad) <= kCdxPageSize;
+}
+
+void CdxTree::SetMax(CdxNode* parent, int index, const CdxNode& child) {
+    const int last = child.count() - 1;
+    std::memcpy(parent->key(index), child.key(last), size_t(m_keyLength));
+    parent->records[size_t(index)] = child.records[size_t(last)];
+}
+
+core::Status CdxTree::Descend(CdxCursor* c, const Less& less, bool forInsert) {
+    c->path.clear();
+    c->valid = false;
+    c->generation = m_pager->generation();
+    uint32_t page = *m_root;
+    for (;;) {
+        if (c->path.size() >= kMaxDepth) return LoopError(m_pager->fileName(), page);
+        auto loaded = Load(page);
+        if (!loaded) return loaded.status();
+        CdxNode* node = *loaded;
+        int lo = 0;
+        int hi = node->count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (less(node->key(mid), node->records[size_t(mid)])) lo = mid + 1;
+            else hi = mid;
+        }
+        if (node->isLeaf()) {
+            c->path.push_back({page, lo});
+            return core::Status::Ok();
+        }
+        if (node->count() == 0) {
+            return CdxCorruption(m_pager->fileName(), page,
+                                 QStringLiteral("interior page without keys"));
+        }
+        if (lo == node->count()) {
+            if (!forInsert) {
+                c->path.clear();  // every key is smaller: off the end
+                return core::Status::Ok();
+            }
+            lo = node->count() - 1;
+        }
+        c->path.push_back({page, lo});
+        page = node->children[size_t(lo)];
+    }
+}
+
+core::Status CdxTree::LeftmostFrom(CdxCursor* c, uint32_t page, bool rightmost) {
+    for (;;) {
+        if (c->path.size() >= kMaxDepth) return LoopError(m_pager->fileName(), page);
+        auto loaded = Load(page);
+        if (!loaded) return loaded.status();
+        CdxNode* node = *loaded;
+        const int index = rightmost ? node->count() - 1 : 0;
+        c->path.push_back({page, index});
+        if (node->isLeaf()) return core::Status::Ok();
+        if (node->count() == 0) {
+            return CdxCorruption(m_pager->fileName(), page,
+                                 QStringLiteral("interior page without keys"));
+        }
+        page = node->children[size_t(index)];
+    }
+}
+
+// Moves the path to a real entry: forward when the leaf index is past the end, backward when
+// it is before the start. An empty path means off the end.
+core::Status CdxTree::Settle(CdxCursor* c) {
+    c->generation = m_pager->generation();
+    for (;;) {
+        if (c->path.empty()) {
+            c->valid = false;
+            return core::Status::Ok();
+        }
+        auto leaf = Load(c->path.back().page);
+        if (!leaf) return leaf.status();
+        const int index = c->path.back().index;
+        if (index >= 0 && index < (*leaf)->count()) {
+            c->valid = true;
+            c->key = QByteArray(reinterpret_cast<const char*>((*leaf)->key(index)), m_keyLength);
+            c->record = (*leaf)->records[size_t(index)];
+            return core::Status::Ok();
+        }
+        const bool forward = index >= 0;
+        c->path.pop_back();
+        while (!c->path.empty()) {
+            auto& step = c->path.back();
+            auto node = Load(step.page);
+            if (!node) return node.status();
+            const int next = step.index + (forward ? 1 : -1);
+            if (next >= 0 && next < (*node)->count()) {
+                step.index = next;
+                if (auto s = LeftmostFrom(c, (*node)->children[size_t(next)], !forward);
+                    !s.ok()) {
+                    return s;
+                }
+                break;
+            }
+            c->path.pop_back();
+        }
+    }
+}
+
+core::Status CdxTree::First(CdxCursor* c) {
+    c->path.clear();
+    if (auto s = LeftmostFrom(c, *m_root, false); !s.ok()) return s;
+    return Settle(c);
+}
+
+core::Status CdxTree::Last(CdxCursor* c) {
+    c->path.clear();
+    if (auto s = LeftmostFrom(c, *m_root, true); !s.ok()) return s;
+    if (c->path.back().index < 0) c->path.back().index = -1;
+    return Settle(c);
+}
+
+core::Status CdxTree::Resume(CdxCursor* c, bool* exact) {
+    *exact = true;
+    if (c->generation == m_pager->generation()) return core::Status::Ok();
+    const QByteArray key = c->key;
+    const uint32_t record = c->record;
+    if (auto s = SeekPair(c, key, record); !s.ok()) return s;
+    *exact = c->valid && c->key == key && c->record == record;
+    return core::Status::Ok();
+}
+
+core::Status CdxTree::Next(CdxCursor* c) {
+    if (!c->valid) return core::Status::Ok();
+    bool exact = false;
+    if (auto s = Resume(c, &exact); !s.ok()) return s;
+    if (!c->valid || !exact) return core::Status::Ok();
+    ++c->path.back().index;
+    return Settle(c);
+}
+
+core::Status CdxTree::Prev(CdxCursor* c) {
+    if (!c->valid) return core::Status::Ok();
+    bool exact = false;
+    if (auto s = Resume(c, &exact); !s.ok()) return s;
+    if (!c->valid) return Last(c);  // every pair was smaller than the lost one
+    --c->path.back().index;
+    return Settle(c);
+}
+
+core::Status CdxTree::SeekPrefix(CdxCursor* c, const QByteArray& prefix, bool after) {
+    const auto* p = reinterpret_cast<const uint8_t*>(prefix.constData());
+    const size_t len = size_t(std::min<qsizetype>(prefix.size(), m_keyLength));
+    auto less = [&](const uint8_t* key, uint32_t) {
+        const int cmp = len ? std::memcmp(key, p, len) : 0;
+        return after ? cmp <= 0 : cmp < 0;
+    };
+    if (auto s = Descend(c, less, false); !s.ok()) return s;
+    return Settle(c);
+}
+
+core::Status CdxTree::SeekPair(CdxCursor* c, const QByteArray& key, uint32_t record) {
+    const auto* k = reinterpret_cast<const uint8_t*>(key.constData());
+    auto less = [&](const uint8_t* e, uint32_t r) {
+        return CdxCompare(e, r, k, record, m_keyLength) < 0;
+    };
+    if (auto s = Descend(c, less, false); !s.ok()) return s;
+    return Settle(c);
+}
+
+core::Status CdxTree::CreateEmpty() {
+    CdxNode root;
+    root.attributes = kCdxAttrRoot | kCdxAttrLeaf;
+    root.keyLength = m_keyLength;
+    auto page = m_pager->NewNode(root, m_pad);
+    if (!page) return page.status();
+    *m_root = *page;
+    m_rootChanged();
+    m_pager->Bump();
+    return core::Status::Ok();
+}
+
+core::Status CdxTree::FreeAll() {
+    std::vector<uint32_t> pending{*m_root};
+    std::unordered_set<uint32_t> seen;
+    std::vector<uint32_t> pages;
+    while (!pending.empty()) {
+        const uint32_t page = pending.back();
+        pending.pop_back();
+        if (!seen.insert(page).second) return LoopError(m_pager->fileName(), page);
+        auto node = Load(page);
+        if (!node) return node.status();
+        if (!(*node)->isLeaf()) {
+            pending.insert(pending.end(), (*node)->children.begin(), (*node)->children.end());
+        }
+        pages.push_back(page);
+    }
+    for (uint32_t page : pages) m_pager->FreePage(page);
+    m_pager->Bump();
+    return core::Status::Ok();
+}
+
+}  // namespace xbase

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QByteArray>
+
+#include "platform/core/status.h"
+#include "platform/xbase/cdx_pager.h"
+
+// The B-tree of one tag (or of the bag's tag directory), kept in physical (ascending) order
+// of (key bytes, record number). Interior entries carry the greatest pair of their child.
+namespace xbase {
+
+// A place in a tree: the path from the root to a leaf entry. A cursor that is not valid is
+// off either end. It remembers its pair so that it can find its place again after the tree
+// changed.
+struct CdxCursor {
+    struct Step {
+        uint32_t page = 0;
+        int index = 0;
+    };
+    std::vector<Step> path;
+    bool valid = false;
+    uint64_t generation = 0;
+    QByteArray key;
+    uint32_t record = 0;
+};
+
+// One key and record for a bulk build.
+struct CdxEntry {
+    QByteArray key;
+    uint32_t record = 0;
+};
+
+class CdxTree {
+public:
+    // `root` is the tag header's root field; splits and merges of the root change it and call
+    // `rootChanged`.
+    CdxTree(CdxPager* pager, uint32_t* root, int keyLength, uint8_t pad,
+            std::function<void()> rootChanged);
+
+    int keyLength() const { return m_keyLength; }
+
+    // Adds the pair. REQUIRES: key has keyLength bytes.
+    core::Status Insert(const uint8_t* key, uint32_t record);
+    // Removes the pair; NotFound when the tree does not hold it.
+    core::Status Remove(const uint8_t* key, uint32_t record);
+
+    core::Status First(CdxCursor* c);
+    core::Status Last(CdxCursor* c);
+    // Steps a valid cursor; it becomes invalid past the end.
+    core::Status Next(CdxCursor* c);
+    core::Status Prev(CdxCursor* c);
+    // The first pair whose key, cut to prefix.size() bytes, is >= prefix (`after`: > prefix).
+    core::Status SeekPrefix(CdxCursor* c, const QByteArray& prefix, bool after);
+    // The first pair >= (key, record).
+    core::Status SeekPair(CdxCursor* c, const QByteArray& key, uint32_t record);
+
+    // Builds a fresh tree from `entries` (sorted by key, then record) on new pages, packing
+    // leaves full, and makes it the root. The old pages are not freed (see FreeAll).
+    core::Status Build(const std::vector<CdxEntry>& entries);
+    // Returns every page of the tree to the free list; leaves the tree without a root.
+    core::Status FreeAll();
+    // Creates an empty root leaf.
+    core::Status CreateEmpty();
+
+private:
+    using Less = std::function<bool(const uint8_t* key, uint32_t rec)>;
+
+    core::Result<CdxNode*> Load(uint32_t page);
+    core::Status Descend(CdxCursor* c, const Less& less, bool forInsert);
+    core::Status Settle(CdxCursor* c);  // fills key/record from the path or invalidates
+    core::Status Resume(CdxCursor* c, bool* exact);
+    core::Status LeftmostFrom(CdxCursor* c, uint32_t page, bool rightmost);
+    core::Status FixUpAfterInsert(std::vector<CdxCursor::Step>& path);
+    core::Status FixUpAfterRemove(std::vector<CdxCursor::Step>& path);
+    core::Status Split(std::vector<CdxCursor::Step>& path, size_t level);
+    core::Status Unlink(CdxNode* node);
+    core::Status MergeRight(std::vector<CdxCursor::Step>& path, size_t level, bool* merged);
+    core::Status CollapseRoot();
+    bool Fits(const CdxNode& node) const;
+    void SetMax(CdxNode* parent, int index, const CdxNode& child);
+
+    CdxPager* m_pager;
+    uint32_t* m_root;
+    int m_keyLength;
+    uint8_t m_pad;
+    std::function<void()> m_rootChanged;
+};
+
+}  // namespace xbase

@@ -1,0 +1,299 @@
+// Changes to a CdxTree: insert with splits, remove with merges, and the bulk build.
+#include <algorithm>
+
+#include "platform/xbase/cdx_tree.h"
+
+namespace xbase {
+namespace {
+
+bool SameMax(const CdxNode& parent, int index, const CdxNode& child) {
+    const int last = child.count() - 1;
+    return parent.records[size_t(index)] == child.records[size_t(last)] &&
+           std::memcmp(parent.key(index), child.key(last), size_t(child.keyLength)) == 0;
+}
+
+}  // namespace
+
+core::Status CdxTree::Insert(const uint8_t* key, uint32_t record) {
+    CdxCursor c;
+    auto less = [&](const uint8_t* e, uint32_t r) {
+        return CdxCompare(e, r, key, record, m_keyLength) < 0;
+    };
+    if (auto s = Descend(&c, less, true); !s.ok()) return s;
+    auto leaf = Load(c.path.back().page);
+    if (!leaf) return leaf.status();
+    (*leaf)->Insert(c.path.back().index, key, record);
+    m_pager->MarkDirty(c.path.back().page);
+    m_pager->Bump();
+    return FixUpAfterInsert(c.path);
+}
+
+core::Status CdxTree::FixUpAfterInsert(std::vector<CdxCursor::Step>& path) {
+    for (size_t level = path.size(); level-- > 0;) {
+        auto node = Load(path[level].page);
+        if (!node) return node.status();
+        if (!Fits(**node)) {
+            if (auto s = Split(path, level); !s.ok()) return s;
+            continue;
+        }
+        if (level == 0) break;
+        auto parent = Load(path[level - 1].page);
+        if (!parent) return parent.status();
+        if (SameMax(**parent, path[level - 1].index, **node)) break;
+        SetMax(*parent, path[level - 1].index, **node);
+        m_pager->MarkDirty(path[level - 1].page);
+    }
+    return core::Status::Ok();
+}
+
+// Splits the overflowing node at path[level] in two; the left half stays on its page.
+core::Status CdxTree::Split(std::vector<CdxCursor::Step>& path, size_t level) {
+    const uint32_t leftPage = path[level].page;
+    auto loaded = Load(leftPage);
+    if (!loaded) return loaded.status();
+    CdxNode* left = *loaded;
+    CdxNode right;
+    right.keyLength = m_keyLength;
+    right.attributes = left->isLeaf() ? kCdxAttrLeaf : 0;
+    left->MoveTail(left->count() / 2, &right);
+    left->attributes &= uint16_t(~kCdxAttrRoot);
+    right.left = leftPage;
+    right.right = left->right;
+    auto rightPage = m_pager->AllocatePage();
+    if (!rightPage) return rightPage.status();
+    if (!CdxIsNoPage(left->right)) {
+        auto sibling = Load(left->right);
+        if (!sibling) return sibling.status();
+        (*sibling)->left = *rightPage;
+        m_pager->MarkDirty(left->right);
+    }
+    left->right = *rightPage;
+    m_pager->MarkDirty(leftPage);
+    if (level == 0) {
+        CdxNode root;
+        root.keyLength = m_keyLength;
+        root.attributes = kCdxAttrRoot;
+        root.Insert(0, left->key(left->count() - 1), left->records.back(), leftPage);
+        root.Insert(1, right.key(right.count() - 1), right.records.back(), *rightPage);
+        m_pager->PutNode(*rightPage, std::move(right), m_pad);
+        auto rootPage = m_pager->NewNode(root, m_pad);
+        if (!rootPage) return rootPage.status();
+        *m_root = *rootPage;
+        m_rootChanged();
+        return core::Status::Ok();
+    }
+    auto parent = Load(path[level - 1].page);
+    if (!parent) return parent.status();
+    const int pi = path[level - 1].index;
+    SetMax(*parent, pi, *left);
+    (*parent)->Insert(pi + 1, right.key(right.count() - 1), right.records.back(), *rightPage);
+    m_pager->MarkDirty(path[level - 1].page);
+    m_pager->PutNode(*rightPage, std::move(right), m_pad);
+    return core::Status::Ok();
+}
+
+core::Status CdxTree::Remove(const uint8_t* key, uint32_t record) {
+    CdxCursor c;
+    auto less = [&](const uint8_t* e, uint32_t r) {
+        return CdxCompare(e, r, key, record, m_keyLength) < 0;
+    };
+    if (auto s = Descend(&c, less, false); !s.ok()) return s;
+    if (c.path.empty()) return core::Status::NotFound(QStringLiteral("key not in the index"));
+    auto leaf = Load(c.path.back().page);
+    if (!leaf) return leaf.status();
+    const int index = c.path.back().index;
+    if (index >= (*leaf)->count() ||
+        CdxCompare((*leaf)->key(index), (*leaf)->records[size_t(index)], key, record,
+                   m_keyLength) != 0) {
+        return core::Status::NotFound(QStringLiteral("key not in the index"));
+    }
+    (*leaf)->Erase(index);
+    m_pager->MarkDirty(c.path.back().page);
+    m_pager->Bump();
+    if (auto s = FixUpAfterRemove(c.path); !s.ok()) return s;
+    return CollapseRoot();
+}
+
+core::Status CdxTree::Unlink(CdxNode* node) {
+    if (!CdxIsNoPage(node->left)) {
+        auto l = Load(node->left);
+        if (!l) return l.status();
+        (*l)->right = node->right;
+        m_pager->MarkDirty(node->left);
+    }
+    if (!CdxIsNoPage(node->right)) {
+        auto r = Load(node->right);
+        if (!r) return r.status();
+        (*r)->left = node->left;
+        m_pager->MarkDirty(node->right);
+    }
+    return core::Status::Ok();
+}
+
+core::Status CdxTree::FixUpAfterRemove(std::vector<CdxCursor::Step>& path) {
+    for (size_t level = path.size(); level-- > 0;) {
+        auto node = Load(path[level].page);
+        if (!node) return node.status();
+        if (level == 0) {
+            if ((*node)->count() == 0 && !(*node)->isLeaf()) {
+                (*node)->attributes = kCdxAttrRoot | kCdxAttrLeaf;
+                (*node)->children.clear();
+                m_pager->MarkDirty(path[0].page);
+            }
+            break;
+        }
+        auto parent = Load(path[level - 1].page);
+        if (!parent) return parent.status();
+        const int pi = path[level - 1].index;
+        if ((*node)->count() == 0) {
+            if (auto s = Unlink(*node); !s.ok()) return s;
+            m_pager->FreePage(path[level].page);
+            (*parent)->Erase(pi);
+            m_pager->MarkDirty(path[level - 1].page);
+            continue;
+        }
+        bool merged = false;
+        if (auto s = MergeRight(path, level, &merged); !s.ok()) return s;
+        if (merged) continue;
+        if (SameMax(**parent, pi, **node)) break;
+        SetMax(*parent, pi, **node);
+        m_pager->MarkDirty(path[level - 1].page);
+    }
+    return core::Status::Ok();
+}
+
+// Joins a thin node with its right neighbour under the same parent (or with its left one
+// when it is the parent's last child) when the two fit one page.
+core::Status CdxTree::MergeRight(std::vector<CdxCursor::Step>& path, size_t level,
+                                 bool* merged) {
+    auto node = Load(path[level].page);
+    if (!node) return node.status();
+    const bool thin = (*node)->isLeaf()
+                          ? CdxLeafUsedBytes(**node, m_pad) < kCdxPageSize / 3
+                          : (*node)->count() < CdxInteriorCapacity(m_keyLength) / 3;
+    if (!thin) return core::Status::Ok();
+    auto parent = Load(path[level - 1].page);
+    if (!parent) return parent.status();
+    int li = path[level - 1].index;
+    if (li + 1 >= (*parent)->count()) --li;
+    if (li < 0) return core::Status::Ok();
+    const uint32_t leftPage = (*parent)->children[size_t(li)];
+    const uint32_t rightPage = (*parent)->children[size_t(li + 1)];
+    auto left = Load(leftPage);
+    if (!left) return left.status();
+    auto right = Load(rightPage);
+    if (!right) return right.status();
+    CdxNode joined = **left;
+    (*right)->MoveTail(0, &joined);
+    if (!Fits(joined)) {
+        // Put the right node's entries back where they were.
+        const int leftCount = (*left)->count();
+        joined.MoveTail(leftCount, *right);
+        return core::Status::Ok();
+    }
+    joined.right = (*right)->right;
+    if (!CdxIsNoPage(joined.right)) {
+        auto after = Load(joined.right);
+        if (!after) return after.status();
+        (*after)->left = leftPage;
+        m_pager->MarkDirty(joined.right);
+    }
+    **left = std::move(joined);
+    m_pager->MarkDirty(leftPage);
+    m_pager->FreePage(rightPage);
+    (*parent)->Erase(li + 1);
+    SetMax(*parent, li, **left);
+    m_pager->MarkDirty(path[level - 1].page);
+    *merged = true;
+    return core::Status::Ok();
+}
+
+core::Status CdxTree::CollapseRoot() {
+    for (int guard = 0; guard < 64; ++guard) {
+        const uint32_t rootPage = *m_root;
+        auto root = Load(rootPage);
+        if (!root) return root.status();
+        if ((*root)->isLeaf() || (*root)->count() != 1) return core::Status::Ok();
+        const uint32_t child = (*root)->children[0];
+        auto node = Load(child);
+        if (!node) return node.status();
+        (*node)->attributes |= kCdxAttrRoot;
+        (*node)->left = kCdxNoSibling;
+        (*node)->right = kCdxNoSibling;
+        m_pager->MarkDirty(child);
+        m_pager->FreePage(rootPage);
+        *m_root = child;
+        m_rootChanged();
+    }
+    return CdxCorruption(m_pager->fileName(), *m_root,
+                         QStringLiteral("pages point to each other in a loop"));
+}
+
+core::Status CdxTree::Build(const std::vector<CdxEntry>& entries) {
+    if (entries.empty()) return CreateEmpty();
+    // Leaves, packed until the next key would not fit.
+    std::vector<CdxNode> level;
+    CdxNode cur;
+    cur.keyLength = m_keyLength;
+    int text = 0;
+    uint32_t maxRec = 0;
+    for (const CdxEntry& e : entries) {
+        const auto* k = reinterpret_cast<const uint8_t*>(e.key.constData());
+        const int n = cur.count();
+        const int rem = CdxLeafRemainder(n ? cur.key(n - 1) : nullptr, k, m_keyLength, m_pad);
+        const uint32_t newMax = std::max(maxRec, e.record);
+        const int used = kCdxLeafHeaderSize + (n + 1) * CdxLeafEntryBytes(m_keyLength, newMax) +
+                         text + rem;
+        if (n > 0 && used > kCdxPageSize) {
+            level.push_back(std::move(cur));
+            cur = CdxNode();
+            cur.keyLength = m_keyLength;
+            text = CdxLeafRemainder(nullptr, k, m_keyLength, m_pad);
+            maxRec = e.record;
+        } else {
+            text += rem;
+            maxRec = newMax;
+        }
+        cur.Insert(cur.count(), k, e.record);
+    }
+    level.push_back(std::move(cur));
+    const int capacity = CdxInteriorCapacity(m_keyLength);
+    for (;;) {
+        std::vector<uint32_t> pages(level.size());
+        for (auto& page : pages) {
+            auto p = m_pager->AllocatePage();
+            if (!p) return p.status();
+            page = *p;
+        }
+        CdxNode parent;
+        parent.keyLength = m_keyLength;
+        parent.attributes = 0;
+        std::vector<CdxNode> above;
+        for (size_t i = 0; i < level.size(); ++i) {
+            CdxNode& node = level[i];
+            node.left = i ? pages[i - 1] : kCdxNoSibling;
+            node.right = i + 1 < level.size() ? pages[i + 1] : kCdxNoSibling;
+            if (level.size() == 1) node.attributes |= kCdxAttrRoot;
+            if (parent.count() == capacity) {
+                above.push_back(std::move(parent));
+                parent = CdxNode();
+                parent.keyLength = m_keyLength;
+                parent.attributes = 0;
+            }
+            parent.Insert(parent.count(), node.key(node.count() - 1), node.records.back(),
+                          pages[i]);
+            m_pager->PutNode(pages[i], std::move(node), m_pad);
+        }
+        if (level.size() == 1) {
+            *m_root = pages[0];
+            break;
+        }
+        above.push_back(std::move(parent));
+        level = std::move(above);
+    }
+    m_rootChanged();
+    m_pager->Bump();
+    return core::Status::Ok();
+}
+
+}  // namespace xbase

@@ -1,0 +1,263 @@
+// The B-tree and the page codec on their own: round trips, random changes against a sorted
+// model, and bags read back by an independent reader (index_dump).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include <QTemporaryDir>
+
+#include "platform/core/file.h"
+#include "platform/xbase/cdx_bag.h"
+#include "platform/xbase/cdx_node.h"
+#include "platform/xbase/cdx_order.h"
+#include "test_support.h"
+
+namespace {
+
+using xbase::CdxBag;
+using xbase::CdxCursor;
+using xbase::CdxEntry;
+using xbase::CdxKeyType;
+using xbase::CdxOrder;
+using xbase::CdxTagSpec;
+
+using Model = std::set<std::pair<QByteArray, uint32_t>>;
+
+std::vector<std::pair<QByteArray, uint32_t>> WalkPairs(CdxBag* bag, int tag) {
+    CdxOrder order(bag, bag->tag(tag));
+    CdxCursor c;
+    std::vector<std::pair<QByteArray, uint32_t>> out;
+    EXPECT_TRUE(order.Top(&c).ok());
+    while (c.valid) {
+        out.emplace_back(c.key, c.record);
+        auto s = order.Next(&c);
+        EXPECT_TRUE(s.ok()) << s.message().toStdString();
+        if (!s.ok()) break;
+    }
+    return out;
+}
+
+std::vector<CdxEntry> Entries(const Model& m) {
+    std::vector<CdxEntry> out;
+    for (const auto& [k, r] : m) out.push_back({k, r});
+    return out;
+}
+
+std::unique_ptr<CdxBag> NewBag(std::shared_ptr<QByteArray> bytes, bool shared = false) {
+    auto bag = CdxBag::Create(core::NewMemFile(QStringLiteral("t.cdx"), std::move(bytes)),
+                              shared);
+    EXPECT_TRUE(bag.ok());
+    return bag.ok() ? std::move(*bag) : nullptr;
+}
+
+int AddTag(CdxBag* bag, const QString& name, CdxKeyType type, int len, const Model& m) {
+    EXPECT_TRUE(bag->BeginUpdate().ok());
+    CdxTagSpec spec{name, QStringLiteral("KEY"), QString(), type, len, false};
+    auto tag = bag->AddTag(spec, Entries(m));
+    EXPECT_TRUE(tag.ok()) << tag.status().message().toStdString();
+    EXPECT_TRUE(bag->EndUpdate().ok());
+    return tag.ok() ? *tag : -1;
+}
+
+TEST(CdxNodeCodec, ReencodesTheOtherEnginesPagesByteForByte) {
+    for (const char* table : {"people", "lines", "fechas", "sinmemo", "vacia"}) {
+        const QByteArray file = testing_support::ReadFileBytes(
+            testing_support::FixturesDir() + QLatin1Char('/') + QLatin1String(table) +
+            QStringLiteral(".cdx"));
+        auto bytes = std::make_shared<QByteArray>(file);
+        auto bag = CdxBag::Open(core::NewMemFile(QStringLiteral("x"), bytes), false);
+        ASSERT_TRUE(bag.ok());
+        for (int t = 0; t < (*bag)->tagCount(); ++t) {
+            xbase::CdxTag* tag = (*bag)->tag(t);
+            // Numeric tags pad with 00; every fixture numeric key is 8 bytes long.
+            const bool numeric = tag->keyLength() == 8 && !tag->keyExpr().contains(u'(');
+            const uint8_t pad = numeric ? 0 : 0x20;
+            tag->SetKeyType(numeric ? CdxKeyType::kNumeric : CdxKeyType::kCharacter);
+            CdxCursor c;
+            std::set<uint32_t> pages;
+            ASSERT_TRUE(tag->tree().First(&c).ok());
+            pages.insert(tag->header().root);
+            while (c.valid) {
+                for (const auto& step : c.path) pages.insert(step.page);
+                ASSERT_TRUE(tag->tree().Next(&c).ok());
+            }
+            for (uint32_t page : pages) {
+                const auto* raw = reinterpret_cast<const uint8_t*>(file.constData()) + page;
+                auto node = xbase::DecodeCdxNode(raw, tag->keyLength(), pad, QStringLiteral("x"),
+                                                 page);
+                ASSERT_TRUE(node.ok());
+                uint8_t out[512];
+                xbase::EncodeCdxNode(*node, pad, out);
+                // Interior pages of incrementally kept tags hold stale bytes after their
+                // entries; only the entries count there.
+                const int used =
+                    node->isLeaf() ? 512 : 12 + node->count() * (tag->keyLength() + 8);
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out), used),
+                          file.mid(page, used))
+                    << table << " " << tag->name().toStdString() << " page " << page;
+            }
+        }
+    }
+}
+
+TEST(CdxLeafNode, RejectsKeyCountBeyondNodeSize) {
+    uint8_t page[512] = {};
+    page[0] = 3;    // root leaf
+    page[2] = 200;  // 200 entries of 3 bytes cannot fit
+    page[14] = 0xFF;
+    page[15] = 0xFF;
+    page[18] = page[19] = 0x0F;
+    page[20] = 16;
+    page[21] = page[22] = 4;
+    page[23] = 3;
+    auto node = xbase::DecodeCdxNode(page, 10, 0x20, QStringLiteral("bag.cdx"), 0x400);
+    ASSERT_FALSE(node.ok());
+    EXPECT_TRUE(node.status().IsCorruption());
+    EXPECT_TRUE(node.status().message().startsWith(QStringLiteral("bag.cdx: damaged index at "
+                                                                  "offset 0x400")));
+}
+
+// Random inserts and removes against a sorted model; the walk must match after each round,
+// and a bag reopened from its bytes must hold the same pairs.
+void RunRandomChanges(CdxKeyType type, int keyLength, uint32_t firstRecord, bool shared) {
+    auto bytes = std::make_shared<QByteArray>();
+    auto bag = NewBag(bytes, shared);
+    ASSERT_TRUE(bag);
+    Model model;
+    const int tag = AddTag(bag.get(), QStringLiteral("T"), type, keyLength, model);
+    std::mt19937 rng(7);
+    auto randomKey = [&] {
+        if (type != CdxKeyType::kCharacter) {
+            return xbase::CdxNumberKey(double(int(rng() % 400)) - 200.0);
+        }
+        QByteArray k(keyLength, ' ');
+        const int used = int(rng() % (keyLength + 1));
+        for (int i = 0; i < used; ++i) k[i] = "AB \xC1z"[rng() % 5];
+        return k;
+    };
+    uint32_t next = firstRecord;
+    for (int round = 0; round < 30; ++round) {
+        ASSERT_TRUE(bag->BeginUpdate().ok());
+        for (int op = 0; op < 200; ++op) {
+            if (model.empty() || rng() % 3 != 0) {
+                const QByteArray k = randomKey();
+                const uint32_t rec = next++;
+                ASSERT_TRUE(bag->tag(tag)->tree().Insert(
+                    reinterpret_cast<const uint8_t*>(k.constData()), rec).ok());
+                model.insert({k, rec});
+            } else {
+                auto it = model.begin();
+                std::advance(it, rng() % model.size());
+                auto s = bag->tag(tag)->tree().Remove(
+                    reinterpret_cast<const uint8_t*>(it->first.constData()), it->second);
+                ASSERT_TRUE(s.ok()) << s.message().toStdString();
+                model.erase(it);
+            }
+        }
+        // Empty most of the tree now and then, to exercise merges and root collapse.
+        if (round % 10 == 9) {
+            while (model.size() > 5) {
+                auto it = model.begin();
+                std::advance(it, rng() % model.size());
+                ASSERT_TRUE(bag->tag(tag)->tree().Remove(
+                    reinterpret_cast<const uint8_t*>(it->first.constData()), it->second).ok());
+                model.erase(it);
+            }
+        }
+        ASSERT_TRUE(bag->EndUpdate().ok());
+        const std::vector<std::pair<QByteArray, uint32_t>> expected(model.begin(), model.end());
+        ASSERT_EQ(WalkPairs(bag.get(), tag), expected) << "round " << round;
+    }
+    ASSERT_TRUE(bag->Flush().ok());
+    auto again = CdxBag::Open(core::NewMemFile(QStringLiteral("t.cdx"), bytes), false);
+    ASSERT_TRUE(again.ok()) << again.status().message().toStdString();
+    (*again)->tag(0)->SetKeyType(type);
+    const std::vector<std::pair<QByteArray, uint32_t>> expected(model.begin(), model.end());
+    EXPECT_EQ(WalkPairs(again->get(), 0), expected);
+}
+
+TEST(CdxTree, RandomChangesKeepTheCharacterOrder) {
+    RunRandomChanges(CdxKeyType::kCharacter, 10, 1, false);
+}
+TEST(CdxTree, RandomChangesWithWideRecordNumbers) {
+    RunRandomChanges(CdxKeyType::kCharacter, 30, 70000, false);
+}
+TEST(CdxTree, RandomChangesOnNumericKeysInSharedUse) {
+    RunRandomChanges(CdxKeyType::kNumeric, 8, 1, true);
+}
+
+TEST(CdxTree, FreedPagesAreReusedByLaterSplits) {
+    auto bytes = std::make_shared<QByteArray>();
+    auto bag = NewBag(bytes);
+    Model model;
+    for (uint32_t r = 1; r <= 3000; ++r) {
+        model.insert({QByteArray::number(r % 700).rightJustified(10, ' '), r});
+    }
+    const int tag = AddTag(bag.get(), QStringLiteral("T"), CdxKeyType::kCharacter, 10, model);
+    ASSERT_TRUE(bag->Flush().ok());
+    const qsizetype built = bytes->size();
+    ASSERT_TRUE(bag->BeginUpdate().ok());
+    for (uint32_t r = 1; r <= 3000; ++r) {
+        const QByteArray k = QByteArray::number(r % 700).rightJustified(10, ' ');
+        ASSERT_TRUE(bag->tag(tag)->tree().Remove(
+            reinterpret_cast<const uint8_t*>(k.constData()), r).ok());
+    }
+    for (uint32_t r = 1; r <= 3000; ++r) {
+        const QByteArray k = QByteArray::number(r % 700).rightJustified(10, ' ');
+        ASSERT_TRUE(bag->tag(tag)->tree().Insert(
+            reinterpret_cast<const uint8_t*>(k.constData()), r).ok());
+    }
+    ASSERT_TRUE(bag->EndUpdate().ok());
+    ASSERT_TRUE(bag->Flush().ok());
+    // Incremental inserts leave fuller trees than a build, but freed pages come back first.
+    EXPECT_LT(bytes->size(), built * 2);
+    EXPECT_EQ(WalkPairs(bag.get(), tag).size(), 3000u);
+}
+
+QStringList IndexDump(const QString& path, const char* type, const QString& tag = QString()) {
+    QStringList args{QStringLiteral("--type"), QLatin1String(type), path};
+    if (!tag.isEmpty()) args << tag;
+    const QByteArray out = testing_support::RunProgram(QStringLiteral("index_dump"), args);
+    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(CdxTree, IndexDumpReadsWhatTheBagWrote) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.cdx"));
+    auto file = core::OpenPosixFile(path, core::OpenMode::kCreate);
+    ASSERT_TRUE(file.ok());
+    auto bag = CdxBag::Create(std::move(*file), false);
+    ASSERT_TRUE(bag.ok());
+    Model names;
+    Model numbers;
+    for (uint32_t r = 1; r <= 1500; ++r) {
+        names.insert({QByteArray("ITEM ") + QByteArray::number(r * 7 % 1000).rightJustified(4,
+                                                                                         '0') +
+                          QByteArray(11, ' '),
+                      r});
+        numbers.insert({xbase::CdxNumberKey(double(r % 300) - 100.5), r});
+    }
+    AddTag(bag->get(), QStringLiteral("Ingredientes"), CdxKeyType::kCharacter, 20, names);
+    AddTag(bag->get(), QStringLiteral("NUM"), CdxKeyType::kNumeric, 8, numbers);
+    ASSERT_TRUE((*bag)->Flush().ok());
+
+    EXPECT_EQ(IndexDump(path, "char"), (QStringList{QStringLiteral("INGREDIENT"),
+                                                    QStringLiteral("NUM")}));
+    QStringList expected;
+    for (const auto& [k, r] : names) {
+        expected << QString::fromLatin1(k.trimmed()) + QLatin1Char(' ') + QString::number(r);
+    }
+    EXPECT_EQ(IndexDump(path, "char", QStringLiteral("INGREDIENT")), expected);
+    QStringList expectedNumbers;
+    for (const auto& [k, r] : numbers) {
+        const double v =
+            xbase::CdxDecodeNumberKey(reinterpret_cast<const uint8_t*>(k.constData()));
+        expectedNumbers << QString::number(v) + QLatin1Char(' ') + QString::number(r);
+    }
+    EXPECT_EQ(IndexDump(path, "num", QStringLiteral("NUM")), expectedNumbers);
+    EXPECT_EQ((*bag)->FindTag(u"Ingredientes"), 0);
+    EXPECT_EQ((*bag)->FindTag(u"INGREDIENT"), 0);
+}
+
+}  // namespace
