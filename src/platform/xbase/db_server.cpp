@@ -189,29 +189,36 @@ core::Status DbServer::FieldPut(QStringView name, const Value& value) {
     return FieldPut(*pos, value);
 }
 
-core::Status DbServer::FieldPut(int pos, const Value& value) {
-    core::Status st = CheckWritable(true);
-    if (!st.ok()) return st;
+core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText) {
     if (pos < 1 || pos > FCount()) {
-        return Fail(core::Status::InvalidArgument(
-            QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos)));
+        return core::Status::InvalidArgument(
+            QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos));
     }
     const DbfField& f = m_table->fields()[pos - 1];
     const char wanted = f.type == 'M' ? 'C' : f.type;
     if (value.typeLetter() != wanted) {
-        return Fail(core::Status::InvalidArgument(
+        return core::Status::InvalidArgument(
             QStringLiteral("%1: field %2 of type %3 cannot take a value of type %4")
                 .arg(m_table->fileName(), f.name, QString(QLatin1Char(f.type)),
-                     QString(QLatin1Char(value.typeLetter())))));
+                     QString(QLatin1Char(value.typeLetter()))));
     }
-    char buf[64];
-    if (f.type == 'N' && !WriteNumberField(value.number(), f.length, f.decimals, buf)) {
-        return Fail(core::Status::OutOfRange(
+    if (f.type == 'N' && !WriteNumberField(value.number(), f.length, f.decimals, numberText)) {
+        return core::Status::OutOfRange(
             QStringLiteral("%1: value %2 does not fit field %3 (N %4.%5)")
                 .arg(m_table->fileName(),
                      QString::number(value.number(), 'g', QLocale::FloatingPointShortest), f.name)
-                .arg(f.length).arg(f.decimals)));
+                .arg(f.length).arg(f.decimals));
     }
+    return core::Status::Ok();
+}
+
+core::Status DbServer::FieldPut(int pos, const Value& value) {
+    core::Status st = CheckWritable(true);
+    if (!st.ok()) return st;
+    char buf[64];
+    st = CheckValue(pos, value, buf);
+    if (!st.ok()) return Fail(st);
+    const DbfField& f = m_table->fields()[pos - 1];
     if (!m_dirty) std::memcpy(m_original.data(), m_record.constData(), m_record.size());
     char* dst = m_record.data() + f.offset;
     switch (f.type) {

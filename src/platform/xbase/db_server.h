@@ -186,6 +186,8 @@ private:
     core::Status OpenProductionBag();
 
     core::Result<int> ResolveField(QStringView name);
+    // Ok when `value` can go into field `pos`; a number's field text lands in `numberText`.
+    core::Status CheckValue(int pos, const Value& value, char* numberText);
     Value DecodeField(int index);
     core::Status PutPending(int index, const QString& text);
 

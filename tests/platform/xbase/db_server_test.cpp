@@ -293,3 +293,58 @@ TEST_F(DbServerTest, ReadOnlyRefusesWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbServerTest, AppendFromCopiesFieldsByName) {
+    MakeItems(3);
+    // An older layout: fewer fields, another order, one field of another type.
+    const QString old = Path(QStringLiteral("viejo"));
+    ASSERT_TRUE(DbServer::Create(old, {{QStringLiteral("NOMBRE"), 'C', 20, 0},
+                                       {QStringLiteral("CODIGO"), 'N', 4, 0},
+                                       {QStringLiteral("PRECIO"), 'C', 5, 0},
+                                       {QStringLiteral("NOTAS"), 'M', 10, 0}})
+                    .ok());
+    {
+        DbServer src(old, Share::kExclusive);
+        for (int i = 1; i <= 2; ++i) {
+            ASSERT_TRUE(src.Append().ok());
+            ASSERT_TRUE(src.FieldPut(u"NOMBRE", QStringLiteral("viejo %1").arg(i)).ok());
+            ASSERT_TRUE(src.FieldPut(u"CODIGO", 100 + i).ok());
+            ASSERT_TRUE(src.FieldPut(u"PRECIO", QStringLiteral("9")).ok());
+            ASSERT_TRUE(src.FieldPut(u"NOTAS", QStringLiteral(u"nota ñ %1").arg(i)).ok());
+        }
+    }
+    DbServer t(Path(QStringLiteral("items")), Share::kShared);
+    ASSERT_TRUE(t.AppendFrom(old).ok()) << t.LastError().message().toStdString();
+    EXPECT_EQ(t.LastRec(), 5);
+    ASSERT_TRUE(t.GoTo(5));
+    EXPECT_EQ(t.FieldGet(u"CODIGO").number(), 102);
+    EXPECT_EQ(t.FieldGet(u"NOMBRE").string(), QStringLiteral("viejo 2   "));
+    EXPECT_EQ(t.FieldGet(u"PRECIO").number(), 0);  // a text field does not go into a number
+    EXPECT_EQ(t.FieldGet(u"NOTAS").string(), QStringLiteral(u"nota ñ 2"));
+    // Every lock taken for the appends is released.
+    DbServer other(Path(QStringLiteral("items")), Share::kShared);
+    EXPECT_TRUE(other.RLock(5).ok());
+}
+
+TEST_F(DbServerTest, AppendFromStopsAtANumberThatDoesNotFit) {
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("destino")),
+                                 {{QStringLiteral("CODIGO"), 'N', 2, 0}}).ok());
+    ASSERT_TRUE(DbServer::Create(Path(QStringLiteral("origen")),
+                                 {{QStringLiteral("CODIGO"), 'N', 6, 0}}).ok());
+    {
+        DbServer src(Path(QStringLiteral("origen")), Share::kExclusive);
+        for (int v : {5, 123456, 7}) {
+            ASSERT_TRUE(src.Append().ok());
+            ASSERT_TRUE(src.FieldPut(1, v).ok());
+        }
+    }
+    DbServer t(Path(QStringLiteral("destino")), Share::kExclusive);
+    const core::Status st = t.AppendFrom(Path(QStringLiteral("origen")));
+    EXPECT_TRUE(st.IsOutOfRange());
+    EXPECT_TRUE(st.message().contains(QStringLiteral("123456")));
+    EXPECT_EQ(t.LastRec(), 1);  // the record that did not fit was not started
+}
+
+}  // namespace
