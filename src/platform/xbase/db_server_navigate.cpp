@@ -67,9 +67,10 @@ bool DbServer::SeekVisible(int64_t start, int direction, bool* found) {
             StandAtEof();
             return false;
         }
+        // The candidate is current while the filter looks at it (RecNo(), Deleted()).
+        m_recNo = rec;
+        m_eof = false;
         if (Visible()) {
-            m_recNo = rec;
-            m_eof = false;
             *found = true;
             return true;
         }

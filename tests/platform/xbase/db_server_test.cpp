@@ -348,3 +348,41 @@ TEST_F(DbServerTest, AppendFromStopsAtANumberThatDoesNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbServerTest, FilterLimitsNavigation) {
+    MakeItems(6);
+    DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+    ASSERT_TRUE(t.SetFilter(QStringLiteral("CODIGO % 2 = 0 .AND. items->precio > 3")).ok())
+        << t.LastError().message().toStdString();
+    EXPECT_EQ(t.Filter(), QStringLiteral("CODIGO % 2 = 0 .AND. items->precio > 3"));
+    QList<int> seen;
+    for (t.GoTop(); !t.Eof(); t.Skip()) seen << int(t.RecNo());
+    EXPECT_EQ(seen, (QList<int>{4, 6}));
+    ASSERT_TRUE(t.GoBottom());
+    EXPECT_EQ(t.RecNo(), 6);
+    ASSERT_TRUE(t.Skip(-1));
+    EXPECT_EQ(t.RecNo(), 4);
+    ASSERT_TRUE(t.Skip(-1));
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(t.RecNo(), 4);
+
+    // A bad expression keeps the old filter.
+    EXPECT_TRUE(t.SetFilter(QStringLiteral("NOEXISTE > 1")).IsInvalidArgument());
+    EXPECT_TRUE(t.SetFilter(QStringLiteral("CODIGO >")).IsInvalidArgument());
+    EXPECT_FALSE(t.Filter().isEmpty());
+
+    ASSERT_TRUE(t.SetFilter(QStringLiteral("RecNo() > 5 .OR. Deleted()")).ok());
+    ASSERT_TRUE(t.GoTo(2));
+    ASSERT_TRUE(t.Delete().ok());
+    seen.clear();
+    for (t.GoTop(); !t.Eof(); t.Skip()) seen << int(t.RecNo());
+    EXPECT_EQ(seen, (QList<int>{2, 6}));
+
+    t.ClearFilter();
+    ASSERT_TRUE(t.GoTop());
+    EXPECT_EQ(t.RecNo(), 1);
+}
+
+}  // namespace
