@@ -109,6 +109,13 @@ TEST_F(NumericKeying, RefusalsLeaveTextAndCaretAsTheyWere) {
     Run("no room for the sign", {{"-", "999", 3, 1}});
 }
 
+TEST_F(NumericKeying, NegativeInParenthesesStaysNegative) {
+    Start(QStringLiteral("@( 999"), Value(-15), 0);
+    EXPECT_EQ(edit().text(), QStringLiteral("( 15)"));
+    Run("formatted again", {{"END", "( 15)", 5, 0}, {"a", "( 15)", 5, 0}});
+    EXPECT_EQ(edit().VALUE(), Value(-15));
+}
+
 TEST_F(NumericKeying, KeysThatMeanNothingStillMarkModified) {
     Start(QStringLiteral("@R 99,999"), Value(12), 6);
     EXPECT_FALSE(edit().Modified());

@@ -224,3 +224,18 @@ TEST_F(RightSleWindow, FieldSpecFromATableColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RightSleWindow, EditWithoutPictureReadsTypedTextAsTheAssignedType) {
+    RIGHTSLE& e = edit();
+    e.VALUE(xbase::Value(4));
+    EXPECT_EQ(e.text(), QStringLiteral("4"));
+    EXPECT_FALSE(e.IsNumericEdit());
+    e.selectAll();
+    QTest::keyClicks(&e, QStringLiteral("12"));
+    EXPECT_EQ(e.text(), QStringLiteral("12"));
+    EXPECT_EQ(e.VALUE(), xbase::Value(12));
+}
+
+}  // namespace
