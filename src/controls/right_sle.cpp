@@ -12,7 +12,9 @@
 #include "controls/edit_command_event.h"
 #include "controls/right_sle_formatted_string.h"
 #include "platform/notify/notifier.h"
+#include "platform/xbase/date_text.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace {
@@ -72,7 +74,7 @@ xbase::Value RIGHTSLE::VALUE() const {
     switch (m_value.type()) {
         case xbase::Value::Type::kNumber: return xbase::Value(xbase::ReadLocaleNumber(shown));
         case xbase::Value::Type::kDate:
-            return xbase::Value(xbase::TextToDate(shown, xbase::PictureDateFormat()));
+            return xbase::Value(xbase::TextToDate(shown, xbase::DateFormat(), xbase::Epoch()));
         case xbase::Value::Type::kLogic:
             return xbase::Value(xbase::PicTextToLogic(shown, QString(), false));
         default: return xbase::Value(shown);

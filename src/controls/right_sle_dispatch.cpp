@@ -14,6 +14,7 @@
 #include "controls/right_sle.h"
 #include "controls/right_sle_formatted_string.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/runtime_settings.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool IsEmptyValue(const xbase::Value& v) {
 bool RIGHTSLE::INSERTTOGGLEOFF() { return !g_insertToggle; }
 void RIGHTSLE::SetInsertToggle(bool on) { g_insertToggle = on; }
 
-QDate RIGHTSLE::Today() { return QDate::currentDate(); }
+QDate RIGHTSLE::Today() { return xbase::Now().date(); }
 
 bool RIGHTSLE::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

@@ -5,13 +5,14 @@
 
 #include "controls/right_sle.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace {
 
 // A date picture without a template edits the date format's digits.
 QString DateTemplate() {
-    QString t = xbase::PictureDateFormat().toLower();
+    QString t = xbase::DateFormat().toLower();
     for (QChar& c : t) {
         if (c == u'd' || c == u'm' || c == u'y') c = u'9';
     }

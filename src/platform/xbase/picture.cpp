@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include "platform/xbase/date_text.h"
+#include "platform/xbase/number_text.h"
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace xbase {
@@ -16,38 +19,6 @@ bool IsNumberDigitPos(QChar c) {
 bool IsStringValuePos(QChar c) {
     return c == u'A' || c == u'N' || c == u'X' || c == u'9' || c == u'#' || c == u'Y' ||
            c == u'L' || c == u'!';
-}
-
-// |value| with exactly `decimals` decimals, rounded half away from zero on the number's
-// shortest decimal form (so 2.675 gives 2.68 although the double lies a hair below).
-QString RoundedFixed(double value, int decimals) {
-    QString s = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    qsizetype dot = s.indexOf(u'.');
-    QString intPart = dot < 0 ? s : s.left(dot);
-    QString frac = dot < 0 ? QString() : s.mid(dot + 1);
-    bool roundUp = frac.size() > decimals && frac[decimals] >= u'5';
-    frac = frac.left(decimals).leftJustified(decimals, u'0');
-    QString digits = intPart + frac;
-    if (roundUp) {
-        qsizetype i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == u'9') {
-                digits[i] = u'0';
-            } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) digits.prepend(u'1');
-    }
-    qsizetype intLen = digits.size() - decimals;
-    return decimals > 0 ? digits.left(intLen) + u'.' + digits.mid(intLen) : digits;
-}
-
-int NaturalDecimals(double value) {
-    QString s = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    qsizetype dot = s.indexOf(u'.');
-    return dot < 0 ? 0 : int(qMin<qsizetype>(6, s.size() - dot - 1));
 }
 
 // Fills the integer positions of `out` (left of `end`) with `intDigits` from the right and
@@ -103,7 +74,7 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
     const UserLocale& loc = CurrentLocale();
     QString tmpl = p.templ.trimmed();
     if (tmpl.isEmpty()) {
-        int dec = decimals >= 0 ? decimals : NaturalDecimals(value);
+        int dec = decimals >= 0 ? decimals : (value == std::trunc(value) ? 0 : Decimals());
         tmpl = QString(10, u'9');
         if (dec > 0) tmpl += u'.' + QString(dec, u'9');
     }
@@ -112,7 +83,7 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
     int fracDigits = 0;
     for (qsizetype j = intEnd + 1; j < tmpl.size(); ++j) fracDigits += IsNumberDigitPos(tmpl[j]);
 
-    const QString fixed = RoundedFixed(value, fracDigits);
+    const QString fixed = NumberToFixed(std::fabs(value), fracDigits);
     const bool zero = fixed.count(u'0') + fixed.count(u'.') == fixed.size();
     if (zero && p.Has(u'Z')) return QString(tmpl.size(), u' ');
     const bool negative = value < 0 && !zero;
@@ -175,60 +146,9 @@ QString TransformString(const QString& value, const QString& picture) {
     return out;
 }
 
-QString PictureDateFormat() { return QStringLiteral("dd/mm/yyyy"); }
-
-QString DateToText(QDate date, const QString& format) {
-    const QString f = format.toLower();
-    QString out;
-    for (qsizetype i = 0; i < f.size();) {
-        QChar c = f[i];
-        qsizetype run = 1;
-        while (i + run < f.size() && f[i + run] == c) ++run;
-        if (c == u'd' || c == u'm' || c == u'y') {
-            int n = c == u'd' ? date.day() : c == u'm' ? date.month() : date.year();
-            int width = c == u'y' ? (run >= 4 ? 4 : 2) : 2;
-            if (c == u'y' && width == 2) n %= 100;
-            out += date.isValid() ? QString::number(n).rightJustified(width, u'0').right(width)
-                                  : QString(width, u' ');
-        } else {
-            out += QString(run, c);
-        }
-        i += run;
-    }
-    return out;
-}
-
-QDate TextToDate(QStringView text, const QString& format) {
-    const QString f = format.toLower();
-    QList<QChar> order;
-    for (QChar c : f) {
-        if ((c == u'd' || c == u'm' || c == u'y') && !order.contains(c)) order.append(c);
-    }
-    QList<QStringView> groups;
-    for (qsizetype i = 0; i < text.size();) {
-        if (!text[i].isDigit()) {
-            ++i;
-            continue;
-        }
-        qsizetype start = i;
-        while (i < text.size() && text[i].isDigit()) ++i;
-        groups.append(text.mid(start, i - start));
-    }
-    if (order.size() != 3 || groups.size() != 3) return {};
-    int day = 0, month = 0, year = 0;
-    for (int k = 0; k < 3; ++k) {
-        int n = groups[k].toInt();
-        if (order[k] == u'd') day = n;
-        else if (order[k] == u'm') month = n;
-        else year = groups[k].size() <= 2 ? (n < 30 ? 2000 + n : 1900 + n) : n;
-    }
-    QDate d(year, month, day);
-    return d.isValid() ? d : QDate();
-}
-
 QString TransformDate(QDate value, const QString& picture) {
     const Picture p = Picture::Parse(picture);
-    QString format = PictureDateFormat();
+    QString format = DateFormat();
     if (p.Has(u'E')) {
         format = format.contains(QStringLiteral("yyyy"), Qt::CaseInsensitive)
                      ? QStringLiteral("dd/mm/yyyy")

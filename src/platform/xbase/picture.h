@@ -37,11 +37,12 @@ struct Picture {
 // ---- Showing values -------------------------------------------------------------------
 
 // `value` by a numeric picture. Without a template the number is shown as Str() shows it:
-// right-aligned in 10 characters, with `decimals` decimals (-1: as many as it has, up to 6).
+// right-aligned in 10 characters, with `decimals` decimals (-1: none for a whole number,
+// else the runtime's default decimals).
 QString TransformNumber(double value, const QString& picture, int decimals = -1);
 QString TransformString(const QString& value, const QString& picture);
-// The date in the current date format; "@E" day/month/year. An empty date shows blanks
-// and the format's separators.
+// The date in the date format in force (runtime_settings.h); "@E" day/month/year. An
+// empty date shows blanks and the format's separators.
 QString TransformDate(QDate value, const QString& picture);
 QString TransformLogic(bool value, const QString& picture);
 // By the value's type; nil gives "".
@@ -71,17 +72,6 @@ QDate PicTextToDate(const QString& text, const QString& picture, bool nullable);
 // Val(): the number `text` begins with after leading blanks (sign, digits, the locale's
 // decimal point, digits); 0 when it begins with none.
 double ReadLocaleNumber(QStringView text);
-
-// ---- Dates ----------------------------------------------------------------------------
-
-// The date format in force for pictures ("dd/mm/yyyy" style: d, m, y in either case;
-// "yyyy" four-digit years; other characters are separators).
-QString PictureDateFormat();
-// A date as the format shows it; the empty date as blanks and separators.
-QString DateToText(QDate date, const QString& format);
-// Reads day, month and year in the order the format gives them (digit groups separated by
-// anything else); two-digit years fall in 1930..2029. Invalid: a null date.
-QDate TextToDate(QStringView text, const QString& format);
 
 // ---- Literal words --------------------------------------------------------------------
 

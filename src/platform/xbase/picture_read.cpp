@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/xbase/date_text.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace xbase {
@@ -21,7 +23,7 @@ bool IsStringValuePos(QChar c) {
 // A number in date form ("@D"): the month, day and year pieces cut out of the text where the
 // date format has them, joined in the order they stand there.
 double NumberInDateForm(const QString& text) {
-    const QString f = PictureDateFormat().toUpper();
+    const QString f = DateFormat().toUpper();
     struct Piece {
         qsizetype pos;
         qsizetype width;
@@ -195,13 +197,13 @@ bool PicTextToLogic(const QString& text, const QString& picture, bool nullable) 
 
 QDate PicTextToDate(const QString& text, const QString& picture, bool /*nullable*/) {
     const Picture pic = Picture::Parse(picture);
-    QString format = PictureDateFormat();
+    QString format = DateFormat();
     if (pic.Has(u'E')) {
         format = format.contains(QStringLiteral("yyyy"), Qt::CaseInsensitive)
                      ? QStringLiteral("dd/mm/yyyy")
                      : QStringLiteral("dd/mm/yy");
     }
-    return TextToDate(text.trimmed(), format);
+    return TextToDate(text.trimmed(), format, Epoch());
 }
 
 Value PicTextToValue(const QString& text, const QString& picture, const QString& type) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace xbase {
@@ -55,7 +56,15 @@ TEST(PictureTransform, UsesTheLocaleSeparators) {
                      1234.5);
 }
 
-TEST(PictureTransform, ShowsStringsDatesAndLogic) {
+// Runs a test under the day/month/year format and puts the default back.
+class DayMonthYear : public ::testing::Test {
+protected:
+    void SetUp() override { SetDateFormat(QStringLiteral("dd/mm/yyyy")); }
+    void TearDown() override { SetDateFormat(m_saved); }
+    QString m_saved = DateFormat();
+};
+
+TEST_F(DayMonthYear, ShowsStringsDatesAndLogic) {
     EXPECT_EQ(TransformString(QStringLiteral("123"), QStringLiteral("@R (99) 9")),
               QStringLiteral("(12) 3"));
     EXPECT_EQ(TransformString(QStringLiteral("abc"), QStringLiteral("@!")), QStringLiteral("ABC"));
@@ -104,7 +113,7 @@ TEST(PictureRead, ReadsNumbersBack) {
     }
 }
 
-TEST(PictureRead, ReadsStringsLogicAndDates) {
+TEST_F(DayMonthYear, ReadsStringsLogicAndDates) {
     const ReadCase cases[] = {
         {"string with R", "(12) 3", "@R (99) 9", "C", Value(QStringLiteral("123"))},
         {"string without R", "(12) 3", "(99) 9", "C", Value(QStringLiteral("(12) 3"))},
@@ -128,7 +137,7 @@ TEST(PictureRead, ReadsStringsLogicAndDates) {
     }
 }
 
-TEST(PictureRead, NumberInDateForm) {
+TEST_F(DayMonthYear, NumberInDateForm) {
     // dd/mm/yyyy: day, month and year pieces in the order the format holds them.
     EXPECT_EQ(PicTextToNumber(QStringLiteral("17/12/2026"), QStringLiteral("@D"), false),
               Value(17122026));
