@@ -225,3 +225,17 @@ TEST_F(NumericKeying, ReadOnlyEditCopiesButDoesNotChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumericKeying, PasteOverAPartialSelectionRemovesItFirst) {
+    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
+    edit().setSelection(3, 3);  // "345"
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
+    Flush();
+    EXPECT_EQ(edit().text(), QStringLiteral("   129"));
+    EXPECT_EQ(m_notifier.beeps(), 0);
+}
+
+}  // namespace
