@@ -1,5 +1,5 @@
 // The standard string functions: Upper, Lower, Trim, RTrim, LTrim, AllTrim, SubStr, Left,
-// Right, Len, Space, Replicate, PadL, PadR, Chr, Asc, At.
+// Right, Len, Space, Replicate, PadL, PadR, Chr, Asc, At, Transform.
 
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/function_table.h"
 #include "platform/xbase/number_text.h"
+#include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/text_case.h"
 
@@ -136,6 +137,12 @@ R At(Args a) {
     return Value(qint64(a[1].string().indexOf(a[0].string()) + 1));
 }
 
+// Pictures are shared with the edit controls, so Transform shows values as they do.
+R TransformFunction(Args a) {
+    if (!a[1].isString()) return ArgumentError(1, "a string", a[1]);
+    return Value(Transform(a[0], a[1].string()));
+}
+
 }  // namespace
 
 void AddStringFunctions(FunctionTable& t) {
@@ -157,6 +164,7 @@ void AddStringFunctions(FunctionTable& t) {
     t.Add(QStringLiteral("Chr"), 1, 1, Chr);
     t.Add(QStringLiteral("Asc"), 1, 1, Asc);
     t.Add(QStringLiteral("At"), 2, 2, At);
+    t.Add(QStringLiteral("Transform"), 2, 2, TransformFunction);
 }
 
 }  // namespace xbase

@@ -139,6 +139,21 @@ TEST(ExprNumberFunctions, BehaveAsInXbase) {
     });
 }
 
+TEST(ExprTransform, ShowsValuesThroughPictures) {
+    ExpectCases({
+        {u"Transform(1234.5, \"9,999.99\")", Value(u"1,234.50")},
+        {u"Transform(-5, \"999\")", Value(u" -5")},
+        {u"Transform(12345, \"999\")", Value(u"***")},
+        {u"Transform(0, \"@Z 999\")", Value(u"   ")},
+        {u"Transform(\"abc\", \"@!\")", Value(u"ABC")},
+        {u"Transform(\"1234\", \"@R 99-99\")", Value(u"12-34")},
+        {u"Transform(.T., \"Y\")", Value(u"Y")},
+        {u"Transform(ACTIVO, \"\")", Value(u"T")},
+        {u"Transform(CANTIDAD, \"99.999\")", Value(u" 0.013")},
+    });
+    EXPECT_FALSE(expr_test::ErrorOf(QStringLiteral("Transform(1, 2)")).ok());
+}
+
 TEST(ExprDateFunctions, BehaveAsInXbase) {
     ExpectCases({
         {u"DToS(0d20240102)", Value(u"20240102")},
