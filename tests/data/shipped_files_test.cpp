@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "data/index_ops.h"
+#include "data/schema.h"
 #include "data/shipped_files.h"
 #include "platform/notify/notifier.h"
 #include "test_support.h"
@@ -49,6 +51,37 @@ TEST(ShippedFiles, AFailedCopyNamesTheFileAndTheOthersGoOn) {
     ASSERT_EQ(notifier.entries().size(), 1u);
     EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("\"A.DBF\"")));
     EXPECT_EQ(notifier.entries()[0].icon, notify::Icon::kError);
+}
+
+TEST(ShippedFiles, TheRepositoryShipsTheTablesTheProgramNeeds) {
+    const QString shipped = testing_support::ResourcesDir() + QStringLiteral("/shipped");
+    for (const QString& name : ShippedTableFiles()) {
+        if (name == CatalogueIndexFile() && !IndexTagsSupported()) continue;
+        EXPECT_TRUE(QFile::exists(QDir(shipped).filePath(name))) << name.toStdString();
+    }
+}
+
+TEST(ShippedFiles, CatalogueAndCategoriesHaveTheLayoutsTheProgramReads) {
+    const QString shipped = testing_support::ResourcesDir() + QStringLiteral("/shipped");
+    const QByteArray out = testing_support::RunPython(QStringLiteral(R"(
+import sys, dbfread
+cat = dbfread.DBF(sys.argv[1] + '/TlIngredSA.Dbf', encoding='cp1252')
+rows = list(cat)
+assert len(cat.fields) == 80 and cat.header.recordlen == 767
+assert len(rows) >= 20
+assert all(0 < r['CAMPO02'] < 20000 for r in rows)
+assert len({r['CAMPO02'] for r in rows}) == len(rows)
+assert all(r['CAMPO03'].strip() and r['CAMPO07'] > 0 and 0 < r['CAMPO08'] <= 1 for r in rows)
+assert all(r['CAMPO11'] is not None for r in rows)
+cats = dbfread.DBF(sys.argv[1] + '/RecCateg.Dbf', encoding='cp1252')
+names = [f.name for f in cats.fields]
+assert names[0] == 'RCCATNUM' and cats.fields[0].type == 'N' and cats.fields[0].length >= 3
+assert names[1] == 'RCCATDESC' and cats.fields[1].type == 'C'
+assert cats.fields[2].type == 'C' and cats.fields[2].length >= 2
+print(len(rows), ' '.join(r['RCCATDESC'].strip() for r in cats))
+)"),
+                                                     {shipped});
+    EXPECT_TRUE(out.contains("Sopas")) << out.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "data/lookup_lists.h"
+
+#include "data/index_ops.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "platform/notify/notifier.h"
+
+QList<IngredientRow> GINGREDIENTES;
+QStringList GNOMBRESING;
+QStringList GUNIDADES;
+QStringList GGRUPOS;
+QList<ExchangeGroup> GEQUIVALENTES;
+QList<CategoryRow> GCATEGORIAS;
+QList<SupplierRow> GPROVEEDORES;
+QStringList GNOMBRESPROV;
+QStringList GENCABEZADOS;
+QList<int> GANCHOS;
+
+namespace {
+
+void TellUnreadable(const QString& file, const core::Status& st) {
+    notify::CurrentNotifier().Error(
+        QStringLiteral("No se pudo leer la tabla \"%1\".\n%2").arg(file, st.message()),
+        QStringLiteral("Talvenora SA"));
+}
+
+IngredientRow ReadIngredient(xbase::DbServer& t) {
+    IngredientRow r;
+    r.name = t.FieldGet(3).string();
+    r.key = qint64(t.FieldGet(2).number());
+    r.baseUnit = t.FieldGet(6).string();
+    r.unitWeight = t.FieldGet(7).number();
+    r.edible = t.FieldGet(8).number();
+    r.supplier = qint64(t.FieldGet(75).number());
+    r.price = t.FieldGet(76).number();
+    r.purchaseUnit = t.FieldGet(77).string();
+    r.purchaseQuantity = t.FieldGet(78).number();
+    r.pricePer100g = t.FieldGet(79).number();
+    r.content = t.FieldGet(80).number();
+    return r;
+}
+
+// Appends every visible record of `file` in the order `tag` gives ("" for record order).
+void AppendIngredients(const QString& file, const QString& tag, QList<IngredientRow>& rows,
+                       QStringList& names) {
+    xbase::DbServer t;
+    core::Status st = t.Open(file, xbase::DbServer::Share::kShared, false);
+    if (st.ok()) st = tag.isEmpty() ? UseRecordOrder(t) : UseTag(t, tag);
+    if (st.ok() && !t.GoTop()) st = t.LastError();
+    while (st.ok() && !t.Eof()) {
+        rows.push_back(ReadIngredient(t));
+        names.push_back(rows.back().name);
+        if (!t.Skip()) st = t.LastError();
+    }
+    if (!st.ok()) TellUnreadable(file, st);
+    (void)t.Close();
+}
+
+}  // namespace
+
+void DEFENCABEZADOS() {
+    GENCABEZADOS = NutrientGridCaptions();
+    GANCHOS = NutrientGridWidths();
+}
+
+void FILLINGREDS() {
+    QList<IngredientRow> rows;
+    QStringList names;
+    AppendIngredients(GBASEINGRED, QStringLiteral("Nombre"), rows, names);
+    AppendIngredients(PersonalFile(), QString(), rows, names);
+    GINGREDIENTES = rows;
+    GNOMBRESING = names;
+
+    GUNIDADES = UnitList();
+    GGRUPOS = FoodGroupList();
+    GEQUIVALENTES = ExchangeGroupList();
+
+    if (!GDBCATEGORIAS) return;  // the category window has the table; keep the list
+    QList<CategoryRow> categories;
+    xbase::DbServer& c = *GDBCATEGORIAS;
+    bool ok = c.GoTop();
+    while (ok && !c.Eof()) {
+        categories.push_back(CategoryRow{c.FieldGet(QStringLiteral("RCCATDESC")).string(),
+                                         c.FieldGet(QStringLiteral("RCCATNUM")).number()});
+        ok = c.Skip();
+    }
+    if (!ok) TellUnreadable(CategoriesFile(), c.LastError());
+    GCATEGORIAS = categories;
+}
+
+void LLENAPROVEEDORES() {
+    if (!GDBPROVEEDORES) return;
+    QList<SupplierRow> rows;
+    QStringList names;
+    xbase::DbServer& p = *GDBPROVEEDORES;
+    bool ok = p.GoTop();
+    while (ok && !p.Eof()) {
+        rows.push_back(SupplierRow{p.FieldGet(QStringLiteral("NCORTO")).string(),
+                                   qint64(p.FieldGet(QStringLiteral("NUMERO")).number())});
+        names.push_back(rows.back().shortName);
+        ok = p.Skip();
+    }
+    if (!ok) TellUnreadable(SuppliersFile(), p.LastError());
+    GPROVEEDORES = rows;
+    GNOMBRESPROV = names;
+    (void)p.Close();
+    GDBPROVEEDORES.reset();
+}
+
+QString GETCATEGORIA(double number) {
+    for (const CategoryRow& row : GCATEGORIAS) {
+        if (row.number == number) return row.description;
+    }
+    return QString();
+}

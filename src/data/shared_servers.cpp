@@ -1,0 +1,48 @@
+#include "data/shared_servers.h"
+
+#include "data/index_ops.h"
+#include "data/schema.h"
+#include "platform/notify/notifier.h"
+
+std::unique_ptr<xbase::DbServer> GDBGENERAL;
+std::unique_ptr<xbase::DbServer> GDBINGRED;
+std::unique_ptr<xbase::DbServer> GDBPERSONAL;
+std::unique_ptr<xbase::DbServer> GDBCATEGORIAS;
+std::unique_ptr<xbase::DbServer> GDBPROVEEDORES;
+
+QString GBASEINGRED = CatalogueFile();
+QString GINDICEINGRED = CatalogueIndexFile();
+
+std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName) {
+    auto server = std::make_unique<xbase::DbServer>();
+    core::Status st = server->Open(fileName, xbase::DbServer::Share::kShared, false);
+    // The callers read in record order; the engine would otherwise pick the first tag.
+    if (st.ok()) st = UseRecordOrder(*server);
+    if (st.ok() && !server->GoTop()) st = server->LastError();
+    if (!st.ok()) {
+        notify::CurrentNotifier().Error(
+            QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(fileName, st.message()),
+            QStringLiteral("Talvenora SA"));
+        return nullptr;
+    }
+    return server;
+}
+
+void ABREBD() {
+    GDBGENERAL = OpenSharedTable(GeneralDataFile());
+    GDBINGRED = OpenSharedTable(GBASEINGRED);
+    GDBPERSONAL = OpenSharedTable(PersonalFile());
+    GDBCATEGORIAS = OpenSharedTable(CategoriesFile());
+}
+
+void CIERRABD() {
+    for (std::unique_ptr<xbase::DbServer>* global :
+         {&GDBGENERAL, &GDBINGRED, &GDBPERSONAL, &GDBCATEGORIAS}) {
+        if (!*global) continue;
+        const core::Status st = (*global)->Close();
+        if (!st.ok()) {
+            notify::CurrentNotifier().Error(st.message(), QStringLiteral("Talvenora SA"));
+        }
+        global->reset();
+    }
+}

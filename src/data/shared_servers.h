@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/xbase/db_server.h"
+
+// The table servers the whole program shares. Each global holds an open server or nothing
+// (nullptr): a table that could not be opened has been named to the user and leaves its
+// global empty, so callers test the pointer before use.
+
+extern std::unique_ptr<xbase::DbServer> GDBGENERAL;     // "TalvenoraSA.DBF"
+extern std::unique_ptr<xbase::DbServer> GDBINGRED;      // the catalogue named by GBASEINGRED
+extern std::unique_ptr<xbase::DbServer> GDBPERSONAL;    // "Personal.DBF"
+extern std::unique_ptr<xbase::DbServer> GDBCATEGORIAS;  // "RecCateg.Dbf"
+// "Proveedores.DBF", only while the supplier window is open and briefly at start;
+// LLENAPROVEEDORES closes it.
+extern std::unique_ptr<xbase::DbServer> GDBPROVEEDORES;
+
+// File names of the shipped catalogue and its index ("TlIngredSA.Dbf", "TlIngredSA.CDX").
+extern QString GBASEINGRED;
+extern QString GINDICEINGRED;
+
+// Opens GDBGENERAL, GDBINGRED (on the file GBASEINGRED names at this moment), GDBPERSONAL
+// and GDBCATEGORIAS, in that order, shared and read-write, each in record order on its first
+// record with its bag open. A table that cannot be opened is named in a message; the others
+// open all the same.
+void ABREBD();
+
+// Closes the four servers in the same order and empties their globals; an empty global is
+// passed over (the category window holds "RecCateg.Dbf" for itself while it is open).
+void CIERRABD();
+
+// Opens `fileName` shared and read-write in the current folder; nullptr after a message
+// naming the table when it cannot be opened.
+std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName);

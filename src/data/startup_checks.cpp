@@ -1,0 +1,147 @@
+#include "data/startup_checks.h"
+
+#include "data/general_data.h"
+#include "data/program_error.h"
+#include "data/schema.h"
+#include "data/table_builders.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+
+bool GBASESNUEVAS = false;
+
+namespace {
+
+const QString& Caption() {
+    static const QString caption = QStringLiteral("Talvenora SA");
+    return caption;
+}
+
+void Tell(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
+
+// Runs a builder; its failure has been told already, so the start goes on.
+bool TryBuild(const std::function<void()>& builder) {
+    try {
+        builder();
+        return true;
+    } catch (const ProgramError&) {
+        return false;
+    }
+}
+
+void MakeGeneralData() {
+    if (!TryBuild([] { BuildTableOrAbandon(TableLayoutOf(ProgramTable::kTalvenoraSA)); })) {
+        return;
+    }
+    const core::Status st = RefillGeneralDataFile(GeneralDataOldFile());
+    if (!st.ok()) {
+        Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+                 .arg(GeneralDataFile(), st.message()));
+    }
+}
+
+bool HasCurrentGeneralLayout(const xbase::DbServer& table) {
+    const TableLayout& layout = TableLayoutOf(ProgramTable::kTalvenoraSA);
+    if (table.FCount() < layout.fieldCount()) return false;
+    for (const FieldDef& f : layout.fields) {
+        if (table.FieldPos(f.name) == 0) return false;
+    }
+    return true;
+}
+
+// Field count and layout of a table opened shared for a moment; not `opened` after a
+// message naming it.
+struct Probe {
+    bool opened = false;
+    int fieldCount = 0;
+    bool currentGeneral = false;
+    int64_t records = 0;
+};
+
+Probe ProbeTable(const QString& file) {
+    Probe p;
+    xbase::DbServer table;
+    const core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
+    if (!st.ok()) {
+        Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()));
+        return p;
+    }
+    p.opened = true;
+    p.fieldCount = table.FCount();
+    p.currentGeneral = HasCurrentGeneralLayout(table);
+    p.records = table.LastRec();
+    (void)table.Close();
+    return p;
+}
+
+void UpgradeGeneralData() {
+    const core::Status renamed =
+        xbase::DbServer::Rename(GeneralDataFile(), GeneralDataOldFile());
+    if (!renamed.ok()) {
+        Tell(QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
+                            "se pudo actualizar: no se pudo renombrar a \"%2\".\n%3")
+                 .arg(GeneralDataFile(), GeneralDataOldFile(), renamed.message()));
+        return;
+    }
+    MakeGeneralData();
+    // The programme days and export rows of the older layout go with it.
+    TryBuild(CREATE_TLSAMSEMANA);
+    TryBuild(CREATE_TLSAPSEMANA);
+}
+
+}  // namespace
+
+void CREABASES() {
+    for (ProgramTable t : KeptTables()) {
+        const TableLayout& layout = TableLayoutOf(t);
+        if (xbase::DbServer::Exists(TableFileOf(layout))) continue;
+        switch (t) {
+            case ProgramTable::kTalvenoraSA: MakeGeneralData(); break;
+            case ProgramTable::kProveedores: TryBuild(CREATE_PROVEEDORES); break;
+            case ProgramTable::kComidas: TryBuild(CREATE_COMIDAS); break;
+            default: TryBuild([&layout] { BuildTableOrAbandon(layout); }); break;
+        }
+    }
+}
+
+void CheckFirstStart() {
+    GBASESNUEVAS = !xbase::DbServer::Exists(GeneralDataFile());
+    if (GBASESNUEVAS) CREABASES();
+}
+
+void CheckPurchaseLists() {
+    const TableLayout& ings = TableLayoutOf(ProgramTable::kMenuIngs);
+    const QString ingsFile = TableFileOf(ings);
+    const QString ctlFile = TableFileOf(TableLayoutOf(ProgramTable::kMenuIngCtl));
+    bool remake = !xbase::DbServer::Exists(ingsFile);
+    if (!remake) {
+        const Probe p = ProbeTable(ingsFile);
+        if (!p.opened) return;
+        remake = p.fieldCount < ings.fieldCount();
+    }
+    if (remake) {
+        if (TryBuild([] { CREATE_MENUINGS(); })) TryBuild([] { CREATE_MENUINGCTL(); });
+    } else if (!xbase::DbServer::Exists(ctlFile)) {
+        TryBuild([] { CREATE_MENUINGCTL(); });
+    }
+}
+
+void CheckGeneralData() {
+    if (!xbase::DbServer::Exists(GeneralDataFile())) return;  // told by the first-start check
+    const Probe p = ProbeTable(GeneralDataFile());
+    if (!p.opened) return;
+    if (!p.currentGeneral) {
+        UpgradeGeneralData();
+    } else if (p.records == 0) {
+        const core::Status st = RefillGeneralDataFile(QString());
+        if (!st.ok()) {
+            Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+                     .arg(GeneralDataFile(), st.message()));
+        }
+    }
+}
+
+void RunStartupChecks() {
+    CheckFirstStart();
+    CheckPurchaseLists();
+    CheckGeneralData();
+}

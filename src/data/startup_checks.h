@@ -1,0 +1,29 @@
+#pragma once
+
+// What every start does to the data folder (the current folder) before the shared servers
+// open: create the tables of a first start, and bring two outdated layouts up to date. The
+// start-up sequence calls RunStartupChecks, or the three checks one by one, in this order.
+
+// True when this start created the tables (the general-data table was missing).
+extern bool GBASESNUEVAS;
+
+// The tables of a first start that the folder lacks, in creation order. Tables that exist
+// are kept with their rows: a folder that lost only its general-data table keeps the rest.
+// The general-data record is made with its counters continuing after the keys in use, and
+// takes the organisation's name and lines back from "TalvenoraSX.DBF" when that is there.
+// A table that cannot be made is named in a message and the others are made all the same.
+void CREABASES();
+
+// 1. When "TalvenoraSA.DBF" is missing: CREABASES, and GBASESNUEVAS becomes true.
+void CheckFirstStart();
+// 2. "MenuIngs.DBF" with fewer than its 12 fields, or missing, is made anew and empty with
+// "MenuIngCtl.DBF"; a missing "MenuIngCtl.DBF" alone is made anew. Both hold derived data.
+void CheckPurchaseLists();
+// 3. A general-data table of an older layout (fewer fields, or lacking one by name) is
+// renamed "TalvenoraSX.DBF", made anew and refilled by field name; only then are the two
+// week tables "TLSAMSEMANA" and "TLSAPSEMANA" made anew. When the rename fails nothing is
+// emptied and the user is told once, naming the file. An empty general-data table gets its
+// record back.
+void CheckGeneralData();
+
+void RunStartupChecks();

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "data/index_ops.h"
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/startup_checks.h"
+#include "data/table_builders.h"
+#include "data_folder_fixture.h"
+#include "platform/xbase/expression.h"
+#include "table_rows.h"
+
+namespace {
+
+using table_rows::Append;
+
+class LookupLists : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        xbase::DbServer::SetDeleted(true);
+        CopyShipped();
+        // A catalogue of our own, written out of name order.
+        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kTlIngredSA)).ok());
+        Append(CatalogueFile(), {{{"Campo02", 3}, {"Campo03", QStringLiteral("Zanahoria")},
+                                  {"Campo06", QStringLiteral("pieza")}, {"Campo07", 61}},
+                                 {{"Campo02", 1}, {"Campo03", QStringLiteral("Arroz")},
+                                  {"Campo79", 0.25}, {"Campo80", 4}},
+                                 {{"Campo02", 2}, {"Campo03", QStringLiteral("Manzana")},
+                                  {"Campo75", 5}, {"Campo77", QStringLiteral("Kg")}}});
+        RunStartupChecks();
+        Append(PersonalFile(), {{{"Campo02", 20002}, {"Campo03", QStringLiteral("Zeta")}},
+                                {{"Campo02", 20001}, {"Campo03", QStringLiteral("Alfa")}},
+                                {{"Campo02", 40001}, {"Campo03", QStringLiteral("Sopa")},
+                                 {"Campo06", QString::fromUtf8("porción")}}});
+    }
+};
+
+QStringList Trimmed(const QStringList& names) {
+    QStringList out;
+    for (const QString& n : names) out << n.trimmed();
+    return out;
+}
+
+TEST_F(LookupLists, IngredientListHoldsTheCatalogueByNameThenPersonalInRecordOrder) {
+    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine has no index tags yet";
+    {  // a deleted personal ingredient stays out of the list
+        xbase::DbServer p(PersonalFile(), xbase::DbServer::Share::kExclusive);
+        ASSERT_TRUE(p.GoTo(1));
+        ASSERT_TRUE(p.Delete().ok());
+        ASSERT_TRUE(p.Close().ok());
+    }
+    ABREBD();
+    FILLINGREDS();
+
+    EXPECT_EQ(Trimmed(GNOMBRESING).join(QLatin1Char(',')).toStdString(),
+              "Arroz,Manzana,Zanahoria,Alfa,Sopa");
+    ASSERT_EQ(GINGREDIENTES.size(), 5);
+    for (int i = 0; i < GINGREDIENTES.size(); ++i) {
+        EXPECT_EQ(GINGREDIENTES[i].name, GNOMBRESING[i]);
+    }
+    EXPECT_EQ(GINGREDIENTES[0].name.size(), 70);  // as stored, blanks and all
+    EXPECT_EQ(GINGREDIENTES[0].key, 1);
+    EXPECT_EQ(GINGREDIENTES[0].pricePer100g, 0.25);
+    EXPECT_EQ(GINGREDIENTES[0].content, 4);
+    EXPECT_EQ(GINGREDIENTES[1].supplier, 5);
+    EXPECT_EQ(GINGREDIENTES[1].purchaseUnit.trimmed(), QStringLiteral("Kg"));
+    EXPECT_EQ(GINGREDIENTES[2].baseUnit.trimmed(), QStringLiteral("pieza"));
+    EXPECT_EQ(GINGREDIENTES[2].unitWeight, 61);
+    EXPECT_EQ(GINGREDIENTES[4].key, 40001);
+
+    EXPECT_EQ(GUNIDADES, UnitList());
+    EXPECT_EQ(GGRUPOS, FoodGroupList());
+    EXPECT_EQ(GEQUIVALENTES, ExchangeGroupList());
+    // The shared servers keep their place and order.
+    EXPECT_EQ(GDBPERSONAL->RecNo(), 2);  // the first visible record in record order
+}
+
+TEST_F(LookupLists, CategoriesComeFromTheSharedServerInRecordOrder) {
+    ABREBD();
+    FILLINGREDS();
+    ASSERT_GE(GCATEGORIAS.size(), 8);
+    EXPECT_EQ(GCATEGORIAS[0].description.trimmed(), QStringLiteral("Sopas"));
+    EXPECT_EQ(GCATEGORIAS[0].number, 1);
+    EXPECT_TRUE(GDBCATEGORIAS->Eof());
+    EXPECT_EQ(GETCATEGORIA(2).trimmed(), QStringLiteral("Cremas"));
+    EXPECT_EQ(GETCATEGORIA(999), QString());
+}
+
+TEST_F(LookupLists, CategoryWindowHoldingTheTableKeepsTheList) {
+    ABREBD();
+    FILLINGREDS();
+    const QList<CategoryRow> before = GCATEGORIAS;
+    (void)GDBCATEGORIAS->Close();
+    GDBCATEGORIAS.reset();
+    xbase::DbServer exclusive(CategoriesFile(), xbase::DbServer::Share::kExclusive);
+    ASSERT_TRUE(exclusive.Used());
+    FILLINGREDS();
+    EXPECT_EQ(GCATEGORIAS.size(), before.size());
+    EXPECT_EQ(GNOMBRESING.size(), 6);
+    EXPECT_TRUE(m_notifier.entries().empty());
+}
+
+TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
+    Append(SuppliersFile(), {{{"NUMERO", 2}, {"NCORTO", QStringLiteral("Abarrote")}}});
+    GDBPROVEEDORES = OpenSharedTable(SuppliersFile());
+    ASSERT_TRUE(GDBPROVEEDORES);
+    LLENAPROVEEDORES();
+    EXPECT_FALSE(GDBPROVEEDORES);
+    ASSERT_EQ(GPROVEEDORES.size(), 2);
+    EXPECT_EQ(GPROVEEDORES[0].number, 1);
+    EXPECT_EQ(GPROVEEDORES[0].shortName, QString::fromUtf8("*Omisión"));  // C 8, full
+    EXPECT_EQ(GNOMBRESPROV[1].trimmed(), QStringLiteral("Abarrote"));
+
+    // No server open: the lists stay as they are.
+    LLENAPROVEEDORES();
+    EXPECT_EQ(GPROVEEDORES.size(), 2);
+}
+
+TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {
+    GBASEINGRED = CatalogueFile();
+    ABREBD();
+    ASSERT_TRUE(GDBGENERAL && GDBINGRED && GDBPERSONAL && GDBCATEGORIAS);
+    EXPECT_EQ(GDBINGRED->RecNo(), 1);
+    EXPECT_EQ(GDBINGRED->FieldGet(3).string().trimmed(), QStringLiteral("Zanahoria"));
+    EXPECT_EQ(GDBPERSONAL->FieldGet(3).string().trimmed(), QStringLiteral("Zeta"));
+    ASSERT_TRUE(GDBPERSONAL->Skip());
+    EXPECT_EQ(GDBPERSONAL->RecNo(), 2);
+
+    // The category window holds its table: CIERRABD passes over the empty global.
+    (void)GDBCATEGORIAS->Close();
+    GDBCATEGORIAS.reset();
+    CIERRABD();
+    EXPECT_FALSE(GDBGENERAL || GDBINGRED || GDBPERSONAL || GDBCATEGORIAS);
+    EXPECT_TRUE(m_notifier.entries().empty());
+}
+
+TEST_F(LookupLists, CatalogueOpensUnderTheNameTheGlobalHolds) {
+    ASSERT_TRUE(QFile::copy(path(CatalogueFile()), path(QStringLiteral("OtroCat.dbf"))));
+    QFile::copy(path(CatalogueIndexFile()), path(QStringLiteral("OtroCat.cdx")));
+    ASSERT_TRUE(QFile::remove(path(CatalogueFile())));
+    GBASEINGRED = QStringLiteral("OtroCat.dbf");
+    ABREBD();
+    GBASEINGRED = CatalogueFile();
+    ASSERT_TRUE(GDBINGRED);
+    EXPECT_TRUE(GDBINGRED->FileName().endsWith(QStringLiteral("OtroCat.dbf")));
+}
+
+TEST_F(LookupLists, TableThatCannotBeOpenedIsNamedAndTheOthersOpen) {
+    testing_support::WriteFileBytes(path(CategoriesFile()), QByteArray("\x03", 1));
+    ABREBD();
+    EXPECT_TRUE(GDBGENERAL && GDBINGRED && GDBPERSONAL);
+    EXPECT_FALSE(GDBCATEGORIAS);
+    ASSERT_EQ(m_notifier.entries().size(), 1u);
+    EXPECT_TRUE(m_notifier.entries()[0].text.contains(CategoriesFile()));
+}
+
+TEST(LookupListsFixed, HeadersAreSetOnce) {
+    DEFENCABEZADOS();
+    EXPECT_EQ(GENCABEZADOS, NutrientGridCaptions());
+    EXPECT_EQ(GANCHOS, NutrientGridWidths());
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "data/counters.h"
+#include "data/index_ops.h"
+#include "data/lookup_lists.h"
+#include "data/program_error.h"
+#include "data/schema.h"
+#include "data/startup_checks.h"
+#include "data/table_builders.h"
+#include "data_folder_fixture.h"
+#include "table_rows.h"
+
+namespace {
+
+using table_rows::Append;
+using table_rows::FieldCount;
+using table_rows::Number;
+using table_rows::RecordCount;
+using table_rows::Text;
+
+class StartupChecks : public DataFolderTest {};
+
+// What python3-dbfread reads of each table: fields, record length, records, first record.
+QJsonObject ReadWithDbfread(const QStringList& files) {
+    const QByteArray out = testing_support::RunPython(QStringLiteral(R"(
+import json, sys, dbfread
+res = {}
+for name in sys.argv[1:]:
+    t = dbfread.DBF(name, encoding='cp1252', char_decode_errors='strict')
+    recs = list(t)
+    first = {k.upper(): (v if isinstance(v, (int, float, str, bool)) or v is None else str(v))
+             for k, v in (recs[0].items() if recs else [])}
+    res[name] = {'fields': len(t.fields), 'reclen': t.header.recordlen,
+                 'records': len(recs), 'first': first}
+print(json.dumps(res))
+)"),
+                                                     files);
+    return QJsonDocument::fromJson(out).object();
+}
+
+QStringList TagsOf(const QString& bag) {
+    const QByteArray out = testing_support::RunProgram(
+        QStringLiteral("/usr/bin/index_dump"), {QStringLiteral("--type"), QStringLiteral("char"), bag});
+    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST_F(StartupChecks, FirstStartCreatesTheSeventeenTablesReadableByOtherTools) {
+    CopyShipped();
+    RunStartupChecks();
+    EXPECT_TRUE(GBASESNUEVAS);
+    EXPECT_TRUE(m_notifier.entries().empty()) << m_notifier.texts().join(QLatin1Char('\n')).toStdString();
+
+    QStringList files;
+    for (ProgramTable t : KeptTables()) files << TableFileOf(TableLayoutOf(t));
+    const QJsonObject read = ReadWithDbfread(files);
+    for (ProgramTable t : KeptTables()) {
+        const TableLayout& layout = TableLayoutOf(t);
+        const QJsonObject info = read.value(TableFileOf(layout)).toObject();
+        SCOPED_TRACE(layout.fileName.toStdString());
+        EXPECT_EQ(info.value(QStringLiteral("fields")).toInt(), layout.fieldCount());
+        EXPECT_EQ(info.value(QStringLiteral("reclen")).toInt(), layout.recordLength());
+        const bool hasFirst = t == ProgramTable::kTalvenoraSA || t == ProgramTable::kProveedores ||
+                              t == ProgramTable::kComidas;
+        EXPECT_EQ(info.value(QStringLiteral("records")).toInt(), hasFirst ? 1 : 0);
+        EXPECT_EQ(QFile::exists(path(layout.fileName + QStringLiteral(".FPT"))), layout.hasMemo());
+    }
+    const QJsonObject general = read.value(GeneralDataFile()).toObject()[QStringLiteral("first")].toObject();
+    EXPECT_EQ(general.value(QStringLiteral("NUMINGRED")).toInt(), 20000);
+    EXPECT_EQ(general.value(QStringLiteral("NUMRECETA")).toInt(), 40000);
+    EXPECT_EQ(general.value(QStringLiteral("NUMPROV")).toInt(), 1);
+    EXPECT_TRUE(general.value(QStringLiteral("NUMMENU")).isNull());
+    EXPECT_EQ(general.value(QStringLiteral("USUARIO")).toString(), QString());
+    const QJsonObject supplier =
+        read.value(SuppliersFile()).toObject()[QStringLiteral("first")].toObject();
+    EXPECT_EQ(supplier.value(QStringLiteral("NUMERO")).toInt(), 1);
+    EXPECT_EQ(supplier.value(QStringLiteral("NCORTO")).toString(), QString::fromUtf8("*Omisión"));
+    EXPECT_EQ(supplier.value(QStringLiteral("NOMBRE")).toString(),
+              QString::fromUtf8("Proveedor por Omisión"));
+    const QJsonObject meal =
+        read.value(QStringLiteral("TlComidas.DBF")).toObject()[QStringLiteral("first")].toObject();
+    EXPECT_EQ(meal.value(QStringLiteral("COMIDA")).toString(), QStringLiteral("Comida"));
+    EXPECT_EQ(meal.value(QStringLiteral("COMENSALES")).toInt(), 100);
+    EXPECT_EQ(meal.value(QStringLiteral("NUMERO")).toInt(), 1);
+}
+
+TEST_F(StartupChecks, FirstStartBagsListTheirTagsInIndexDump) {
+    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine writes no index bags yet";
+    CopyShipped();
+    RunStartupChecks();
+    for (ProgramTable t : KeptTables()) {
+        const TableLayout& layout = TableLayoutOf(t);
+        SCOPED_TRACE(layout.fileName.toStdString());
+        EXPECT_EQ(QFile::exists(path(layout.fileName + QStringLiteral(".CDX"))),
+                  !layout.tags.empty());
+        if (layout.tags.empty()) continue;
+        QStringList expected;
+        for (const TagDef& tag : layout.tags) expected << tag.name.left(10).toUpper();
+        QStringList listed;
+        for (const QString& tag : TagsOf(path(layout.fileName + QStringLiteral(".CDX")))) {
+            listed << tag.trimmed().toUpper();
+        }
+        listed.sort();
+        expected.sort();
+        EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(),
+                  expected.join(QLatin1Char(',')).toStdString());
+    }
+}
+
+TEST_F(StartupChecks, SecondStartAndTheSharedServersChangeNoByte) {
+    CopyShipped();
+    RunStartupChecks();
+    const auto before = Snapshot();
+    RunStartupChecks();
+    EXPECT_FALSE(GBASESNUEVAS);
+    ABREBD();
+    FILLINGREDS();
+    CIERRABD();
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(m_notifier.entries().empty());
+}
+
+TEST_F(StartupChecks, FolderThatLostOnlyTheGeneralDataKeepsRowsAndCountersContinue) {
+    CopyShipped();
+    RunStartupChecks();
+    Append(PersonalFile(), {{{"Campo02", 20005}, {"Campo03", QStringLiteral("Salsa verde")}},
+                            {{"Campo02", 20009}},
+                            {{"Campo02", 40007}, {"Campo03", QStringLiteral("Sopa")}}});
+    Append(RecipeMasterFile(), {{{"Campo01", 40007}}});
+    Append(SuppliersFile(), {{{"NUMERO", 12}}});
+    Append(MenuMasterFile(), {{{"Campo01", 33}, {"Campo04", 0}}});
+    Append(WeeksFile(), {{{"SEMANA", 4}}});
+    {  // A deleted ingredient's number is not given again.
+        xbase::DbServer p(PersonalFile(), xbase::DbServer::Share::kExclusive);
+        ASSERT_TRUE(p.GoTo(2));
+        ASSERT_TRUE(p.Delete().ok());
+        ASSERT_TRUE(p.Close().ok());
+    }
+    ASSERT_TRUE(QFile::remove(path(GeneralDataFile())));
+
+    RunStartupChecks();
+
+    EXPECT_TRUE(GBASESNUEVAS);
+    EXPECT_EQ(RecordCount(PersonalFile()), 3);
+    EXPECT_EQ(RecordCount(SuppliersFile()), 2);
+    EXPECT_EQ(RecordCount(WeeksFile()), 1);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20009);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40007);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 12);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMMENU"), 33);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMSemana"), 4);
+    ABREBD();
+    EXPECT_EQ(GETNUMINGRED(), 20010);
+    EXPECT_EQ(GETNUMRECETA(), 40008);
+    EXPECT_EQ(GETNUMPROV(), 13);
+    EXPECT_EQ(GETNUMMENU(), 34);
+    EXPECT_EQ(GETNUMSEMANA(), 5);
+}
+
+TEST_F(StartupChecks, LostGeneralDataTakesNameAndLinesBackFromTheOldCopy) {
+    CopyShipped();
+    RunStartupChecks();
+    {
+        xbase::DbServer g(GeneralDataFile(), xbase::DbServer::Share::kExclusive);
+        ASSERT_TRUE(g.GoTo(1));
+        ASSERT_TRUE(g.FieldPut(QStringLiteral("USUARIO"), QString::fromUtf8("Comedor Año Nuevo")).ok());
+        ASSERT_TRUE(g.FieldPut(QStringLiteral("Dir3"), QStringLiteral("cocina@example.org")).ok());
+        ASSERT_TRUE(g.Close().ok());
+    }
+    ASSERT_TRUE(xbase::DbServer::Rename(GeneralDataFile(), GeneralDataOldFile()).ok());
+
+    RunStartupChecks();
+
+    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
+    EXPECT_EQ(Text(GeneralDataFile(), 1, "USUARIO"), QString::fromUtf8("Comedor Año Nuevo"));
+    EXPECT_EQ(Text(GeneralDataFile(), 1, "Dir3"), QStringLiteral("cocina@example.org"));
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40000);
+}
+
+TEST_F(StartupChecks, OutdatedPurchaseListIsMadeAnewWithItsControlTable) {
+    CopyShipped();
+    RunStartupChecks();
+    Append(QStringLiteral("SemanaIngs.DBF"), {{{"Menu", 3}, {"Clave", 7}}});
+    Append(QStringLiteral("MenuIngCtl.DBF"), {{{"Menu", 3}}});
+    TableLayout old = TableLayoutOf(ProgramTable::kMenuIngs);
+    old.fields.pop_back();
+    ASSERT_TRUE(BuildTable(old).ok());
+    Append(QStringLiteral("MenuIngs.DBF"), {{{"Menu", 3}}});
+
+    RunStartupChecks();
+
+    EXPECT_EQ(FieldCount(QStringLiteral("MenuIngs.DBF")), 12);
+    EXPECT_EQ(RecordCount(QStringLiteral("MenuIngs.DBF")), 0);
+    EXPECT_EQ(FieldCount(QStringLiteral("MenuIngCtl.DBF")), 11);
+    EXPECT_EQ(RecordCount(QStringLiteral("MenuIngCtl.DBF")), 0);
+    EXPECT_EQ(RecordCount(QStringLiteral("SemanaIngs.DBF")), 1);
+}
+
+TEST_F(StartupChecks, MissingPurchaseListTablesAreMade) {
+    CopyShipped();
+    RunStartupChecks();
+    Append(QStringLiteral("MenuIngs.DBF"), {{{"Menu", 3}}});
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("MenuIngCtl.DBF"))));
+    RunStartupChecks();
+    EXPECT_EQ(FieldCount(QStringLiteral("MenuIngCtl.DBF")), 11);
+    EXPECT_EQ(RecordCount(QStringLiteral("MenuIngs.DBF")), 1);  // the list itself stays
+
+    Append(QStringLiteral("MenuIngCtl.DBF"), {{{"Menu", 3}}});
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("MenuIngs.DBF"))));
+    QFile::remove(path(QStringLiteral("MenuIngs.CDX")));
+    RunStartupChecks();
+    EXPECT_EQ(FieldCount(QStringLiteral("MenuIngs.DBF")), 12);
+    // A control record without its list would claim a list that is gone.
+    EXPECT_EQ(RecordCount(QStringLiteral("MenuIngCtl.DBF")), 0);
+}
+
+// Replaces the general-data table with one of the older 12-field layout holding one record.
+void MakeOldGeneralData() {
+    TableLayout old = TableLayoutOf(ProgramTable::kTalvenoraSA);
+    old.fields.pop_back();  // no NUMSemana
+    ASSERT_TRUE(BuildTable(old).ok());
+    Append(GeneralDataFile(), {{{"USUARIO", QStringLiteral("Hospital General")},
+                                {"Dir1", QStringLiteral("Calle 1")},
+                                {"NUMINGRED", 20003},
+                                {"NUMRECETA", 40012},
+                                {"NUMPROV", 4},
+                                {"NUMMENU", 9}}});
+}
+
+void FillWeekTables() {
+    Append(WeeksFile(), {{{"SEMANA", 2}, {"NOMBRE", QStringLiteral("Semana 2")}}});
+    Append(QStringLiteral("TlSAMSemana.dbf"), {{{"SEMANA", 2}, {"DIA", 1}, {"MENU", 9}}});
+    Append(QStringLiteral("TlSapSemana.dbf"), {{{"SEMANA", 2}, {"TIEMPO", 1}}});
+}
+
+TEST_F(StartupChecks, OutdatedGeneralDataIsUpgradedByFieldName) {
+    CopyShipped();
+    RunStartupChecks();
+    FillWeekTables();
+    MakeOldGeneralData();
+
+    RunStartupChecks();
+
+    EXPECT_EQ(FieldCount(GeneralDataFile()), 13);
+    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
+    EXPECT_EQ(Text(GeneralDataFile(), 1, "USUARIO"), QStringLiteral("Hospital General"));
+    EXPECT_EQ(Text(GeneralDataFile(), 1, "Dir1"), QStringLiteral("Calle 1"));
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20003);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40012);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 4);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMMENU"), 9);
+    // The new counter continues after the programmes that exist.
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMSemana"), 2);
+    EXPECT_EQ(FieldCount(GeneralDataOldFile()), 12);
+    EXPECT_EQ(RecordCount(QStringLiteral("TlSAMSemana.dbf")), 0);
+    EXPECT_EQ(RecordCount(QStringLiteral("TlSapSemana.dbf")), 0);
+    EXPECT_EQ(RecordCount(WeeksFile()), 1);
+    EXPECT_TRUE(m_notifier.entries().empty());
+
+    // The next start finds the current layout and leaves everything alone.
+    const auto before = Snapshot();
+    RunStartupChecks();
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(StartupChecks, UpgradeBlockedByAnOldCopyChangesNothingAndNamesTheFile) {
+    CopyShipped();
+    RunStartupChecks();
+    FillWeekTables();
+    MakeOldGeneralData();
+    testing_support::WriteFileBytes(path(GeneralDataOldFile()),
+                                    testing_support::ReadFileBytes(path(GeneralDataFile())));
+    const auto before = Snapshot();
+
+    RunStartupChecks();
+
+    EXPECT_TRUE(Snapshot() == before);
+    ASSERT_EQ(m_notifier.entries().size(), 1u);
+    EXPECT_TRUE(m_notifier.entries()[0].text.contains(GeneralDataOldFile()));
+}
+
+TEST_F(StartupChecks, EmptyGeneralDataTableGetsItsRecordBack) {
+    CopyShipped();
+    RunStartupChecks();
+    Append(SuppliersFile(), {{{"NUMERO", 7}}});
+    ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA)).ok());
+    RunStartupChecks();
+    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 7);
+    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20000);
+}
+
+TEST_F(StartupChecks, DamagedTableIsNamedAndLeftAsItIs) {
+    CopyShipped();
+    RunStartupChecks();
+    testing_support::WriteFileBytes(path(QStringLiteral("MenuIngs.DBF")), QByteArray("\x03\x01", 2));
+    const auto before = Snapshot();
+    RunStartupChecks();
+    EXPECT_TRUE(Snapshot() == before);
+    ASSERT_EQ(m_notifier.entries().size(), 1u);
+    EXPECT_TRUE(m_notifier.entries()[0].text.contains(QStringLiteral("MenuIngs.DBF")));
+}
+
+TEST(TableBuilders, SemanaIngsGetsThePurchaseListTagsInItsOwnBag) {
+    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine writes no index bags yet";
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CREATE_MENUINGS(QStringLiteral("SemanaIngs"));
+    CREATE_MENUINGCTL(QStringLiteral("SemanaIngCtl"));
+    const QStringList tags = TagsOf(dir.filePath(QStringLiteral("SemanaIngs.CDX")));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(tags.size(), 2);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("SemanaIngCtl.CDX"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("MenuIngs.DBF"))));
+}
+
+TEST(TableBuilders, BuildersWithoutCallerMakeTheirNamedLayouts) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CREATE_TLINGREDS();
+    CREATE_EQUIVALENTES();
+    CREATE_RECOMIENDA();
+    EXPECT_EQ(FieldCount(QStringLiteral("TlIngreds.DBF")), 79);
+    EXPECT_EQ(FieldCount(QStringLiteral("EQUIVALENTES.DBF")), 10);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("EQUIVALENTES.CDX"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("RECOMIENDA.FPT"))));
+    QDir::setCurrent(previous);
+}
+
+TEST(TableBuilders, FailureIsNamedAndAbandoned) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CREATE_PRECIOS();
+    xbase::DbServer holder(QStringLiteral("PRECIOS.DBF"), xbase::DbServer::Share::kShared);
+    notify::RecordingNotifier notifier;
+    EXPECT_THROW(CREATE_PRECIOS(), ProgramError);
+    ASSERT_EQ(notifier.entries().size(), 1u);
+    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("PRECIOS.DBF")));
+    (void)holder.Close();
+    QDir::setCurrent(previous);
+}
+
+}  // namespace
