@@ -100,7 +100,12 @@ bool DbServer::GoBottom() {
 
 bool DbServer::GoTo(int64_t recNo) {
     if (!m_table) return FailMove(NotOpenError());
-    if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
+    if (!Fail(FlushRecord()).ok()) return false;
+    if (m_shared) {
+        // Read the record itself from disk; the count only matters past its known end.
+        m_table->InvalidateCache();
+        if (recNo > m_table->recordCount() && !Fail(m_table->RefreshHeader()).ok()) return false;
+    }
     m_bof = false;
     if (recNo < 1 || recNo > m_table->recordCount()) {
         StandAtEof();

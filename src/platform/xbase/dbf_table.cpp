@@ -16,6 +16,7 @@ namespace {
 
 constexpr int64_t kReadAheadBytes = 64 * 1024;
 constexpr int64_t kAppendBatchBytes = 256 * 1024;
+constexpr int64_t kChunkCacheLimit = 64 * 1024 * 1024;
 
 constexpr int64_t kIndexedRecordBase = 0x7FFFFFFE;
 constexpr int64_t kIndexedFileLock = 0x77FFFFFF;
@@ -107,7 +108,7 @@ core::Status DbfTable::Init() {
 }
 
 core::Status DbfTable::RefreshHeader() {
-    if (!m_pending.isEmpty()) return core::Status::Ok();  // exclusive: nobody else writes
+    if (!m_pending.empty()) return core::Status::Ok();  // exclusive: nobody else writes
     QByteArray first;
     core::Status st = m_file->ReadAt(0, kDbfHeaderSize, &first);
     if (!st.ok()) return st;
@@ -131,6 +132,57 @@ core::Status DbfTable::RefreshHeader() {
 void DbfTable::InvalidateCache() {
     m_cacheCount = 0;
     m_lastRead = -1;
+    if (m_dirtyChunks) return;  // changed records wait for Flush
+    m_chunks.clear();
+    m_chunkBytes = 0;
+}
+
+core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
+    const int64_t len = m_header.recordLength;
+    const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+    const size_t index = size_t((recNo - 1) / perChunk);
+    const int64_t first = int64_t(index) * perChunk + 1;
+    *at = recNo - first;
+    if (index < m_chunks.size() && *at < m_chunks[index].records) return &m_chunks[index];
+    if (m_chunkBytes > kChunkCacheLimit) {
+        core::Status st = WriteChunks();
+        if (!st.ok()) return st;
+        InvalidateCache();
+    }
+    if (index >= m_chunks.size()) m_chunks.resize(index + 1);
+    Chunk& chunk = m_chunks[index];
+    // A chunk read while the table was shorter may lack records appended since; those
+    // are on disk now (Flush), and the chunk holds no unwritten change past its end.
+    const int64_t count = std::min(perChunk, m_onDisk - first + 1);
+    QByteArray data;
+    core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &data);
+    if (!st.ok()) return st;
+    if (data.size() < count * len) {
+        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
+                                            .arg(fileName()).arg(recNo));
+    }
+    if (chunk.dirty) {  // keep the changed records, take the new ones from disk
+        data.replace(0, chunk.data.size(), chunk.data);
+    }
+    m_chunkBytes += data.size() - chunk.data.size();
+    chunk.data = std::move(data);
+    chunk.records = count;
+    return &chunk;
+}
+
+core::Status DbfTable::WriteChunks() {
+    if (!m_dirtyChunks) return core::Status::Ok();
+    const int64_t len = m_header.recordLength;
+    const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+    for (size_t i = 0; i < m_chunks.size(); ++i) {
+        Chunk& chunk = m_chunks[i];
+        if (!chunk.dirty) continue;
+        core::Status st = m_file->WriteAt(RecordOffset(int64_t(i) * perChunk + 1), chunk.data);
+        if (!st.ok()) return st;
+        chunk.dirty = false;
+    }
+    m_dirtyChunks = false;
+    return core::Status::Ok();
 }
 
 core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
@@ -140,7 +192,14 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
             QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo));
     }
     if (recNo > m_onDisk) {
-        std::memcpy(dst, m_pending.constData() + (recNo - m_onDisk - 1) * len, len);
+        std::memcpy(dst, m_pending.data() + (recNo - m_onDisk - 1) * len, len);
+        return core::Status::Ok();
+    }
+    if (!m_shared) {
+        int64_t at = 0;
+        auto chunk = LoadChunk(recNo, &at);
+        if (!chunk.ok()) return chunk.status();
+        std::memcpy(dst, (*chunk)->data.constData() + at * len, len);
         return core::Status::Ok();
     }
     if (!fresh && recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount) {
@@ -188,6 +247,14 @@ core::Status DbfTable::WriteRecord(int64_t recNo, const char* src) {
         std::memcpy(m_pending.data() + (recNo - m_onDisk - 1) * len, src, len);
         return core::Status::Ok();
     }
+    if (!m_shared) {
+        int64_t at = 0;
+        auto chunk = LoadChunk(recNo, &at);
+        if (!chunk.ok()) return chunk.status();
+        std::memcpy((*chunk)->data.data() + at * len, src, len);
+        (*chunk)->dirty = m_dirtyChunks = true;
+        return core::Status::Ok();
+    }
     core::Status st = m_file->WriteAt(RecordOffset(recNo), src, len);
     if (!st.ok()) return st;
     if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount) {
@@ -213,9 +280,10 @@ core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
         return core::Status::IoError(fileName() + QStringLiteral(": table full"));
     }
     if (!m_shared) {
-        m_pending.append(src, len);
+        if (m_pending.capacity() == 0) m_pending.reserve(kAppendBatchBytes + len + 1);
+        m_pending.insert(m_pending.end(), src, src + len);
         ++m_count;
-        if (m_pending.size() >= kAppendBatchBytes) {
+        if (int64_t(m_pending.size()) >= kAppendBatchBytes) {
             core::Status st = Flush();
             if (!st.ok()) return st;
         }
@@ -241,14 +309,17 @@ core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
 }
 
 core::Status DbfTable::Flush() {
-    if (m_pending.isEmpty()) return core::Status::Ok();
-    m_pending.append(kDbfEndOfFile);
-    core::Status st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending);
-    m_pending.chop(1);
+    core::Status changed = WriteChunks();
+    if (!changed.ok()) return changed;
+    if (m_pending.empty()) return core::Status::Ok();
+    m_pending.push_back(kDbfEndOfFile);
+    core::Status st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending.data(),
+                                      int64_t(m_pending.size()));
+    m_pending.pop_back();
     if (!st.ok()) return st;
-    const int64_t written = m_pending.size() / m_header.recordLength;
+    const int64_t written = int64_t(m_pending.size()) / m_header.recordLength;
     m_onDisk += written;
-    m_pending.clear();
+    m_pending.clear();  // keeps its capacity for the next batch
     return WriteCountBlock();
 }
 

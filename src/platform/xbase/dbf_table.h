@@ -61,14 +61,15 @@ public:
     // Copies record `recNo` (1..recordCount) into `dst` (recordLength bytes). Served from a
     // read-ahead buffer unless `fresh`, which reads the disk (after a lock).
     core::Status ReadRecord(int64_t recNo, char* dst, bool fresh);
-    // Writes record `recNo` whole.
+    // Writes record `recNo` whole: at once when shared; exclusive opens keep it in the
+    // record cache until Flush.
     core::Status WriteRecord(int64_t recNo, const char* src);
     // Adds a record and returns its number. Exclusive opens collect appends and write them
     // in batches (Flush writes the rest); shared opens write it at once under the header
     // lock, after re-reading the count, and lock the new record before the header lock
     // goes.
     core::Result<int64_t> AppendRecord(const char* src);
-    // Writes collected appends, then the header's record count.
+    // Writes changed records and collected appends, then the header's record count.
     core::Status Flush();
     // Drops the read-ahead buffer (shared opens: other programs may have written).
     void InvalidateCache();
@@ -115,7 +116,20 @@ private:
     int64_t m_count = 0;         // records, collected appends included
     int64_t m_onDisk = 0;        // records whose bytes and count are on disk
 
-    QByteArray m_pending;        // collected appends: records m_onDisk + 1 .. m_count
+    std::vector<char> m_pending;  // collected appends: records m_onDisk + 1 .. m_count
+
+    // Exclusive opens: nobody else reads or writes the file, so whole chunks of records
+    // stay cached, and changed records are written back a chunk at a time by Flush.
+    struct Chunk {
+        QByteArray data;
+        int64_t records = 0;
+        bool dirty = false;
+    };
+    core::Result<Chunk*> LoadChunk(int64_t recNo, int64_t* at);
+    core::Status WriteChunks();
+    std::vector<Chunk> m_chunks;
+    int64_t m_chunkBytes = 0;
+    bool m_dirtyChunks = false;
 
     QByteArray m_cache;          // read-ahead: records m_cacheFirst .. + m_cacheCount - 1
     int64_t m_cacheFirst = 0;
