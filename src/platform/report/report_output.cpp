@@ -1,0 +1,175 @@
+#include "platform/report/report_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <QFont>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "platform/core/codepage.h"
+
+namespace report {
+namespace {
+
+constexpr double kMmPerChar = 2.54;  // ten characters per inch in the text export
+
+QFont ToFont(const FontSpec& spec) {
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    return f;
+}
+
+int AlignFlags(const DrawItem& it) {
+    int flags = Qt::AlignVCenter;
+    switch (it.align) {
+        case Align::kLeft: flags |= Qt::AlignLeft; break;
+        case Align::kCenter: flags |= Qt::AlignHCenter; break;
+        case Align::kRight: flags |= Qt::AlignRight; break;
+    }
+    if (it.wrap) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
+    return flags;
+}
+
+QString Quote(const QString& text, const QString& separator) {
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"'))) return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+}  // namespace
+
+void PaintPage(QPainter& painter, const PageModel& model, size_t index, double deviceWidth) {
+    if (index >= model.pages.size() || model.pageSize.width() <= 0) return;
+    const double scale = deviceWidth / model.pageSize.width();
+    auto px = [scale](const QRectF& r) {
+        return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+    };
+    painter.save();
+    for (const DrawItem& it : model.pages[index].items) {
+        QPen pen(Qt::black);
+        pen.setWidthF(std::max(1.0, it.lineWidth * scale));
+        painter.setPen(pen);
+        switch (it.kind) {
+            case DrawItem::Kind::kLine:
+                painter.drawLine(px(it.rect).topLeft(), px(it.rect).bottomRight());
+                break;
+            case DrawItem::Kind::kBox:
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(px(it.rect));
+                break;
+            case DrawItem::Kind::kText:
+                painter.setFont(ToFont(it.font));
+                painter.drawText(px(it.rect), AlignFlags(it), it.text);
+                break;
+        }
+    }
+    painter.restore();
+}
+
+core::Status PaintAll(QPagedPaintDevice& device, const PageModel& model) {
+    QPainter painter;
+    if (!painter.begin(&device)) return core::Status::IoError(QStringLiteral("cannot start printing"));
+    const double width = device.width();
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            return core::Status::IoError(QStringLiteral("cannot start a new page"));
+        }
+        PaintPage(painter, model, i, width);
+    }
+    if (!painter.end()) return core::Status::IoError(QStringLiteral("printing failed"));
+    return core::Status::Ok();
+}
+
+core::Status WritePdf(const PageModel& model, const QString& path, const QString& title) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Talvenora SA"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        if (core::Status s = PaintAll(writer, model); !s.ok()) {
+            file.cancelWriting();
+            return s.WithContext(path);
+        }
+    }
+    if (!file.commit()) {
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+    }
+    return core::Status::Ok();
+}
+
+QString ExportText(const PageModel& model, const Definition& definition) {
+    QString out;
+    const QString crlf = QStringLiteral("\r\n");
+    for (const Page& page : model.pages) {
+        // Items of one band instance stay together, in the order drawn.
+        std::map<int, std::vector<const DrawItem*>> bands;
+        for (const DrawItem& it : page.items) {
+            if (it.kind == DrawItem::Kind::kText) bands[it.band].push_back(&it);
+        }
+        for (auto& [serial, items] : bands) {
+            std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+                if (std::fabs(a->rect.y() - b->rect.y()) > 0.5) return a->rect.y() < b->rect.y();
+                return a->rect.x() < b->rect.x();
+            });
+            if (!definition.textSeparator.isEmpty()) {
+                QStringList values;
+                for (const DrawItem* it : items) {
+                    values << (definition.textQuote ? Quote(it->text, definition.textSeparator)
+                                                    : it->text);
+                }
+                out += values.join(definition.textSeparator) + crlf;
+                continue;
+            }
+            QString line;
+            double lineY = items.empty() ? 0 : items.front()->rect.y();
+            for (const DrawItem* it : items) {
+                if (std::fabs(it->rect.y() - lineY) > 0.5) {
+                    out += line + crlf;
+                    line.clear();
+                    lineY = it->rect.y();
+                }
+                const int col = int(std::lround((it->rect.x() - definition.margins.left()) / kMmPerChar));
+                const int width = int(std::lround(it->rect.width() / kMmPerChar));
+                QString text = it->text;
+                if (it->align == Align::kRight && text.size() < width) {
+                    text = text.rightJustified(width);
+                } else if (it->align == Align::kCenter && text.size() < width) {
+                    text = QString((width - text.size()) / 2, QLatin1Char(' ')) + text;
+                }
+                if (line.size() < col) line += QString(col - line.size(), QLatin1Char(' '));
+                else if (!line.isEmpty()) line += QLatin1Char(' ');
+                line += text;
+            }
+            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+            out += line + crlf;
+        }
+    }
+    return out;
+}
+
+core::Status WriteText(const PageModel& model, const Definition& definition, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+    }
+    const QByteArray bytes = core::ToCp1252(ExportText(model, definition));
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+    }
+    return core::Status::Ok();
+}
+
+}  // namespace report

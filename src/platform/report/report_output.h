@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/core/status.h"
+#include "platform/report/page_model.h"
+#include "platform/report/report_definition.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+// Turns a laid-out report into output: painted pages (preview, printer), a PDF file, or text.
+namespace report {
+
+// Paints page `index` of `model` on `painter`, whose device shows the whole page
+// (`deviceWidth` device pixels across).
+void PaintPage(QPainter& painter, const PageModel& model, size_t index, double deviceWidth);
+
+// Paints every page on a paged device (a printer or a PDF writer) whose page layout has
+// already been set to the model's size and orientation with no margins.
+core::Status PaintAll(QPagedPaintDevice& device, const PageModel& model);
+
+// Writes the pages as a PDF file, whole or not at all.
+core::Status WritePdf(const PageModel& model, const QString& path, const QString& title);
+
+// The report as text: with a separator one line per band holding text, its values joined
+// by the separator (quoted when asked); otherwise the texts placed by position at ten
+// characters per inch. Lines end in CR LF.
+QString ExportText(const PageModel& model, const Definition& definition);
+
+// Writes ExportText to `path` in Windows-1252, whole or not at all.
+core::Status WriteText(const PageModel& model, const Definition& definition, const QString& path);
+
+}  // namespace report

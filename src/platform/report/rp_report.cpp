@@ -1,0 +1,266 @@
+#include "platform/report/rp_report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/core/file_resolver.h"
+#include "platform/notify/notifier.h"
+#include "platform/report/report_output.h"
+
+namespace report {
+namespace {
+
+CursorFactory& Factory() {
+    static CursorFactory factory;
+    return factory;
+}
+
+void DefaultPreview(const PageModel& model, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&model](QPrinter* p) { (void)PaintAll(*p, model); });
+    dialog.exec();
+}
+
+core::Status DefaultPrint(const PageModel& model, const QString& jobName) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return core::Status::NotFound(QStringLiteral("No printer is installed."));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(jobName);
+    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    return PaintAll(printer, model);
+}
+
+RpReport::PreviewHandler& Preview() {
+    static RpReport::PreviewHandler handler = DefaultPreview;
+    return handler;
+}
+RpReport::PrintHandler& Printer() {
+    static RpReport::PrintHandler handler = DefaultPrint;
+    return handler;
+}
+RpReport::EndedHandler& EndedCallback() {
+    static RpReport::EndedHandler handler;
+    return handler;
+}
+
+// "C:\Cocina\Datos" -> "/Cocina/Datos"; "" -> the current folder.
+QString NormaliseFolder(QString folder) {
+    if (folder.size() >= 2 && folder[1] == QLatin1Char(':') && folder[0].isLetter()) {
+        folder = folder.mid(2);
+    }
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty()) return QDir::currentPath();
+    return folder;
+}
+
+QString FindReportFile(const QString& name) {
+    const QString path = QDir::fromNativeSeparators(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    QString resolved = core::ResolvePath(path);
+    if (QFileInfo(resolved).isFile()) return resolved;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        resolved = core::ResolvePath(path + QStringLiteral(".rpt"));
+        if (QFileInfo(resolved).isFile()) return resolved;
+    }
+    return path;
+}
+
+}  // namespace
+
+RpReport::RpReport(QObject* owner, const QString& reportFile, const QString& folder,
+                   std::vector<TableAlias> aliases, const QString& user, const QString& password)
+    : m_owner(owner),
+      m_file(FindReportFile(reportFile)),
+      m_folder(NormaliseFolder(folder)),
+      m_aliases(std::move(aliases)) {
+    (void)user;
+    (void)password;
+    auto def = LoadDefinition(m_file);
+    if (!def.ok()) {
+        Fail(def.status());
+        m_paper = QPageSize::Letter;
+        m_landscape = false;
+        return;
+    }
+    m_definition = std::move(def).value();
+    m_paper = m_definition.paper;
+    m_landscape = m_definition.landscape;
+    m_valid = true;
+}
+
+RpReport::~RpReport() = default;
+
+bool RpReport::Fail(const core::Status& status) {
+    m_error = status.message();
+    notify::CurrentNotifier().Error(m_error, QStringLiteral("Report"));
+    return false;
+}
+
+bool RpReport::Connect2Source() {
+    if (!m_valid) return false;
+    m_cursors.clear();
+    if (!Factory()) return Fail(core::Status::NotSupported(m_file + QStringLiteral(": no table driver")));
+    for (const Source& src : m_definition.sources) {
+        QString table = src.table;
+        QString index = src.index;
+        for (const TableAlias& a : m_aliases) {
+            if (a.alias.compare(src.alias, Qt::CaseInsensitive) == 0) {
+                table = a.table;
+                index = a.index;
+            }
+        }
+        const QString tablePath = QDir::isAbsolutePath(table) ? core::ResolvePath(table)
+                                                              : core::ResolveInFolder(m_folder, table);
+        QString indexPath;
+        if (!index.isEmpty()) {
+            indexPath = QDir::isAbsolutePath(index) ? core::ResolvePath(index)
+                                                    : core::ResolveInFolder(m_folder, index);
+        }
+        auto cursor = Factory()(src, tablePath, indexPath);
+        if (!cursor.ok()) {
+            m_cursors.clear();
+            return Fail(cursor.status().WithContext(m_file));
+        }
+        m_cursors.push_back(std::move(cursor).value());
+    }
+    return true;
+}
+
+void RpReport::SetPaperSize(int paperCode) {
+    switch (paperCode) {
+        case 5: m_paper = QPageSize::Legal; break;
+        case 9: m_paper = QPageSize::A4; break;
+        default: m_paper = QPageSize::Letter; break;
+    }
+}
+
+VariableSetting& RpReport::Setting(const QString& name) { return m_variables[name.trimmed().toUpper()]; }
+
+void RpReport::SetVariableValue(const QString& name, const xbase::Value& value) {
+    VariableSetting& s = Setting(name);
+    s.hasValue = true;
+    s.value = value;
+}
+
+void RpReport::SetVarInitExpression(const QString& name, const xbase::Value& expression, int) {
+    VariableSetting& s = Setting(name);
+    if (expression.isString()) {
+        s.init = expression.string();
+    } else {
+        s.hasValue = true;
+        s.value = expression;
+    }
+}
+
+void RpReport::SetVarUpdateExpression(const QString& name, const xbase::Value& expression, int) {
+    VariableSetting& s = Setting(name);
+    s.hasUpdate = true;
+    s.update = expression;
+}
+
+void RpReport::SetFilterExpression(const QString& expression, int level) {
+    QString& f = m_filters[level];
+    f = f.isEmpty() ? expression : QStringLiteral("(%1) .AND. (%2)").arg(f, expression);
+}
+
+core::Result<PageModel> RpReport::Render() {
+    if (!m_valid) return core::Status::InvalidArgument(m_file + QStringLiteral(": report not loaded"));
+    if (m_cursors.empty() && !Connect2Source()) {
+        return core::Status::InvalidArgument(m_error);
+    }
+    LayoutInput in;
+    in.definition = &m_definition;
+    in.fileName = m_file;
+    for (auto& c : m_cursors) in.cursors.push_back(c.get());
+    in.variables = m_variables;
+    in.filters = m_filters;
+    in.paper = m_paper;
+    in.landscape = m_landscape;
+    return LayoutReport(in);
+}
+
+bool RpReport::Print(const QString& jobName, const QString& printFile, const QString& title,
+                     const QString& message, bool) {
+    (void)message;
+    auto model = Render();
+    bool ok = model.ok();
+    if (!ok) {
+        Fail(model.status());
+    } else if (m_device.Print2File) {
+        const QString path = core::ResolvePath(printFile);
+        const core::Status s = WritePdf(*model, path, title);
+        ok = s.ok() || Fail(s);
+    } else {
+        const core::Status s = Printer()(*model, jobName);
+        ok = s.ok() || Fail(s);
+    }
+    Ended();
+    return ok;
+}
+
+bool RpReport::PrintPreview(const QString& jobName, const QString& printFile,
+                            const QString& title, const QString& message, bool) {
+    (void)jobName;
+    (void)printFile;
+    (void)message;
+    auto model = Render();
+    if (!model.ok()) {
+        Fail(model.status());
+        Ended();
+        return false;
+    }
+    Preview()(*model, title.isEmpty() ? m_definition.title : title);
+    Ended();
+    return true;
+}
+
+bool RpReport::PrintExport(const QString& title, const QString& message, ExportKind kind,
+                           const QString& file) {
+    (void)title;
+    (void)message;
+    (void)kind;
+    auto model = Render();
+    bool ok = model.ok();
+    if (!ok) {
+        Fail(model.status());
+    } else {
+        const core::Status s = WriteText(*model, m_definition, file);
+        ok = s.ok() || Fail(s);
+    }
+    Ended();
+    return ok;
+}
+
+void RpReport::Close() { m_cursors.clear(); }
+
+void RpReport::Ended() {
+    if (EndedCallback()) EndedCallback()(m_owner.data(), this);
+}
+
+void RpReport::SetCursorFactory(CursorFactory factory) { Factory() = std::move(factory); }
+
+RpReport::PreviewHandler RpReport::SetPreviewHandler(PreviewHandler handler) {
+    PreviewHandler previous = Preview();
+    Preview() = handler ? std::move(handler) : PreviewHandler(DefaultPreview);
+    return previous;
+}
+
+RpReport::PrintHandler RpReport::SetPrintHandler(PrintHandler handler) {
+    PrintHandler previous = Printer();
+    Printer() = handler ? std::move(handler) : PrintHandler(DefaultPrint);
+    return previous;
+}
+
+void RpReport::SetEndedHandler(EndedHandler handler) { EndedCallback() = std::move(handler); }
+
+}  // namespace report
