@@ -16,7 +16,7 @@ TEST(RPREPORT2, PreviewLeavesTheDataFolderCurrent) {
     SetDataFolder(data.path());
     testing_support::WriteFileBytes(
         data.filePath(QStringLiteral("r.rpt")),
-        R"({"format": "talvenora-report", "version": 1, "sources": [{"table": "t.dbf"}]})");
+        R"json({"format": "talvenora-report", "version": 1, "sources": [{"table": "t.dbf"}]})json");
     report::RpReport::SetCursorFactory([](const report::Source&, const QString&, const QString&) {
         return core::Result<std::unique_ptr<report::Cursor>>(std::make_unique<MemoryCursor>(
             QStringList{QStringLiteral("A")}, std::vector<std::vector<xbase::Value>>{}));

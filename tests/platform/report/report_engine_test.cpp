@@ -6,6 +6,7 @@
 #include "platform/report/report_definition.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
+#include "test_support.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ Definition Parse(const char* json) {
 }
 
 // Rows of a small kitchen-free table: group, name, quantity.
-std::unique_ptr<MemoryCursor> Lines(int count = 5) {
+std::unique_ptr<MemoryCursor> Lines(int count = 5, bool byGroup = true) {
     std::vector<std::vector<Value>> rows;
     const char* groups[] = {"B", "A", "B", "A", "C"};
     for (int i = 0; i < count; ++i) {
@@ -28,7 +29,7 @@ std::unique_ptr<MemoryCursor> Lines(int count = 5) {
     }
     return std::make_unique<MemoryCursor>(
         QStringList{QStringLiteral("GRUPO"), QStringLiteral("NOMBRE"), QStringLiteral("CANT")},
-        std::move(rows), 0);
+        std::move(rows), byGroup ? 0 : -1);
 }
 
 // The texts of the laid-out pages, in drawing order, one per line.
@@ -56,7 +57,7 @@ report::PageModel Layout(const Definition& def, std::vector<report::Cursor*> cur
     return model.ok() ? *model : report::PageModel();
 }
 
-const char* kGrouped = R"({
+const char* kGrouped = R"json({
   "format": "talvenora-report", "version": 1, "title": "Listado",
   "sources": [{"alias": "Lineas", "table": "lineas.dbf"}],
   "groups": [{"name": "grupo", "expression": "GRUPO",
@@ -70,7 +71,7 @@ const char* kGrouped = R"({
     "summary": {"height": 6, "items": [{"type": "field", "expression": "CANT", "aggregate": "sum", "x": 0, "y": 0, "w": 30},
                                        {"type": "field", "expression": "CANT", "aggregate": "count", "x": 40, "y": 0, "w": 30}]},
     "pageFooter": {"height": 6, "items": [{"type": "field", "expression": "'Página ' + LTrim(Str(PAGENO)) + ' de ' + LTrim(Str(PAGECOUNT))", "x": 0, "y": 0, "w": 60}]}
-  }})";
+  }})json";
 
 TEST(ReportLayout, GroupsRowsWithHeadersFootersTotalsAndPageNumbers) {
     const Definition def = Parse(kGrouped);
@@ -109,15 +110,15 @@ TEST(ReportLayout, BreaksPagesAndRepeatsHeadersWithPageCount) {
 }
 
 TEST(ReportLayout, VariablesTakeValuesAndUpdateExpressions) {
-    const Definition def = Parse(R"({"format": "talvenora-report", "version": 1,
+    const Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
       "sources": [{"table": "lineas.dbf"}],
       "variables": [{"name": "Acum", "init": "0", "update": "Acum + CANT"}],
       "bands": {"detail": {"height": 5, "items": [
         {"type": "field", "expression": "Usuario", "x": 0, "y": 0, "w": 30},
         {"type": "field", "expression": "Doble", "x": 30, "y": 0, "w": 30},
         {"type": "field", "expression": "Acum", "x": 60, "y": 0, "w": 30},
-        {"type": "field", "expression": "nPrecio", "picture": "$99,999.99", "x": 90, "y": 0, "w": 30}]}}})");
-    auto lines = Lines(3);
+        {"type": "field", "expression": "nPrecio", "picture": "$99,999.99", "x": 90, "y": 0, "w": 30}]}}})json");
+    auto lines = Lines(3, false);
     std::map<QString, report::VariableSetting> vars;
     // Set as a value and as an "update expression" holding the same value, as the windows do.
     vars[QStringLiteral("USUARIO")] = {true, Value(QStringLiteral("Cocina Central")), {}, true,
@@ -140,12 +141,12 @@ TEST(ReportLayout, FiltersByLevelOverScannedAndLookedUpSources) {
     MemoryCursor names({QStringLiteral("CLAVE"), QStringLiteral("NOMBRE")},
                        {{Value(10.0), Value(QStringLiteral("Sopa"))},
                         {Value(11.0), Value(QStringLiteral("Arroz"))}}, 0);
-    const Definition def = Parse(R"({"format": "talvenora-report", "version": 1,
+    const Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
       "sources": [{"alias": "TlSemana", "table": "s.dbf"},
                   {"alias": "Dias", "table": "d.dbf", "parent": "TlSemana", "relation": "SEMANA", "kind": "scan"},
                   {"alias": "Nombres", "table": "n.dbf", "parent": "Dias", "relation": "Dias->CLAVE"}],
       "bands": {"detail": {"height": 5, "items": [
-        {"type": "field", "expression": "Str(TlSemana.SEMANA,1)+'/'+Str(Dias->CLAVE,2)+'/'+Nombres->NOMBRE", "x": 0, "y": 0, "w": 80}]}}})");
+        {"type": "field", "expression": "Str(TlSemana.SEMANA,1)+'/'+Str(Dias->CLAVE,2)+'/'+Nombres->NOMBRE", "x": 0, "y": 0, "w": 80}]}}})json");
     EXPECT_EQ(Texts(Layout(def, {&weeks, &days, &names})),
               (QStringList{QStringLiteral("1/10/Sopa"), QStringLiteral("2/11/Arroz"),
                            QStringLiteral("2/12/"), QStringLiteral("3/10/Sopa")}));
@@ -157,14 +158,14 @@ TEST(ReportLayout, FiltersByLevelOverScannedAndLookedUpSources) {
 }
 
 TEST(ReportText, ExportsSeparatedAndPositionedLines) {
-    Definition def = Parse(R"({"format": "talvenora-report", "version": 1,
+    Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
       "sources": [{"table": "lineas.dbf"}], "margins": [10, 10, 10, 10],
       "text": {"separator": ",", "quote": true},
       "bands": {"pageHeader": {"height": 5, "items": [{"type": "text", "text": "Nombre", "x": 0, "y": 0, "w": 20},
                                                       {"type": "text", "text": "Cantidad", "x": 25.4, "y": 0, "w": 20}]},
                 "detail": {"height": 5, "items": [{"type": "field", "expression": "NOMBRE + ', x'", "x": 0, "y": 0, "w": 20},
-                                                  {"type": "field", "expression": "CANT", "x": 25.4, "y": 0, "w": 10.16, "align": "right"}]}}})");
-    auto lines = Lines(2);
+                                                  {"type": "field", "expression": "CANT", "x": 25.4, "y": 0, "w": 10.16, "align": "right"}]}}})json");
+    auto lines = Lines(2, false);
     const report::PageModel model = Layout(def, {lines.get()});
     EXPECT_EQ(report::ExportText(model, def),
               QStringLiteral("Nombre,Cantidad\r\n\"item 1, x\",1\r\n\"item 2, x\",2\r\n"));
@@ -181,17 +182,17 @@ TEST(ReportDefinition, RejectsMalformedFilesWithTheirName) {
     };
     const Case cases[] = {
         {"not json", "{", "not a report file"},
-        {"other format", R"({"format": "x"})", "not a report file"},
-        {"future version", R"({"format": "talvenora-report", "version": 9})", "version 9"},
-        {"no table", R"({"format": "talvenora-report", "version": 1})", "names no table"},
-        {"bad item", R"({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
-                        "bands": {"detail": {"height": 5, "items": [{"type": "picture"}]}}})", "unknown item type"},
-        {"field without expression", R"({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
-                        "bands": {"detail": {"height": 5, "items": [{"type": "field"}]}}})", "needs an expression"},
-        {"orphan source", R"({"format": "talvenora-report", "version": 1,
-                        "sources": [{"table": "t"}, {"table": "u"}]})", "parent and a relation"},
-        {"huge number", R"({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
-                        "bands": {"detail": {"height": 1e300}}})", "out of range"},
+        {"other format", R"json({"format": "x"})json", "not a report file"},
+        {"future version", R"json({"format": "talvenora-report", "version": 9})json", "version 9"},
+        {"no table", R"json({"format": "talvenora-report", "version": 1})json", "names no table"},
+        {"bad item", R"json({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
+                        "bands": {"detail": {"height": 5, "items": [{"type": "picture"}]}}})json", "unknown item type"},
+        {"field without expression", R"json({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
+                        "bands": {"detail": {"height": 5, "items": [{"type": "field"}]}}})json", "needs an expression"},
+        {"orphan source", R"json({"format": "talvenora-report", "version": 1,
+                        "sources": [{"table": "t"}, {"table": "u"}]})json", "parent and a relation"},
+        {"huge number", R"json({"format": "talvenora-report", "version": 1, "sources": [{"table": "t"}],
+                        "bands": {"detail": {"height": 1e300}}})json", "out of range"},
     };
     for (const Case& c : cases) {
         auto def = report::ParseDefinition(QByteArray(c.json), QStringLiteral("Menus.rpt"));
@@ -203,9 +204,9 @@ TEST(ReportDefinition, RejectsMalformedFilesWithTheirName) {
 }
 
 TEST(ReportLayout, BadExpressionsAreErrorsNamingTheReport) {
-    const Definition def = Parse(R"({"format": "talvenora-report", "version": 1,
+    const Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
       "sources": [{"table": "lineas.dbf"}],
-      "bands": {"detail": {"height": 5, "items": [{"type": "field", "expression": "NOEXISTE + 1", "x": 0, "y": 0, "w": 30}]}}})");
+      "bands": {"detail": {"height": 5, "items": [{"type": "field", "expression": "NOEXISTE + 1", "x": 0, "y": 0, "w": 30}]}}})json");
     auto lines = Lines(2);
     report::LayoutInput in;
     in.definition = &def;

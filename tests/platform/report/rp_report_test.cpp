@@ -14,9 +14,10 @@ namespace {
 using report::RpReport;
 using xbase::Value;
 
-const char* kListing = R"({
+const char* kListing = R"json({
   "format": "talvenora-report", "version": 1, "title": "Listado",
   "sources": [{"alias": "TlIngredSA", "table": "Catalogo.dbf"}],
+  "variables": [{"name": "Usuario"}],
   "groups": [{"name": "g", "expression": "GRUPO",
     "header": {"height": 7, "items": [{"type": "field", "expression": "'Grupo: ' + GRUPO", "font": "bold", "x": 0, "y": 1, "w": 80}]},
     "footer": {"height": 7, "items": [{"type": "text", "text": "Total del grupo", "x": 0, "y": 0, "w": 50},
@@ -33,7 +34,7 @@ const char* kListing = R"({
     "summary": {"height": 8, "items": [{"type": "text", "text": "Total general", "font": "bold", "x": 0, "y": 1, "w": 50},
                                        {"type": "field", "expression": "CANT", "aggregate": "sum", "picture": "99,999.99", "font": "bold", "x": 120, "y": 1, "w": 30, "align": "right"}]},
     "pageFooter": {"height": 6, "items": [{"type": "field", "expression": "'Hoja ' + LTrim(Str(PAGENO)) + ' de ' + LTrim(Str(PAGECOUNT))", "x": 0, "y": 0, "w": 150, "align": "center"}]}
-  }})";
+  }})json";
 
 class RpReportTest : public ::testing::Test {
 protected:
