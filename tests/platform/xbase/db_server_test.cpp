@@ -386,3 +386,43 @@ TEST_F(DbServerTest, FilterLimitsNavigation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbServerTest, ExclusiveChangesReachTheDiskOnCommit) {
+    MakeItems(3000);  // more than one 64 KB chunk of records
+    DbServer t(Path(QStringLiteral("items")), Share::kExclusive);
+    for (int rec : {1, 2999}) {
+        ASSERT_TRUE(t.GoTo(rec));
+        ASSERT_TRUE(t.FieldPut(u"CODIGO", 777000 + rec % 1000).ok());
+    }
+    ASSERT_TRUE(t.GoTo(5));
+    ASSERT_TRUE(t.Commit().ok());
+    const QByteArray bytes = testing_support::ReadFileBytes(Path(QStringLiteral("items.DBF")));
+    const int header = 32 + 6 * 32 + 2;
+    const int length = 1 + 6 + 10 + 8 + 1 + 8 + 10;
+    EXPECT_EQ(bytes.mid(header + 1, 6), QByteArray("777001"));
+    EXPECT_EQ(bytes.mid(header + 2998 * length + 1, 6), QByteArray("777999"));
+    ASSERT_TRUE(t.Close().ok());
+    DbServer again(Path(QStringLiteral("items")));
+    ASSERT_TRUE(again.GoTo(2999));
+    EXPECT_EQ(again.FieldGet(1).number(), 777999);
+    ASSERT_TRUE(again.GoTo(3000));
+    EXPECT_EQ(again.FieldGet(1).number(), 3000);
+}
+
+TEST_F(DbServerTest, SharedScanSeesRecordsAnotherServerAppended) {
+    MakeItems(2);
+    DbServer reader(Path(QStringLiteral("items")));
+    DbServer writer(Path(QStringLiteral("items")));
+    ASSERT_TRUE(reader.GoBottom());
+    ASSERT_TRUE(writer.Append().ok());
+    ASSERT_TRUE(writer.FieldPut(1, 3).ok());
+    ASSERT_TRUE(writer.Unlock().ok());
+    ASSERT_TRUE(reader.Skip());
+    ASSERT_FALSE(reader.Eof());
+    EXPECT_EQ(reader.RecNo(), 3);
+    EXPECT_EQ(reader.FieldGet(1).number(), 3);
+}
+
+}  // namespace
