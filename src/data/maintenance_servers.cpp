@@ -1,0 +1,51 @@
+#include "data/maintenance_servers.h"
+
+#include "data/index_ops.h"
+#include "data/shared_servers.h"
+#include "platform/notify/notifier.h"
+
+SharedServerPause::SharedServerPause()
+    : SharedServerPause({&GDBGENERAL, &GDBINGRED, &GDBPERSONAL, &GDBCATEGORIAS}) {}
+
+SharedServerPause::SharedServerPause(
+    std::initializer_list<std::unique_ptr<xbase::DbServer>*> globals) {
+    for (std::unique_ptr<xbase::DbServer>* global : globals) Pause(global);
+}
+
+SharedServerPause::~SharedServerPause() {
+    if (!m_resumed) (void)Resume();
+}
+
+void SharedServerPause::Pause(std::unique_ptr<xbase::DbServer>* global) {
+    xbase::DbServer* server = global->get();
+    if (server == nullptr || !server->Used()) return;
+    Paused paused{server, server->FileName(), server->Alias()};
+    const core::Status st = server->Close();
+    if (!st.ok()) notify::CurrentNotifier().Error(st.message(), QStringLiteral("Talvenora SA"));
+    m_paused.push_back(std::move(paused));
+}
+
+bool SharedServerPause::Resume() {
+    m_resumed = true;
+    bool all = true;
+    for (const Paused& paused : m_paused) {
+        core::Status st =
+            paused.server->Open(paused.file, xbase::DbServer::Share::kShared, false, paused.alias);
+        if (st.ok()) st = UseRecordOrder(*paused.server);
+        if (st.ok() && !paused.server->GoTop()) st = paused.server->LastError();
+        if (!st.ok()) {
+            all = false;
+            notify::CurrentNotifier().Error(
+                QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(paused.file, st.message()),
+                QStringLiteral("Talvenora SA"));
+        }
+    }
+    return all;
+}
+
+QString SharedServerPause::FileOf(const xbase::DbServer* server) const {
+    for (const Paused& paused : m_paused) {
+        if (paused.server == server) return paused.file;
+    }
+    return {};
+}
