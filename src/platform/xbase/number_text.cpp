@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "platform/xbase/runtime_settings.h"
 
@@ -170,21 +172,20 @@ double ReadNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype size = text.size();
     while (i < size && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    char buf[128];
-    int len = 0;
+    std::string buf;
     if (i < size && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        if (text[i] == QLatin1Char('-')) buf[len++] = '-';
+        if (text[i] == QLatin1Char('-')) buf += '-';
         ++i;
     }
     bool digits = false;
     bool point = false;
-    for (; i < size && len < int(sizeof buf) - 1; ++i) {
+    for (; i < size; ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
-            buf[len++] = char(c);
+            buf += char(c);
             digits = true;
         } else if (c == u'.' && !point) {
-            buf[len++] = '.';
+            buf += '.';
             point = true;
         } else {
             break;
@@ -192,7 +193,12 @@ double ReadNumber(QStringView text) {
     }
     if (!digits) return 0.0;
     double out = 0.0;
-    std::from_chars(buf, buf + len, out);
+    const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), out);
+    // Beyond the largest double the text means "very large", not 0.
+    if (res.ec == std::errc::result_out_of_range) {
+        return buf[0] == '-' ? -std::numeric_limits<double>::max()
+                             : std::numeric_limits<double>::max();
+    }
     return out;
 }
 
