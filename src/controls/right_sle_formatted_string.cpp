@@ -48,11 +48,18 @@ void RIGHTSLEFORMATTEDSTRING::RewriteCurrency() {
     if (dollar < 0 || m_edit == nullptr) return;
     const QString symbol = m_edit->CURRENCYSYMBOL();
     if (symbol.isEmpty()) return;
+    // A picture this rewrite made (assigned again, say through the field specification)
+    // already has the symbol behind its template.
+    const int position = m_edit->CURRENCYPOSITION();
+    if ((position == 1 || position == 3) && m_picture.startsWith(QStringLiteral("@R ")) &&
+        m_picture.endsWith(symbol)) {
+        return;
+    }
     qsizetype from = dollar + 1;
     if (from < m_picture.size() && m_picture[from] == u' ') ++from;
     const QString tmpl = m_picture.mid(from);
     QString rewritten;
-    switch (m_edit->CURRENCYPOSITION()) {
+    switch (position) {
         case 1: rewritten = QStringLiteral("@R ") + tmpl + symbol; break;
         case 2: rewritten = QStringLiteral("@R ") + symbol + u' ' + tmpl; break;
         case 3: rewritten = QStringLiteral("@R ") + tmpl + u' ' + symbol; break;
@@ -81,7 +88,7 @@ QString RIGHTSLEFORMATTEDSTRING::EMPTYVALUE() const {
 bool RIGHTSLEFORMATTEDSTRING::IsEditPos(int pos) const {
     if (pos < 0 || pos >= m_template.size()) return false;
     const QChar c = m_template[pos];
-    return ISTEMPLATECHAR(c) || (m_type == 'N' && (c == u'$' || c == u'*'));
+    return ISTEMPLATECHAR(c);
 }
 
 int RIGHTSLEFORMATTEDSTRING::PrevEditPos(int pos) const {

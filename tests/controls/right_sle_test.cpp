@@ -97,6 +97,23 @@ TEST_F(RightSleWindow, CurrencyPictureIsRewrittenOnce) {
     EXPECT_EQ(e.FormattedString()->EMPTYVALUE(), QStringLiteral("€ ,   "));
 }
 
+TEST_F(RightSleWindow, DollarBehindTheNumberIsALiteral) {
+    xbase::UserLocale dollarsBehind;
+    dollarsBehind.currencyPosition = 1;
+    xbase::ScopedLocale scoped(dollarsBehind);
+    RIGHTSLE& e = edit();
+    e.PICTURE(QStringLiteral("@R $ 9,999.99"));
+    EXPECT_EQ(e.FormattedString()->Picture(), QStringLiteral("@R 9,999.99$"));
+    e.VALUE(Value(1234.5));
+    EXPECT_EQ(e.text(), QStringLiteral("1,234.50$"));
+    EXPECT_EQ(e.VALUE(), Value(1234.5));
+    e.PICTURE(e.FormattedString()->Picture());  // assigned again: not rewritten twice
+    EXPECT_EQ(e.FormattedString()->Picture(), QStringLiteral("@R 9,999.99$"));
+    e.FIELDSPEC(FieldSpec('N', 9, 2, QStringLiteral("@R $ 9,999.99")));
+    e.FIELDSPEC(*e.FieldSpecification());
+    EXPECT_EQ(e.Picture(), QStringLiteral("@R 9,999.99$"));
+}
+
 TEST_F(RightSleWindow, TrimValueAndZeroPad) {
     RIGHTSLE& e = edit();
     EXPECT_EQ(e.TRIMVALUE(), QString());

@@ -12,6 +12,9 @@
 namespace xbase {
 namespace {
 
+// Stands in a template for a "$" or "*" that is shown as it is.
+constexpr QChar kLiteralMark(0xE000);
+
 bool IsNumberDigitPos(QChar c) {
     return c == u'9' || c == u'#' || c == u'$' || c == u'*';
 }
@@ -72,11 +75,23 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
     if (!std::isfinite(value)) value = 0;
     const Picture p = Picture::Parse(picture);
     const UserLocale& loc = CurrentLocale();
-    QString tmpl = p.templ.trimmed();
+    const QString shownTmpl = p.templ.trimmed();
+    QString tmpl = shownTmpl;
     if (tmpl.isEmpty()) {
         int dec = decimals >= 0 ? decimals : (value == std::trunc(value) ? 0 : Decimals());
         tmpl = QString(10, u'9');
         if (dec > 0) tmpl += u'.' + QString(dec, u'9');
+    }
+    // "$" and "*" fill the blank positions in front of a number; after the first "9" or "#"
+    // they are literals (a currency sign behind the number).
+    const qsizetype firstDigit = [&] {
+        for (qsizetype j = 0; j < tmpl.size(); ++j) {
+            if (tmpl[j] == u'9' || tmpl[j] == u'#') return j;
+        }
+        return tmpl.size();
+    }();
+    for (qsizetype j = firstDigit; j < tmpl.size(); ++j) {
+        if (tmpl[j] == u'$' || tmpl[j] == u'*') tmpl[j] = kLiteralMark;
     }
     const qsizetype dp = tmpl.indexOf(u'.');
     const qsizetype intEnd = dp < 0 ? tmpl.size() : dp;
@@ -109,6 +124,9 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
             if (IsNumberDigitPos(tmpl[j])) out[j] = fracText[k++];
             else if (tmpl[j] == u',') out[j] = loc.thousandsSeparator;
         }
+    }
+    for (qsizetype j = 0; j < tmpl.size(); ++j) {
+        if (tmpl[j] == kLiteralMark) out[j] = shownTmpl.isEmpty() ? QChar(u' ') : shownTmpl[j];
     }
     if (p.Has(u'E')) {
         for (qsizetype j = 0; j < tmpl.size(); ++j) {

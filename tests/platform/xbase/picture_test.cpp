@@ -35,6 +35,9 @@ TEST(PictureTransform, ShowsNumbersByTemplate) {
         {"time literal", 1234, "99:99", "12:34"},
         {"no template", 42, "", "        42"},
         {"asterisk fill", 42, "***", "*42"},
+        {"dollar fill", 5, "$9,999.99", "$    5.00"},
+        {"dollar behind the number", 1234.5, "9,999.99$", "1,234.50$"},
+        {"dollar behind whole number", 1234, "@R 9,999 $", "1,234 $"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TransformNumber(c.value, QString::fromLatin1(c.picture)),
