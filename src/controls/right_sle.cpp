@@ -145,8 +145,9 @@ void RIGHTSLE::ApplyPicture(const QString& picture) {
 }
 
 void RIGHTSLE::PICTURE(const QString& picture) {
+    // A copy first: `picture` may be the formatted string's own, which goes next.
+    const QString newPicture = picture;
     if (m_fieldSpec || m_formatted) ApplyPicture(QString());
-    QString newPicture = picture;
     if (m_fieldSpec && !m_fieldSpec->isEmpty()) m_fieldSpec->SetPicture(newPicture);
     ApplyPicture(newPicture);
     if (m_formatted && m_fieldSpec) m_fieldSpec->SetPicture(m_formatted->Picture());
