@@ -1,8 +1,11 @@
 #include "data/startup_checks.h"
 
+#include <QDir>
+
 #include "data/general_data.h"
 #include "data/program_error.h"
 #include "data/schema.h"
+#include "data/shipped_files.h"
 #include "data/table_builders.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -141,6 +144,7 @@ void CheckGeneralData() {
 }
 
 void RunStartupChecks() {
+    CopyShippedFiles(ProgramResourceFolder(), QDir::currentPath());
     CheckFirstStart();
     CheckPurchaseLists();
     CheckGeneralData();

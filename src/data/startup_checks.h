@@ -26,4 +26,6 @@ void CheckPurchaseLists();
 // record back.
 void CheckGeneralData();
 
+// The shipped files the folder lacks are copied from the program's resource folder, then
+// the three checks run in order.
 void RunStartupChecks();
