@@ -1,7 +1,8 @@
 #include "controls/qv_calendar_model.h"
 
-#include <QLocale>
 #include <QRegularExpression>
+
+#include "platform/xbase/user_locale.h"
 
 QvCalendarGeometry::QvCalendarGeometry(QSize size)
     : width(size.width()),
@@ -22,7 +23,8 @@ QvCalendarModel::QvCalendarModel(QDate today, int localeFirstDay)
     : m_current(today), m_firstDay(localeFirstDay), m_localeFirstDay(localeFirstDay) {}
 
 int QvCalendarModel::LocaleFirstDay() {
-    return int(QLocale().firstDayOfWeek()) % 7 + 1;
+    // The locale counts 0 Monday .. 6 Sunday.
+    return (xbase::CurrentLocale().firstDayOfWeek + 1) % 7 + 1;
 }
 
 int QvCalendarModel::firstDay() const {

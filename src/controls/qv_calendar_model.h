@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct QvHoliday {
     QString text;
     QString colour;
 };
+Q_DECLARE_METATYPE(QvHoliday)
 
 // Where things are in a month calendar of a given size: the title band (25 pixels) above a
 // grid of 7 columns and 7 rows (the weekday row, then six weeks).

@@ -210,6 +210,9 @@ void QVCALENDAR::EDITMONTH() {
 void QVCALENDAR::EDITYEAR() {
     if (m_yearEdit) return;
     m_yearEdit = new QVCALENDARSLE(this);
+    m_yearEdit->SetFocusSelect(0);  // the whole year is selected when it takes the focus
+    m_yearEdit->OBEYFOCUS(true);
+    m_yearEdit->PROCESSENTERKEY(true);
     m_yearEdit->setGeometry(YEARTEXTRECT.left(), YEARTEXTRECT.top(), YEARTEXTRECT.width(),
                             YEARTEXTRECT.height());
     m_yearSpinner = new QvYearSpinner(this);

@@ -4,13 +4,10 @@
 #include <QWidget>
 
 #include "controls/qv_calendar_model.h"
+#include "controls/qv_year_spinner.h"
+#include "controls/qvcalendarsle.h"
 
-class QLineEdit;
 class QPainter;
-class QVCALENDARSLE;
-class QvYearSpinner;
-
-Q_DECLARE_METATYPE(QvHoliday)
 
 // The month calendar: a title band with the month, the year and two arrows, the weekday row
 // and a grid of six weeks, painted by itself. Keys, clicks, a month menu and a year edit move

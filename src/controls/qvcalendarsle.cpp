@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-QVCALENDARSLE::QVCALENDARSLE(QWidget* calendar) : QLineEdit(calendar) {
+QVCALENDARSLE::QVCALENDARSLE(QWidget* calendar) : RIGHTSLE(calendar) {
     setObjectName(QStringLiteral("OYEARSLE"));
 }
 
@@ -11,10 +11,13 @@ bool QVCALENDARSLE::PROCESSENTER() {
     return true;
 }
 
-void QVCALENDARSLE::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        PROCESSENTER();
-        return;
+bool QVCALENDARSLE::DISPATCH(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && ProcessEnterKey() && !ReadOnly()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ControlModifier)) {
+            return PROCESSENTER();
+        }
     }
-    QLineEdit::keyPressEvent(event);
+    return RIGHTSLE::DISPATCH(event);
 }

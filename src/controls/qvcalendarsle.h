@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QLineEdit>
+#include "controls/right_sle.h"
 
-// The calendar's year edit: Enter hands the focus back to the calendar, which then applies
-// the year.
-class QVCALENDARSLE : public QLineEdit {
+// The calendar's year edit, a right-aligned edit: Enter hands the focus back to the calendar,
+// which then applies the year.
+class QVCALENDARSLE : public RIGHTSLE {
     Q_OBJECT
 public:
     explicit QVCALENDARSLE(QWidget* calendar);
 
+    // Gives the focus to the calendar.
     bool PROCESSENTER();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool DISPATCH(QEvent* event) override;
 };

@@ -127,6 +127,19 @@ public:
     int OwnerAlignment() const { return m_ownerAlignment; }
     void SetOwnerAlignment(int value) { m_ownerAlignment = value; }
 
+    // ---- Attached button and popups (right_sle_popups.cpp) ------------------------------------
+    // Attaches a SLEBUTTON showing the picture `imageName` at the edit's right end; the edit
+    // gives it room. A second call reuses the button.
+    void ASSIGNIMAGE(const QString& imageName);
+    // Shows the button with the edit, disabled unless the edit is writable and enabled.
+    void SHOWPB();
+    // Places a popup window under (or over) the edit within the screen's work area.
+    void SETORIGIN(QWidget* popup) const;
+    // Opens the popup calculator on the edit's number and takes its result.
+    Q_INVOKABLE void SHOWCALC();
+    // Opens the calendar dialog on the edit's date and takes the picked date.
+    Q_INVOKABLE void SHOWCALENDAR();
+
     // The locale's currency symbol (also added to CSTRIPSET) and position.
     QString CURRENCYSYMBOL();
     int CURRENCYPOSITION() const { return NCURRENCYPOS; }

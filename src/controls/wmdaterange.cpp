@@ -1,5 +1,7 @@
 #include "controls/wmdaterange.h"
 
+#include "platform/xbase/picture.h"
+
 namespace {
 
 QDate FromValue(const xbase::Value& v) {
@@ -14,8 +16,5 @@ WMDATERANGE::WMDATERANGE(const xbase::Value& earliest, const xbase::Value& lates
     : MIN(FromValue(earliest)), MAX(FromValue(latest)) {}
 
 QDate WMDATERANGE::DateFromText(const QString& text) {
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return d;
+    return xbase::TextToDate(text.trimmed(), xbase::PictureDateFormat());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMetaType>
 
 #include "platform/xbase/value.h"
 
@@ -9,8 +10,8 @@
 class WMDATERANGE {
 public:
     WMDATERANGE() = default;
-    // Each argument may be a date, a date text in the program's date format ("dd/mm/yyyy";
-    // an invalid text gives the empty date), or empty; any other kind gives the empty date.
+    // Each argument may be a date, a date text in the program's date format (an invalid text
+    // gives the empty date), or empty; any other kind gives the empty date.
     WMDATERANGE(const xbase::Value& earliest, const xbase::Value& latest);
 
     QDate MIN;
@@ -24,3 +25,5 @@ public:
     // Reads a date text in the program's date format.
     static QDate DateFromText(const QString& text);
 };
+
+Q_DECLARE_METATYPE(WMDATERANGE)

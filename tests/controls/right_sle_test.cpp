@@ -204,8 +204,11 @@ TEST_F(RightSleWindow, BeforeTheFirstLossTheModeApplies) {
 }
 
 TEST_F(RightSleWindow, MethodsByName) {
-    EXPECT_FALSE(edit().HasMethod(QStringLiteral("SHOWCALENDAR")));
-    EXPECT_FALSE(edit().SendMethod(QStringLiteral("SHOWCALENDAR")));
+    // The popups are the edit's own methods; a search method belongs to its window.
+    EXPECT_TRUE(edit().HasMethod(QStringLiteral("showcalendar")));
+    EXPECT_TRUE(edit().HasMethod(QStringLiteral("SHOWCALC")));
+    EXPECT_FALSE(edit().HasMethod(QStringLiteral("sleSearch")));
+    EXPECT_FALSE(edit().SendMethod(QStringLiteral("sleSearch")));
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The right-aligned edit's attached button and its two popups, the calculator and the
+// calendar dialog: where a popup opens, what it starts from and how its result comes back.
+#include <QDialog>
+
+#include "controls/dlgqvcalendar.h"
+#include "controls/popup_placement.h"
+#include "controls/popupcalc.h"
+#include "controls/right_sle.h"
+#include "controls/slebutton.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/picture.h"
+#include "platform/xbase/user_locale.h"
+
+namespace {
+
+// The window a popup belongs to: the window that holds the edit.
+QWidget* PopupOwner(const RIGHTSLE* edit) {
+    return edit->parentWidget() != nullptr ? edit->parentWidget() : nullptr;
+}
+
+QString DateText(const QDate& d) { return xbase::DateToText(d, xbase::PictureDateFormat()); }
+
+}  // namespace
+
+void RIGHTSLE::ASSIGNIMAGE(const QString& imageName) {
+    auto* button = qobject_cast<SLEBUTTON*>(PB());
+    const int oldWidth = button != nullptr ? button->width() : 0;
+    if (button == nullptr) {
+        button = new SLEBUTTON(parentWidget(), this);
+        button->setObjectName(objectName() + QStringLiteral("_PB"));
+        SetPB(button);
+    }
+    button->USERESOURCE(true);
+    const QPixmap picture = button->ASSIGNBITMAP(imageName);
+    const int width = picture.width() + 8;
+    // The button takes the right end of the edit's rectangle (the edit's and an earlier
+    // button's together) and reaches one pixel below the edit.
+    const int right = x() + this->width() + oldWidth;
+    button->setGeometry(right - width, y(), width, height() + 1);
+    resize(right - width - x(), height());
+    SHOWPB();
+}
+
+void RIGHTSLE::SHOWPB() {
+    if (auto* button = qobject_cast<SLEBUTTON*>(PB())) button->FollowEdit();
+}
+
+void RIGHTSLE::SETORIGIN(QWidget* popup) const { popup_placement::Place(popup, this); }
+
+void RIGHTSLE::SHOWCALC() {
+    if (SYMCALCCLASS.compare(QStringLiteral("POPUPCALC"), Qt::CaseInsensitive) != 0) {
+        notify::CurrentNotifier().Error(
+            QStringLiteral("No calculator class %1").arg(SYMCALCCLASS), QStringLiteral("ERROR"));
+        return;
+    }
+    const QString picture = FieldSpecification() ? FieldSpecification()->Picture() : Picture();
+    const double n = xbase::PicTextToValue(text(), picture, QStringLiteral("N")).number();
+    POPUPCALC calculator(PopupOwner(this), QString::number(n, 'f', 6));
+    calculator.adjustSize();
+    SETORIGIN(&calculator);
+    calculator.exec();
+    if (!calculator.SEXPORT.isEmpty()) {
+        const QString shown = SETFIELD(calculator.SEXPORT, 1);
+        if (FieldSpecification()) {
+            VALUE(FieldSpecification()->Val(shown));
+        }
+        TextValue(shown);
+        SetModified(true);
+        SetForceModified(true);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void RIGHTSLE::SHOWCALENDAR() {
+    if (PB() != nullptr && DoubleAsToday() && !LSENDFROMBUTTON) {
+        // A double click on the edit itself (not its button) puts today in.
+        TextValue(DateText(Today()));
+        SetValueChanged(true);
+        return;
+    }
+    LSENDFROMBUTTON = false;
+    if (FIRSTDAYOFTHEWEEK == 99) {
+        const int day = xbase::CurrentLocale().firstDayOfWeek;  // 0 Monday .. 6 Sunday
+        if (day == 0) FIRSTDAYOFTHEWEEK = 2;
+        if (day == 6) FIRSTDAYOFTHEWEEK = 1;
+    }
+    const QString saved = text();
+    if (!xbase::TextToDate(saved, xbase::PictureDateFormat()).isValid()) {
+        TextValue(DateText(Today()));
+        SetValueChanged(true);
+    }
+    DLGQVCALENDAR calendar(PopupOwner(this), this);
+    SETORIGIN(&calendar);
+    calendar.exec();
+    if (!calendar.DSELECTED.isValid()) {
+        if (ValueChanged()) {
+            TextValue(saved);
+            SetValueChanged(false);
+        }
+    } else {
+        VALUE(xbase::Value(calendar.DSELECTED));
+        const QString shown = DateText(calendar.DSELECTED);
+        TextValue(shown);
+        SetValueChanged(!shown.isEmpty() && shown[0] > u' ');
+    }
+    setFocus(Qt::OtherFocusReason);
+}
