@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "controls/qv_date_sle_context_menu.h"
-#include "platform/xbase/picture.h"
+#include "controls/runtime_date.h"
 #include "platform/xbase/user_locale.h"
 
 DATESLENOPB::DATESLENOPB(QWidget* owner, const QRect& geometry) : RIGHTSLE(owner) {
@@ -15,7 +15,7 @@ void DATESLENOPB::SetUpDateEdit(RIGHTSLE* edit) {
     edit->FIELDSPEC(FieldSpec::DateFS());
     edit->CONTEXTMENU(new QVDATESLECONTEXTMENU(edit, edit));
     edit->VALUE(xbase::Value(QDate()));
-    edit->TextValue(xbase::DateToText(QDate(), xbase::PictureDateFormat()));
+    edit->TextValue(runtime_date::Text(QDate()));
     // Monday or Sunday from the locale; any other day is looked up again when the
     // calendar opens (99).
     const int day = xbase::CurrentLocale().firstDayOfWeek;  // 0 Monday .. 6 Sunday

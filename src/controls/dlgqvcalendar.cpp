@@ -3,7 +3,7 @@
 #include "controls/owner_method.h"
 #include "controls/qvcalendar.h"
 #include "controls/right_sle.h"
-#include "platform/xbase/picture.h"
+#include "controls/runtime_date.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ DLGQVCALENDAR::DLGQVCALENDAR(QWidget* owner, RIGHTSLE* edit)
 void DLGQVCALENDAR::POSTINIT(RIGHTSLE* edit) {
     ODATESLE = edit;
     if (edit == nullptr) return;
-    QDate start = xbase::TextToDate(edit->text(), xbase::PictureDateFormat());
+    QDate start = runtime_date::OfEdit(*edit);
     if (!start.isValid()) start = RIGHTSLE::Today();
     // The dialog's top edge on the edit's bottom edge (the opener places it again).
     const QPoint corner = edit->mapToGlobal(

@@ -5,10 +5,12 @@
 #include "controls/dlgqvcalendar.h"
 #include "controls/popup_placement.h"
 #include "controls/popupcalc.h"
+#include "controls/runtime_date.h"
 #include "controls/right_sle.h"
 #include "controls/slebutton.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
 
 namespace {
@@ -18,7 +20,7 @@ QWidget* PopupOwner(const RIGHTSLE* edit) {
     return edit->parentWidget() != nullptr ? edit->parentWidget() : nullptr;
 }
 
-QString DateText(const QDate& d) { return xbase::DateToText(d, xbase::PictureDateFormat()); }
+QString DateText(const QDate& d) { return runtime_date::Text(d); }
 
 }  // namespace
 
@@ -55,7 +57,7 @@ void RIGHTSLE::SHOWCALC() {
     }
     const QString picture = FieldSpecification() ? FieldSpecification()->Picture() : Picture();
     const double n = xbase::PicTextToValue(text(), picture, QStringLiteral("N")).number();
-    POPUPCALC calculator(PopupOwner(this), QString::number(n, 'f', 6));
+    POPUPCALC calculator(PopupOwner(this), QString::number(n, 'f', xbase::Decimals()));
     calculator.adjustSize();
     SETORIGIN(&calculator);
     calculator.exec();
@@ -85,7 +87,8 @@ void RIGHTSLE::SHOWCALENDAR() {
         if (day == 6) FIRSTDAYOFTHEWEEK = 1;
     }
     const QString saved = text();
-    if (!xbase::TextToDate(saved, xbase::PictureDateFormat()).isValid()) {
+    if (!runtime_date::OfEdit(*this).isValid()) {
+        VALUE(xbase::Value(Today()));  // the calendar reads today from the edit
         TextValue(DateText(Today()));
         SetValueChanged(true);
     }

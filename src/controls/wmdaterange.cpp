@@ -1,6 +1,6 @@
 #include "controls/wmdaterange.h"
 
-#include "platform/xbase/picture.h"
+#include "controls/runtime_date.h"
 
 namespace {
 
@@ -16,5 +16,5 @@ WMDATERANGE::WMDATERANGE(const xbase::Value& earliest, const xbase::Value& lates
     : MIN(FromValue(earliest)), MAX(FromValue(latest)) {}
 
 QDate WMDATERANGE::DateFromText(const QString& text) {
-    return xbase::TextToDate(text.trimmed(), xbase::PictureDateFormat());
+    return runtime_date::Read(text);
 }

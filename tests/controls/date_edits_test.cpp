@@ -9,7 +9,7 @@
 #include "controls/qvcalendar.h"
 #include "controls/slebutton.h"
 #include "modal.h"
-#include "platform/xbase/picture.h"
+#include "controls/runtime_date.h"
 #include "platform/xbase/user_locale.h"
 #include "qt_print.h"
 
@@ -27,7 +27,7 @@ public:
 
 namespace {
 
-QString Text(const QDate& d) { return xbase::DateToText(d, xbase::PictureDateFormat()); }
+QString Text(const QDate& d) { return runtime_date::Text(d); }
 
 struct Fixture {
     Fixture() {

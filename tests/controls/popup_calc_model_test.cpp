@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "controls/popup_calc_model.h"
+#include "platform/xbase/runtime_settings.h"
 #include "qt_print.h"
 
 namespace {
@@ -162,6 +163,16 @@ TEST(PopupCalcModel, SaveExitCompletesThePendingOperation) {
     Keys(failed, QStringLiteral("5 / 0 ="));
     failed.SaveExit();
     EXPECT_EQ(failed.exportText(), QStringLiteral("Error"));
+}
+
+TEST(PopupCalcModel, LeavesTheProgramWideDecimalsAlone) {
+    const int before = xbase::Decimals();
+    xbase::SetDecimals(6);
+    PopupCalcModel calc(xbase::Value(QStringLiteral("1.123456789")));
+    Keys(calc, QStringLiteral("/ 3 = [Sq] [M+]"));
+    EXPECT_EQ(calc.engine().decimals(), 16);
+    EXPECT_EQ(xbase::Decimals(), 6);
+    xbase::SetDecimals(before);
 }
 
 TEST(CalcEngine, NumberTextFitsEighteenCharacters) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/qv_calendar_model.h"
+#include "platform/xbase/runtime_settings.h"
 #include "qt_print.h"
 
 namespace {
@@ -225,10 +226,13 @@ TEST(QvCalendarGeometry, LaysOutTheGridFromTheSize) {
 }
 
 TEST(WMDATERANGE, TakesDatesTextsAndEmptyValues) {
+    const QString format = xbase::DateFormat();
+    xbase::SetDateFormat(QStringLiteral("dd/mm/yyyy"));
     const WMDATERANGE r(QStringLiteral("10/03/2025"), xbase::Value());
+    const WMDATERANGE bad(QStringLiteral("31/02/2025"), 12.0);
+    xbase::SetDateFormat(format);
     EXPECT_EQ(r.MIN, D(2025, 3, 10));
     EXPECT_FALSE(r.MAX.isValid());
-    const WMDATERANGE bad(QStringLiteral("31/02/2025"), 12.0);
     EXPECT_FALSE(bad.MIN.isValid());
     EXPECT_FALSE(bad.MAX.isValid());
     EXPECT_FALSE(bad.Outside(D(1900, 1, 1)));
