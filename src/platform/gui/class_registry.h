@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <typeindex>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace gui {
+
+class Window;
+
+// A named method: runs on a window with dynamically typed arguments and returns a dynamically
+// typed result (an invalid QVariant stands for NIL).
+using MethodFn = std::function<QVariant(Window& self, const QVariantList& args)>;
+// Creates a window of a class, owned by `owner` (nullptr: the application object).
+using WindowFactory = std::function<Window*(Window* owner)>;
+
+// The one registry of window classes and their named methods. A class has a name (compared
+// without regard to case), the name of its base class, the named methods it declares and,
+// optionally, a factory so that a command of its name can create it. A method is looked up on
+// the class first and then on its bases, so subclasses inherit and may replace methods.
+//
+// The platform declares its own classes WINDOW, SHELLWINDOW, DATAWINDOW, DATADIALOG and
+// DIALOGWINDOW; the program declares its classes on top of them, before they are used
+// (usually from one registration function per folder called at start).
+class ClassRegistry {
+public:
+    static ClassRegistry& Instance();
+
+    // Declares (or re-declares) class `name` deriving from `base` ("" for none) for the C++
+    // type `type`. Re-declaring keeps the methods already declared.
+    void DeclareClass(const QString& name, const QString& base, std::type_index type);
+    void DeclareMethod(const QString& className, const QString& method, MethodFn fn);
+    void SetFactory(const QString& className, WindowFactory factory);
+
+    bool HasClass(const QString& name) const;
+    // True when the class has a factory, so that a command of its name can create it.
+    bool IsCreatable(const QString& name) const;
+    // Creates a window of class `name` owned by `owner`; nullptr when the class has no factory.
+    Window* Create(const QString& name, Window* owner) const;
+
+    // The method `method` of class `className` or of its nearest base that has one.
+    const MethodFn* FindMethod(const QString& className, const QString& method) const;
+    // The declared name of the C++ type, or "" when the type was never declared.
+    QString NameOf(std::type_index type) const;
+    // The base of a class ("" for a root or an unknown class).
+    QString BaseOf(const QString& className) const;
+
+private:
+    ClassRegistry();
+
+    struct Entry {
+        QString name;  // as declared
+        QString base;  // upper case
+        std::map<QString, MethodFn> methods;  // upper-case method name
+        WindowFactory factory;
+    };
+    std::map<QString, Entry> m_classes;  // upper-case class name
+    std::map<std::type_index, QString> m_names;
+};
+
+// Declares a window class of C++ type T, for a fluent declaration beside the class:
+//
+//   gui::DeclareClass<PRECETAS>("PRECETAS", "DATAWINDOW")
+//       .Creatable()                          // T(gui::Window* owner) exists
+//       .Method("GUARDAR", &PRECETAS::GUARDAR)
+//       .Method("CELLEDIT", &PRECETAS::CELLEDIT);  // QVariant (T::*)(const QVariantList&)
+template <typename T>
+class ClassDeclaration {
+public:
+    ClassDeclaration(const QString& name, const QString& base) : m_name(name) {
+        ClassRegistry::Instance().DeclareClass(name, base, std::type_index(typeid(T)));
+    }
+
+    ClassDeclaration& Method(const QString& method, void (T::*fn)()) {
+        return Method(method, [fn](T& self, const QVariantList&) {
+            (self.*fn)();
+            return QVariant();
+        });
+    }
+    ClassDeclaration& Method(const QString& method, QVariant (T::*fn)(const QVariantList&)) {
+        return Method(method,
+                      [fn](T& self, const QVariantList& args) { return (self.*fn)(args); });
+    }
+    ClassDeclaration& Method(const QString& method,
+                             std::function<QVariant(T&, const QVariantList&)> fn) {
+        ClassRegistry::Instance().DeclareMethod(
+            m_name, method, [fn = std::move(fn)](Window& w, const QVariantList& args) {
+                T* self = dynamic_cast<T*>(&w);
+                return self ? fn(*self, args) : QVariant();
+            });
+        return *this;
+    }
+    // A command of the class's name creates it with T(owner).
+    ClassDeclaration& Creatable() {
+        ClassRegistry::Instance().SetFactory(m_name, [](Window* owner) -> Window* {
+            return new T(owner);
+        });
+        return *this;
+    }
+    ClassDeclaration& Factory(WindowFactory factory) {
+        ClassRegistry::Instance().SetFactory(m_name, std::move(factory));
+        return *this;
+    }
+
+private:
+    QString m_name;
+};
+
+template <typename T>
+ClassDeclaration<T> DeclareClass(const QString& name, const QString& base) {
+    return ClassDeclaration<T>(name, base);
+}
+
+}  // namespace gui

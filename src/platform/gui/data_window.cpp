@@ -1,0 +1,75 @@
+#include "platform/gui/data_window.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "platform/gui/child_frame.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/mdi_client.h"
+#include "platform/gui/shell_window.h"
+
+namespace gui {
+
+DataWindow::DataWindow(Window* owner, const DialogTemplate* form)
+    : QWidget(nullptr), Window(this, owner) {
+    if (form) {
+        UseTemplate(*form);
+        m_formSize = TemplateSize(*form);
+    }
+    if (ShellWindow* shell = ShellWindow::Of(owner)) {
+        m_frame = new ChildFrame(this);
+        m_frame->setWidget(this);
+        shell->AddChild(m_frame);
+        if (m_formSize.isValid()) m_frame->adjustSize();
+        m_frame->hide();
+        m_frame->ApplyFlags();
+    } else {
+        setAttribute(Qt::WA_DeleteOnClose, true);
+    }
+}
+
+DataWindow::~DataWindow() {
+    if (m_frame && !m_frameDying) {
+        m_frame->ForgetWindow();
+        m_frame->setWidget(nullptr);
+        m_frame->deleteLater();
+    }
+}
+
+QWidget* DataWindow::frame() const {
+    if (m_frame && !m_frameDying) return m_frame.data();
+    return const_cast<DataWindow*>(this);
+}
+
+void DataWindow::Show() {
+    if (m_frame) {
+        m_frame->show();
+        if (m_frame->isMinimized()) m_frame->showNormal();
+        if (QMdiArea* area = m_frame->mdiArea()) area->setActiveSubWindow(m_frame);
+        return;
+    }
+    Window::Show();
+}
+
+QSize DataWindow::sizeHint() const {
+    return m_formSize.isValid() ? m_formSize : QWidget::sizeHint();
+}
+
+void DataWindow::ApplyFrameFlags() {
+    if (m_frame) {
+        m_frame->ApplyFlags();
+        return;
+    }
+    Window::ApplyFrameFlags();
+}
+
+void DataWindow::closeEvent(QCloseEvent* event) {
+    // A top-level data window (no shell); inside a frame the frame asks MayClose.
+    if (!m_frame && !MayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace gui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/gui/child_frame.h"
+#include "platform/gui/window.h"
+
+namespace gui {
+
+// A child window of the main window, laid out by a dialog template. It lives in an MDI frame
+// in the client area of the shell found from its owner (ShellWindow::Of); without any shell
+// it is a top-level window. It deletes itself when it ends.
+class DataWindow : public QWidget, public Window {
+    Q_OBJECT
+public:
+    explicit DataWindow(Window* owner, const DialogTemplate* form = nullptr);
+    ~DataWindow() override;
+
+    QWidget* frame() const override;
+    ChildFrame* childFrame() const { return m_frame.data(); }
+
+    void Show() override;
+    QSize sizeHint() const override;
+
+protected:
+    QString PlatformClassName() const override { return QStringLiteral("DATAWINDOW"); }
+    void ApplyFrameFlags() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<ChildFrame> m_frame;
+    QSize m_formSize;
+};
+
+}  // namespace gui
