@@ -30,6 +30,9 @@ ShellWindow::ShellWindow(Window* owner) : QMainWindow(nullptr), Window(this, own
 }
 
 ShellWindow::~ShellWindow() {
+    // Deleting the children activates the others one by one; the menus are going too.
+    m_ending = true;
+    disconnect(m_client, nullptr, this, nullptr);
     // Children end with the main window, whatever their system menu says.
     for (Window* child : Children()) child->m_forcedClose = true;
 }
@@ -109,6 +112,7 @@ int ShellWindow::ToolBarHeight() const {
 QSize ShellWindow::CanvasSize() const { return m_client->viewport()->size(); }
 
 void ShellWindow::UpdateMenus() {
+    if (m_ending) return;
     Window* active = ActiveChild();
     Menu* wanted = active && active->menu() ? active->menu() : menu();
     if (menu() && m_toolBarMenu != menu()) BuildToolBar();

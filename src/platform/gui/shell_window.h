@@ -74,6 +74,7 @@ private:
     const Menu* m_toolBarMenu = nullptr;
     QLabel* m_clock = nullptr;
     QTimer* m_clockTimer = nullptr;
+    bool m_ending = false;
 };
 
 }  // namespace gui

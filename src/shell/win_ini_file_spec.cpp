@@ -1,0 +1,24 @@
+#include "shell/win_ini_file_spec.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+WININIFILESPEC::WININIFILESPEC() : INIFILESPEC(WindowsFolder() + QStringLiteral("/WIN.INI")) {}
+
+QString WININIFILESPEC::WindowsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Talvenora SA");
+}
+
+QString WININIFILESPEC::GETSTRING(const QString& section, const QString& key) const {
+    return Profile().GetString(section, key);
+}
+
+bool WININIFILESPEC::WRITESTRING(const QString& section, const QString& key,
+                                 const QString& value) {
+    if (!QDir().mkpath(PATH())) {
+        return Report(core::Status::IoError(
+            QStringLiteral("Cannot create the folder %1").arg(PATH())));
+    }
+    return INIFILESPEC::WRITESTRING(section, key, value);
+}
