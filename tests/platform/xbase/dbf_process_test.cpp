@@ -111,8 +111,11 @@ void KillDuringAppends(QProcess& proc, const QString& table, bool shared,
         committed = proc.readLine().trimmed().toLong();
         ASSERT_GT(committed, 0);
     }
+    // The appender may have finished all its appends already; then there is nothing to kill
+    // and waitForFinished() answers false, so check the state instead.
     proc.kill();
-    ASSERT_TRUE(proc.waitForFinished());
+    proc.waitForFinished();
+    ASSERT_EQ(proc.state(), QProcess::NotRunning);
 
     DbServer t(table, DbServer::Share::kExclusive);
     ASSERT_TRUE(t.Used()) << t.LastError().message().toStdString();
