@@ -70,8 +70,13 @@ public:
     core::Result<int> AddTag(const CdxTagSpec& spec, const std::vector<CdxEntry>& sorted);
 
     // Rewrites the whole file with these tags (in this order), as Reindex does; works on a
-    // damaged file too. REQUIRES: exclusive use.
+    // damaged file too. REQUIRES: exclusive use, or TakeSole.
     core::Status Rebuild(const std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>>& tags);
+
+    // Shared use: makes this the bag's only user for a while (as for Rebuild); kLocked with a
+    // message when another server or program has it open. Exclusive use: nothing to do.
+    core::Status TakeSole();
+    void ReleaseSole();
 
     // Writes changes kept in memory (exclusive use).
     core::Status Flush();
@@ -103,6 +108,7 @@ private:
     bool m_inUpdate = false;
     bool m_locked = false;
     bool m_pendingCounter = false;
+    bool m_sole = false;
 };
 
 }  // namespace xbase

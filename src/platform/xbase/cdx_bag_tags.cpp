@@ -63,7 +63,7 @@ core::Result<int> CdxBag::AddTag(const CdxTagSpec& spec, const std::vector<CdxEn
 
 core::Status CdxBag::Rebuild(
     const std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>>& tags) {
-    if (m_shared) {
+    if (m_shared && !m_sole) {
         return core::Status::Locked(fileName() +
                                     QStringLiteral(": rebuilding needs exclusive use"));
     }
@@ -77,6 +77,32 @@ core::Status CdxBag::Rebuild(
     if (s.ok()) s = WriteChanges();
     if (!s.ok()) m_pager.Discard();
     return s;
+}
+
+}  // namespace xbase
+
+namespace xbase {
+
+core::Status CdxBag::TakeSole() {
+    if (!m_shared) return core::Status::Ok();
+    core::Status s = m_pager.file().LockWhole(core::LockKind::kExclusive);
+    if (!s.ok()) {
+        (void)m_pager.file().LockWhole(core::LockKind::kShared);
+        if (s.IsLocked()) {
+            return core::Status::Locked(
+                fileName() + QStringLiteral(": the table is in use by another user or window; "
+                                            "its indexes can be rebuilt when it is free"));
+        }
+        return s;
+    }
+    m_sole = true;
+    return core::Status::Ok();
+}
+
+void CdxBag::ReleaseSole() {
+    if (!m_sole) return;
+    m_sole = false;
+    (void)m_pager.file().LockWhole(core::LockKind::kShared);
 }
 
 }  // namespace xbase

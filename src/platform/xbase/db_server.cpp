@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/xbase/db_orders.h"
 #include "platform/xbase/dbf_table.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/field_codec.h"
@@ -74,6 +75,11 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
 core::Status DbServer::Close() {
     if (!m_table) return core::Status::Ok();
     core::Status st = FlushRecord();
+    if (m_orders) {
+        core::Status flushed = m_orders->Flush();
+        if (st.ok()) st = flushed;
+        m_orders.reset();
+    }
     core::Status closed = m_table->Close();
     if (st.ok()) st = closed;
     m_table.reset();

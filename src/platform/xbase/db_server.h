@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 // (FLock), as xBase engines require.
 namespace xbase {
 
+class DbOrders;
 class DbfTable;
 class Expression;
 
@@ -139,6 +141,45 @@ public:
     void ClearFilter();
     QString Filter() const;
 
+    // ---- Orders: the tags of the production bag "<table>.CDX" ----
+    // A table opened with a bag starts in the bag's first tag in creation order; SetOrder(0)
+    // gives record order. Moves, Seek and the keys follow the controlling order; every write
+    // keeps every tag of the bag exact.
+
+    // Creates tag `tag` with key `keyExpr` (an expression over the table's fields; its value
+    // decides a character, numeric or date key) over every record, in the bag (made when the
+    // table has none; a tag of the same name is replaced), and makes it the controlling
+    // order. Names hold 10 characters: a longer one is stored cut. Stands on the first record.
+    core::Status CreateOrder(const QString& tag, const QString& keyExpr);
+    // Sets the controlling order by tag name (any case; a name longer than 10 characters is
+    // matched on its first 10), or record order for "". NotFound, order unchanged, for a name
+    // the bag does not hold. The record stays the current one.
+    core::Status SetOrder(const QString& tag);
+    // 0: record order; n: the n-th tag in creation order.
+    core::Status SetOrder(int position);
+    // The controlling tag's name as stored (upper case), "" in record order.
+    QString OrderName() const;
+    // The controlling tag's key expression, "" in record order.
+    QString OrderKey() const;
+    // Tags in the bag, and the name of the n-th (1-based, creation order).
+    int OrderCount() const;
+    QString OrderNameAt(int position) const;
+    // Keys in the controlling order (deleted records included; walks the keys, reads no
+    // record), and the current record's place among them (0 when it has no key there).
+    int64_t OrderKeyCount();
+    int64_t OrderKeyNo();
+    // Seeks `key` in the controlling order: a character key shorter than the tag's keys
+    // finds the first key that begins with it; numbers seek numeric and date tags, dates
+    // date tags. Hidden records (deleted while hidden, outside the filter) are passed over.
+    // Not found: at end of file, or with `soft` on the first visible record after the key.
+    // Returns Found(); false also with no order set (LastError says so).
+    bool Seek(const Value& key, bool soft = false);
+    bool Found() const { return m_found; }
+    // Builds every tag of the bag again from its stored expressions; mends a damaged bag
+    // whose headers can still be read. Refused (kLocked, with a message) while another
+    // server or program has the table open.
+    core::Status Reindex();
+
     // ---- Locks ----
 
     // Locks record `recNo` (0: the current one). With 0, locks held on other records are
@@ -184,6 +225,10 @@ private:
     core::Status IndexRebuilt();
     // Opens the production bag "<table>.cdx" when it exists.
     core::Status OpenProductionBag();
+    bool OrderActive() const;
+    // The record of an order move; a failure goes to LastError() and ends the move.
+    int64_t OrderResult(core::Result<int64_t> r);
+    bool TakeOrderError() { return std::exchange(m_orderFailed, false); }
 
     core::Result<int> ResolveField(QStringView name);
     // Ok when `value` can go into field `pos`; a number's field text lands in `numberText`.
@@ -215,6 +260,10 @@ private:
     bool m_fileLocked = false;
 
     std::shared_ptr<Expression> m_filter;
+
+    std::unique_ptr<DbOrders> m_orders;  // null when the table has no bag
+    bool m_found = false;
+    bool m_orderFailed = false;
 };
 
 }  // namespace xbase

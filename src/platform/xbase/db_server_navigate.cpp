@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/db_orders.h"
 #include "platform/xbase/dbf_table.h"
 
 // Cursor movement. Every move goes through the four Order* functions, so an index order
@@ -35,11 +36,18 @@ void DbServer::StandAtEof() {
     LoadBlank();
 }
 
-int64_t DbServer::OrderFirst() { return m_table->recordCount() >= 1 ? 1 : 0; }
+int64_t DbServer::OrderFirst() {
+    if (OrderActive()) return OrderResult(m_orders->First());
+    return m_table->recordCount() >= 1 ? 1 : 0;
+}
 
-int64_t DbServer::OrderLast() { return m_table->recordCount(); }
+int64_t DbServer::OrderLast() {
+    if (OrderActive()) return OrderResult(m_orders->Last());
+    return m_table->recordCount();
+}
 
 int64_t DbServer::OrderNext(int64_t recNo) {
+    if (OrderActive()) return OrderResult(m_orders->Next(recNo));
     if (recNo < m_table->recordCount()) return recNo + 1;
     // At the end: another program may have appended since the count was read.
     if (m_shared && m_table->RefreshHeader().ok() && recNo < m_table->recordCount()) {
@@ -48,7 +56,10 @@ int64_t DbServer::OrderNext(int64_t recNo) {
     return 0;
 }
 
-int64_t DbServer::OrderPrev(int64_t recNo) { return recNo > 1 ? recNo - 1 : 0; }
+int64_t DbServer::OrderPrev(int64_t recNo) {
+    if (OrderActive()) return OrderResult(m_orders->Prev(recNo));
+    return recNo > 1 ? recNo - 1 : 0;
+}
 
 bool DbServer::Visible() {
     if (DeletedHidden() && m_record[0] == '*') return false;
@@ -74,6 +85,10 @@ bool DbServer::SeekVisible(int64_t start, int direction, bool* found) {
             *found = true;
             return true;
         }
+    }
+    if (TakeOrderError()) {
+        StandAtEof();
+        return false;
     }
     return true;
 }

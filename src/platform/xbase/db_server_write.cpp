@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/db_orders.h"
 #include "platform/xbase/dbf_table.h"
 #include "platform/xbase/field_codec.h"
 
@@ -35,6 +36,7 @@ core::Status DbServer::Commit() {
     if (!m_table) return Fail(NotOpenError());
     core::Status st = FlushRecord();
     if (st.ok()) st = m_table->Flush();
+    if (st.ok() && m_orders) st = m_orders->Flush();
     return Fail(st);
 }
 
@@ -169,17 +171,5 @@ core::Status DbServer::Pack() {
     if (!st.ok()) return Fail(st);
     return GoTop() ? core::Status::Ok() : m_lastError;
 }
-
-// ---- Index upkeep: no production bag is kept by this server yet ----
-
-core::Status DbServer::IndexAppended(int64_t, const QByteArray&) { return core::Status::Ok(); }
-
-core::Status DbServer::IndexChanged(int64_t, const QByteArray&, const QByteArray&) {
-    return core::Status::Ok();
-}
-
-core::Status DbServer::IndexRebuilt() { return core::Status::Ok(); }
-
-core::Status DbServer::OpenProductionBag() { return core::Status::Ok(); }
 
 }  // namespace xbase

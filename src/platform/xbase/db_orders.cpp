@@ -1,0 +1,232 @@
+#include "platform/xbase/db_orders.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/xbase/dbf_table.h"
+#include "platform/xbase/field_codec.h"
+
+namespace xbase {
+namespace {
+
+// Field names of the table, for compiling key and FOR expressions.
+class TableBinder final : public Binder {
+public:
+    explicit TableBinder(const DbfTable* table) : m_table(table) {}
+    std::optional<FieldRef> Resolve(QStringView alias, QStringView field) const override {
+        if (!alias.isEmpty()) {
+            const QString base = m_table->fileName().section(QLatin1Char('/'), -1)
+                                     .section(QLatin1Char('.'), 0, 0);
+            if (alias.compare(base, Qt::CaseInsensitive) != 0) return std::nullopt;
+        }
+        const auto& fields = m_table->fields();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (field.compare(fields[i].name, Qt::CaseInsensitive) == 0) {
+                return FieldRef{0, int(i)};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    const DbfTable* m_table;
+};
+
+// The values of one record's bytes.
+class RecordContext final : public EvalContext {
+public:
+    RecordContext(DbfTable* table, int64_t recNo, const char* record)
+        : m_table(table), m_recNo(recNo), m_record(record) {}
+    Value FieldValue(FieldRef ref) override {
+        const DbfField& f = m_table->fields()[size_t(ref.field)];
+        const char* p = m_record + f.offset;
+        switch (f.type) {
+            case 'N': return ReadNumberField(p, f.length);
+            case 'L': return ReadLogicField(*p);
+            case 'D': return ReadDateField(p);
+            case 'M': {
+                const uint32_t block = ReadMemoBlock(p, f.length);
+                if (block == 0 || !m_table->memo()) return QString();
+                auto data = m_table->memo()->Read(block);
+                return data.ok() ? core::FromCp1252(*data) : QString();
+            }
+            default: return core::FromCp1252(p, f.length);
+        }
+    }
+    int64_t RecNo(int) override { return m_recNo; }
+    bool Deleted(int) override { return m_record[0] == '*'; }
+
+private:
+    DbfTable* m_table;
+    int64_t m_recNo;
+    const char* m_record;
+};
+
+}  // namespace
+
+DbOrders::DbOrders(DbfTable* table, std::unique_ptr<CdxBag> bag)
+    : m_table(table), m_bag(std::move(bag)) {}
+
+core::Result<std::unique_ptr<DbOrders>> DbOrders::Open(DbfTable* table, const QString& cdxPath,
+                                                       bool shared) {
+    auto file = core::OpenPosixFile(cdxPath, table->readOnly() ? core::OpenMode::kReadOnly
+                                                               : core::OpenMode::kReadWrite);
+    if (!file) return file.status();
+    auto bag = CdxBag::Open(std::move(*file), shared);
+    if (!bag) return bag.status();
+    std::unique_ptr<DbOrders> orders(new DbOrders(table, std::move(*bag)));
+    if (auto s = orders->Bind(); !s.ok()) return s;
+    return orders;
+}
+
+core::Result<std::unique_ptr<DbOrders>> DbOrders::Create(DbfTable* table,
+                                                         const QString& cdxPath, bool shared) {
+    auto file = core::OpenPosixFile(cdxPath, core::OpenMode::kCreate);
+    if (!file) return file.status();
+    auto bag = CdxBag::Create(std::move(*file), shared);
+    if (!bag) return bag.status();
+    return std::unique_ptr<DbOrders>(new DbOrders(table, std::move(*bag)));
+}
+
+core::Status DbOrders::Compile(CdxTag* tag, TagState* out) {
+    const TableBinder binder(m_table);
+    auto fail = [&](const core::Status& s) {
+        return core::Status::InvalidArgument(QStringLiteral("%1: tag %2: %3")
+                                                 .arg(fileName(), tag->name(), s.message()));
+    };
+    auto key = Expression::Compile(tag->keyExpr(), &binder);
+    if (!key) return fail(key.status());
+    out->tag = tag;
+    out->key = std::move(*key);
+    if (tag->hasFor()) {
+        auto cond = Expression::Compile(tag->forExpr(), &binder);
+        if (!cond) return fail(cond.status());
+        out->condition = std::move(*cond);
+    }
+    // The file does not say whether keys are text, numbers or dates: a blank record's key
+    // tells.
+    const QByteArray blank(m_table->recordLength(), ' ');
+    RecordContext ctx(m_table, 0, blank.constData());
+    auto value = out->key.Evaluate(ctx);
+    if (!value) return fail(value.status());
+    CdxKeyType type;
+    int length = 0;
+    if (auto s = CdxKeyShape(*value, &type, &length); !s.ok()) return fail(s);
+    tag->SetKeyType(type);
+    return core::Status::Ok();
+}
+
+core::Status DbOrders::Bind() {
+    const QString currentName = m_current >= 0 ? name(m_current) : QString();
+    m_tags.clear();
+    m_cursor = CdxCursor();
+    for (int i = 0; i < m_bag->tagCount(); ++i) {
+        TagState t;
+        if (auto s = Compile(m_bag->tag(i), &t); !s.ok()) return s;
+        m_tags.push_back(std::move(t));
+    }
+    m_current = currentName.isEmpty() ? -1 : Find(currentName);
+    return core::Status::Ok();
+}
+
+int DbOrders::Find(QStringView tagName) const { return m_bag->FindTag(tagName); }
+
+void DbOrders::SetCurrent(int i) {
+    m_current = i >= 0 && i < count() ? i : -1;
+    m_cursor = CdxCursor();
+}
+
+QString DbOrders::currentKeyExpr() const {
+    return m_current >= 0 ? m_tags[size_t(m_current)].tag->keyExpr() : QString();
+}
+
+core::Result<QByteArray> DbOrders::KeyOf(const Expression& key, CdxKeyType type, int keyLength,
+                                         int64_t recNo, const char* record) {
+    RecordContext ctx(m_table, recNo, record);
+    auto value = key.Evaluate(ctx);
+    if (!value) return value.status().WithContext(fileName());
+    return CdxKeyOf(*value, type, keyLength);
+}
+
+core::Result<bool> DbOrders::InTag(const Expression& condition, int64_t recNo,
+                                   const char* record) {
+    if (condition.isEmpty()) return true;
+    RecordContext ctx(m_table, recNo, record);
+    auto value = condition.Evaluate(ctx);
+    if (!value) return value.status().WithContext(fileName());
+    return value->logic();
+}
+
+core::Result<QByteArray> DbOrders::RecordBytes(int64_t recNo) {
+    QByteArray bytes(m_table->recordLength(), ' ');
+    if (auto s = m_table->ReadRecord(recNo, bytes.data(), false); !s.ok()) return s;
+    return bytes;
+}
+
+core::Result<std::vector<CdxEntry>> DbOrders::CollectKeys(const Expression& key,
+                                                          const Expression& condition,
+                                                          CdxKeyType type, int keyLength) {
+    std::vector<CdxEntry> entries;
+    const int64_t n = m_table->recordCount();
+    entries.reserve(size_t(n));
+    QByteArray bytes(m_table->recordLength(), ' ');
+    for (int64_t rec = 1; rec <= n; ++rec) {
+        if (auto s = m_table->ReadRecord(rec, bytes.data(), false); !s.ok()) return s;
+        auto in = InTag(condition, rec, bytes.constData());
+        if (!in) return in.status();
+        if (!*in) continue;
+        auto k = KeyOf(key, type, keyLength, rec, bytes.constData());
+        if (!k) return k.status();
+        entries.push_back({std::move(*k), uint32_t(rec)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const CdxEntry& a, const CdxEntry& b) {
+        const int c = std::memcmp(a.key.constData(), b.key.constData(), size_t(a.key.size()));
+        return c != 0 ? c < 0 : a.record < b.record;
+    });
+    return entries;
+}
+
+core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& keyExpr) {
+    const TableBinder binder(m_table);
+    auto key = Expression::Compile(keyExpr, &binder);
+    if (!key) return key.status();
+    const QByteArray blank(m_table->recordLength(), ' ');
+    RecordContext ctx(m_table, 0, blank.constData());
+    auto value = key->Evaluate(ctx);
+    if (!value) return value.status();
+    CdxTagSpec spec;
+    spec.name = tagName;
+    spec.keyExpr = keyExpr;
+    if (auto s = CdxKeyShape(*value, &spec.type, &spec.keyLength); !s.ok()) return s;
+    auto entries = CollectKeys(*key, Expression(), spec.type, spec.keyLength);
+    if (!entries) return entries.status();
+    if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
+    auto added = m_bag->AddTag(spec, *entries);
+    if (!added) {
+        m_bag->AbortUpdate();
+        return added.status();
+    }
+    if (auto s = m_bag->EndUpdate(); !s.ok()) return s;
+    if (auto s = Bind(); !s.ok()) return s;
+    return Find(tagName);
+}
+
+core::Status DbOrders::Rebuild() {
+    std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>> specs;
+    for (const TagState& t : m_tags) {
+        CdxTagSpec spec{t.tag->name(), t.tag->keyExpr(), t.tag->forExpr(), t.tag->keyType(),
+                        t.tag->keyLength(), t.tag->descending()};
+        auto entries = CollectKeys(t.key, t.condition, spec.type, spec.keyLength);
+        if (!entries) return entries.status();
+        specs.emplace_back(std::move(spec), std::move(*entries));
+    }
+    // Only the one user of the table may rebuild its bag.
+    if (auto s = m_bag->TakeSole(); !s.ok()) return s;
+    core::Status s = m_bag->Rebuild(specs);
+    m_bag->ReleaseSole();
+    if (!s.ok()) return s;
+    return Bind();
+}
+
+}  // namespace xbase
