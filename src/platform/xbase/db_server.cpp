@@ -66,7 +66,11 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
     }
     if (!GoTop()) {
         st = m_lastError;
-        m_table.reset();
+        // A damaged index leaves the table open, so that Reindex can mend it.
+        if (!m_orders || !st.message().startsWith(m_orders->fileName())) {
+            m_orders.reset();
+            m_table.reset();
+        }
         return st;
     }
     return core::Status::Ok();
