@@ -56,8 +56,10 @@ core::Result<std::unique_ptr<CdxBag>> CdxBag::Create(std::unique_ptr<core::File>
 }
 
 core::Status CdxBag::InitEmpty() {
-    if (auto s = m_pager.file().Truncate(0); !s.ok()) return s;
+    // The new contents overwrite the old from the start (every page up to the new end is
+    // written), and the file is cut to its new size once they are written.
     m_pager.Reset(0);
+    m_truncatePending = true;
     for (CdxTag* t : m_tags) t->SetGone();
     m_tags.clear();
     m_pager.AllocateHeaderPages();
@@ -236,6 +238,7 @@ void CdxBag::AbortUpdate() {
     m_pager.Discard();
     m_pendingCounter = false;
     m_headerDirty = false;
+    m_truncatePending = false;
     if (m_shared) {
         (void)Load();
         Unlock();
@@ -281,6 +284,10 @@ core::Status CdxBag::WriteChanges() {
     m_headerDirty = false;
     m_pendingCounter = false;
     m_stamp = CdxStamp{m_header.freeList, m_header.counter};
+    if (m_truncatePending) {
+        if (auto s = m_pager.file().Truncate(m_pager.size()); !s.ok()) return s;
+        m_truncatePending = false;
+    }
     return core::Status::Ok();
 }
 

@@ -67,11 +67,11 @@ public:
     // Adds a tag holding `sorted` (ascending key, then record), replacing a tag of the same
     // name. REQUIRES: inside BeginUpdate/EndUpdate. InvalidArgument for an expression too
     // long for the header or a bad key length. Returns the new tag's index.
-    core::Result<int> AddTag(const CdxTagSpec& spec, const std::vector<CdxEntry>& sorted);
+    core::Result<int> AddTag(const CdxTagSpec& spec, const CdxKeyList& sorted);
 
     // Rewrites the whole file with these tags (in this order), as Reindex does; works on a
     // damaged file too. REQUIRES: exclusive use, or TakeSole.
-    core::Status Rebuild(const std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>>& tags);
+    core::Status Rebuild(const std::vector<std::pair<CdxTagSpec, CdxKeyList>>& tags);
 
     // Shared use: makes this the bag's only user for a while (as for Rebuild); kLocked with a
     // message when another server or program has it open. Exclusive use: nothing to do.
@@ -109,6 +109,7 @@ private:
     bool m_locked = false;
     bool m_pendingCounter = false;
     bool m_sole = false;
+    bool m_truncatePending = false;
 };
 
 }  // namespace xbase

@@ -23,7 +23,7 @@ core::Status CdxBag::RemoveTag(int index) {
     return core::Status::Ok();
 }
 
-core::Result<int> CdxBag::AddTag(const CdxTagSpec& spec, const std::vector<CdxEntry>& sorted) {
+core::Result<int> CdxBag::AddTag(const CdxTagSpec& spec, const CdxKeyList& sorted) {
     Q_ASSERT(m_inUpdate);
     const QString name = CdxTagName(spec.name);
     if (name.isEmpty()) return core::Status::InvalidArgument(QStringLiteral("empty tag name"));
@@ -62,7 +62,7 @@ core::Result<int> CdxBag::AddTag(const CdxTagSpec& spec, const std::vector<CdxEn
 }
 
 core::Status CdxBag::Rebuild(
-    const std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>>& tags) {
+    const std::vector<std::pair<CdxTagSpec, CdxKeyList>>& tags) {
     if (m_shared && !m_sole) {
         return core::Status::Locked(fileName() +
                                     QStringLiteral(": rebuilding needs exclusive use"));

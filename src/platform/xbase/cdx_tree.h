@@ -28,10 +28,21 @@ struct CdxCursor {
     uint32_t record = 0;
 };
 
-// One key and record for a bulk build.
-struct CdxEntry {
-    QByteArray key;
-    uint32_t record = 0;
+// Keys and records for a bulk build, held flat so that 100,000 keys are two allocations.
+struct CdxKeyList {
+    int keyLength = 0;
+    std::vector<uint8_t> keys;  // size() × keyLength bytes
+    std::vector<uint32_t> records;
+
+    size_t size() const { return records.size(); }
+    const uint8_t* key(size_t i) const { return keys.data() + i * size_t(keyLength); }
+    // REQUIRES: `key` has keyLength bytes.
+    void Add(const uint8_t* key, uint32_t record);
+    void Add(const QByteArray& key, uint32_t record) {
+        Add(reinterpret_cast<const uint8_t*>(key.constData()), record);
+    }
+    // Orders the pairs by key bytes, then record number.
+    void Sort();
 };
 
 class CdxTree {
@@ -60,7 +71,7 @@ public:
 
     // Builds a fresh tree from `entries` (sorted by key, then record) on new pages, packing
     // leaves full, and makes it the root. The old pages are not freed (see FreeAll).
-    core::Status Build(const std::vector<CdxEntry>& entries);
+    core::Status Build(const CdxKeyList& entries);
     // Returns every page of the tree to the free list; leaves the tree without a root.
     core::Status FreeAll();
     // Creates an empty root leaf.

@@ -229,19 +229,43 @@ core::Status CdxTree::CollapseRoot() {
                          QStringLiteral("pages point to each other in a loop"));
 }
 
-core::Status CdxTree::Build(const std::vector<CdxEntry>& entries) {
-    if (entries.empty()) return CreateEmpty();
+void CdxKeyList::Add(const uint8_t* key, uint32_t record) {
+    keys.insert(keys.end(), key, key + keyLength);
+    records.push_back(record);
+}
+
+void CdxKeyList::Sort() {
+    std::vector<uint32_t> order(size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    const size_t len = size_t(keyLength);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = std::memcmp(key(a), key(b), len);
+        return c != 0 ? c < 0 : records[a] < records[b];
+    });
+    std::vector<uint8_t> sortedKeys(keys.size());
+    std::vector<uint32_t> sortedRecords(records.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        std::memcpy(sortedKeys.data() + i * len, key(order[i]), len);
+        sortedRecords[i] = records[order[i]];
+    }
+    keys = std::move(sortedKeys);
+    records = std::move(sortedRecords);
+}
+
+core::Status CdxTree::Build(const CdxKeyList& entries) {
+    if (entries.size() == 0) return CreateEmpty();
     // Leaves, packed until the next key would not fit.
     std::vector<CdxNode> level;
     CdxNode cur;
     cur.keyLength = m_keyLength;
     int text = 0;
     uint32_t maxRec = 0;
-    for (const CdxEntry& e : entries) {
-        const auto* k = reinterpret_cast<const uint8_t*>(e.key.constData());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const uint8_t* k = entries.key(i);
+        const uint32_t record = entries.records[i];
         const int n = cur.count();
         const int rem = CdxLeafRemainder(n ? cur.key(n - 1) : nullptr, k, m_keyLength, m_pad);
-        const uint32_t newMax = std::max(maxRec, e.record);
+        const uint32_t newMax = std::max(maxRec, record);
         const int used = kCdxLeafHeaderSize + (n + 1) * CdxLeafEntryBytes(m_keyLength, newMax) +
                          text + rem;
         if (n > 0 && used > kCdxPageSize) {
@@ -249,12 +273,12 @@ core::Status CdxTree::Build(const std::vector<CdxEntry>& entries) {
             cur = CdxNode();
             cur.keyLength = m_keyLength;
             text = CdxLeafRemainder(nullptr, k, m_keyLength, m_pad);
-            maxRec = e.record;
+            maxRec = record;
         } else {
             text += rem;
             maxRec = newMax;
         }
-        cur.Insert(cur.count(), k, e.record);
+        cur.Insert(cur.count(), k, record);
     }
     level.push_back(std::move(cur));
     const int capacity = CdxInteriorCapacity(m_keyLength);

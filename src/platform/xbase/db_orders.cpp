@@ -164,12 +164,14 @@ core::Result<QByteArray> DbOrders::RecordBytes(int64_t recNo) {
     return bytes;
 }
 
-core::Result<std::vector<CdxEntry>> DbOrders::CollectKeys(const Expression& key,
+core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
                                                           const Expression& condition,
                                                           CdxKeyType type, int keyLength) {
-    std::vector<CdxEntry> entries;
+    CdxKeyList entries;
+    entries.keyLength = keyLength;
     const int64_t n = m_table->recordCount();
-    entries.reserve(size_t(n));
+    entries.keys.reserve(size_t(n) * size_t(keyLength));
+    entries.records.reserve(size_t(n));
     QByteArray bytes(m_table->recordLength(), ' ');
     for (int64_t rec = 1; rec <= n; ++rec) {
         if (auto s = m_table->ReadRecord(rec, bytes.data(), false); !s.ok()) return s;
@@ -178,12 +180,9 @@ core::Result<std::vector<CdxEntry>> DbOrders::CollectKeys(const Expression& key,
         if (!*in) continue;
         auto k = KeyOf(key, type, keyLength, rec, bytes.constData());
         if (!k) return k.status();
-        entries.push_back({std::move(*k), uint32_t(rec)});
+        entries.Add(*k, uint32_t(rec));
     }
-    std::sort(entries.begin(), entries.end(), [](const CdxEntry& a, const CdxEntry& b) {
-        const int c = std::memcmp(a.key.constData(), b.key.constData(), size_t(a.key.size()));
-        return c != 0 ? c < 0 : a.record < b.record;
-    });
+    entries.Sort();
     return entries;
 }
 
@@ -213,7 +212,7 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
 }
 
 core::Status DbOrders::Rebuild() {
-    std::vector<std::pair<CdxTagSpec, std::vector<CdxEntry>>> specs;
+    std::vector<std::pair<CdxTagSpec, CdxKeyList>> specs;
     for (const TagState& t : m_tags) {
         CdxTagSpec spec{t.tag->name(), t.tag->keyExpr(), t.tag->forExpr(), t.tag->keyType(),
                         t.tag->keyLength(), t.tag->descending()};

@@ -84,7 +84,7 @@ private:
     }
     core::Result<bool> InTag(const Expression& condition, int64_t recNo, const char* record);
     core::Result<QByteArray> RecordBytes(int64_t recNo);
-    core::Result<std::vector<CdxEntry>> CollectKeys(const Expression& key,
+    core::Result<CdxKeyList> CollectKeys(const Expression& key,
                                                     const Expression& condition,
                                                     CdxKeyType type, int keyLength);
     core::Result<int64_t> Step(int64_t recNo, int direction);

@@ -98,7 +98,7 @@ TEST(CdxDamage, RebuildRepairsABagCutToHalf) {
         auto bag = CdxBag::Create(core::NewMemFile(QStringLiteral("people.cdx"), bytes), false);
         ASSERT_TRUE(bag.ok());
         ASSERT_TRUE((*bag)->BeginUpdate().ok());
-        ASSERT_TRUE((*bag)->AddTag(spec, {}).ok());
+        ASSERT_TRUE((*bag)->AddTag(spec, xbase::CdxKeyList{6, {}, {}}).ok());
         for (uint32_t r = 1; r <= 2000; ++r) {
             const QByteArray k = QByteArray::number(r).rightJustified(6, ' ');
             ASSERT_TRUE((*bag)->tag(0)->tree().Insert(
@@ -115,7 +115,10 @@ TEST(CdxDamage, RebuildRepairsABagCutToHalf) {
     ASSERT_TRUE(bag.ok());
     ASSERT_EQ((*bag)->tagCount(), 1);
     EXPECT_EQ((*bag)->tag(0)->keyExpr(), QStringLiteral("Str(NUMERO,6,0)"));
-    ASSERT_TRUE((*bag)->Rebuild({{spec, {{QByteArray("     1"), 1}}}}).ok());
+    xbase::CdxKeyList one;
+    one.keyLength = 6;
+    one.Add(QByteArray("     1"), 1);
+    ASSERT_TRUE((*bag)->Rebuild({{spec, one}}).ok());
     EXPECT_TRUE(OpenAndWalk(*bytes).ok());
 }
 

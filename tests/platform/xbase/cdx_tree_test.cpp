@@ -17,7 +17,7 @@ namespace {
 
 using xbase::CdxBag;
 using xbase::CdxCursor;
-using xbase::CdxEntry;
+using xbase::CdxKeyList;
 using xbase::CdxKeyType;
 using xbase::CdxOrder;
 using xbase::CdxTagSpec;
@@ -38,9 +38,10 @@ std::vector<std::pair<QByteArray, uint32_t>> WalkPairs(CdxBag* bag, int tag) {
     return out;
 }
 
-std::vector<CdxEntry> Entries(const Model& m) {
-    std::vector<CdxEntry> out;
-    for (const auto& [k, r] : m) out.push_back({k, r});
+CdxKeyList Entries(const Model& m, int keyLength) {
+    CdxKeyList out;
+    out.keyLength = keyLength;
+    for (const auto& [k, r] : m) out.Add(k, r);
     return out;
 }
 
@@ -54,7 +55,7 @@ std::unique_ptr<CdxBag> NewBag(std::shared_ptr<QByteArray> bytes, bool shared = 
 int AddTag(CdxBag* bag, const QString& name, CdxKeyType type, int len, const Model& m) {
     EXPECT_TRUE(bag->BeginUpdate().ok());
     CdxTagSpec spec{name, QStringLiteral("KEY"), QString(), type, len, false};
-    auto tag = bag->AddTag(spec, Entries(m));
+    auto tag = bag->AddTag(spec, Entries(m, len));
     EXPECT_TRUE(tag.ok()) << tag.status().message().toStdString();
     EXPECT_TRUE(bag->EndUpdate().ok());
     return tag.ok() ? *tag : -1;
