@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "controls/field_spec.h"
+#include "controls/fieldspec.h"
 #include "platform/xbase/value.h"
 
 class QKeyEvent;

@@ -7,7 +7,7 @@
 #include "platform/xbase/dbf_table.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/field_codec.h"
-#include "platform/xbase/file_spec.h"
+#include "platform/xbase/filespec.h"
 
 namespace xbase {
 namespace {

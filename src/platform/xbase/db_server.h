@@ -11,7 +11,7 @@
 #include <QStringView>
 
 #include "platform/core/status.h"
-#include "platform/xbase/field_spec.h"
+#include "platform/xbase/fieldspec.h"
 #include "platform/xbase/value.h"
 
 // A table server: one open DBF table (with its FPT memo) and a cursor over it, as the

@@ -9,7 +9,7 @@
 #include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/dbf_header.h"
-#include "platform/xbase/file_spec.h"
+#include "platform/xbase/filespec.h"
 #include "platform/xbase/memo_file.h"
 
 // Creating, renaming and finding table files.

@@ -2,7 +2,7 @@
 #include "platform/xbase/db_orders.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/dbf_table.h"
-#include "platform/xbase/file_spec.h"
+#include "platform/xbase/filespec.h"
 
 namespace xbase {
 namespace {

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "platform/core/status.h"
-#include "platform/xbase/field_spec.h"
+#include "platform/xbase/fieldspec.h"
 
 // The DBF table header, as dBASE III and FoxPro tools write it.
 //

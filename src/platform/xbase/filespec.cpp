@@ -1,4 +1,4 @@
-#include "platform/xbase/file_spec.h"
+#include "platform/xbase/filespec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "controls/field_spec.h"
+#include "controls/fieldspec.h"
 
 #include "platform/xbase/picture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ini_file_spec.h"
+#include "shell/ini_filespec.h"
 
 #include <QDir>
 #include <QFileInfo>

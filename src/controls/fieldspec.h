@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/xbase/field_spec.h"
+#include "platform/xbase/fieldspec.h"
 #include "platform/xbase/value.h"
 
 // A field specification as the edits use it: the value type, width, decimals and picture of

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "platform/notify/notifier.h"
-#include "shell/ini_file_spec.h"
-#include "shell/win_ini_file_spec.h"
+#include "shell/ini_filespec.h"
+#include "shell/win_ini_filespec.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/xbase/field_spec.h"
+#include "platform/xbase/fieldspec.h"
 
 #include <QSet>
 

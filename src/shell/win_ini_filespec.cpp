@@ -1,4 +1,4 @@
-#include "shell/win_ini_file_spec.h"
+#include "shell/win_ini_filespec.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ini_file_spec.h"
+#include "shell/ini_filespec.h"
 
 // The system profile "WIN.INI", which holds the printer entries. Here it is a profile file in
 // the program's configuration folder (the system's configuration location + "Talvenora SA"),
