@@ -65,7 +65,7 @@ struct Source {
     QString alias;
     QString table;  // file name, found in the report's folder without regard to case
     QString index;  // bag file ("" = the table's own)
-    QString order;  // tag name ("" = record order)
+    QString order;  // tag name ("" = the bag's first tag, as tables open)
     QString parent;
     QString relation;  // key expression evaluated on the parent
     bool scan = false;

@@ -374,6 +374,9 @@ Status Run::Prepare() {
     for (size_t i = 0; i < std::size(bands); ++i) {
         if (Status s = CompileBand(*bands[i].first, QLatin1String(names[i]), bands[i].second); !s.ok()) return s;
     }
+    // Filters may read variables: they hold their starting values while the rows are chosen.
+    for (Variable& v : m_vars) v.value = v.startValue.value_or(Value());
+    if (Status s = ResetScopeValues(Scope::kReport, -1); !s.ok()) return s;
     return GatherRows();
 }
 

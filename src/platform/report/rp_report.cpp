@@ -10,13 +10,16 @@
 
 #include "platform/core/file_resolver.h"
 #include "platform/notify/notifier.h"
+#include "platform/gui/window.h"
+#include "platform/report/printer_profile.h"
 #include "platform/report/report_output.h"
+#include "platform/report/table_cursor.h"
 
 namespace report {
 namespace {
 
 CursorFactory& Factory() {
-    static CursorFactory factory;
+    static CursorFactory factory = OpenTableCursor;
     return factory;
 }
 
@@ -31,9 +34,31 @@ void DefaultPreview(const PageModel& model, const QString& title) {
     dialog.exec();
 }
 
+// The printer the printer profile names as default (the system's default when the program
+// keeps no profile).
+core::Result<QPrinterInfo> DefaultPrinter() {
+    const QString profilePath = PrinterProfile::CurrentPath();
+    if (profilePath.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) return core::Status::NotFound(QStringLiteral("No printer is installed."));
+        return info;
+    }
+    const QString name = PrinterProfile(profilePath).DefaultPrinterName();
+    if (name.isEmpty()) {
+        return core::Status::NotFound(
+            QStringLiteral("No default printer is chosen (%1).").arg(QDir::toNativeSeparators(profilePath)));
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) {
+        return core::Status::NotFound(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
+    }
+    return info;
+}
+
 core::Status DefaultPrint(const PageModel& model, const QString& jobName) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return core::Status::NotFound(QStringLiteral("No printer is installed."));
+    const auto found = DefaultPrinter();
+    if (!found.ok()) return found.status();
+    const QPrinterInfo& info = *found;
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(jobName);
     printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
@@ -244,10 +269,18 @@ bool RpReport::PrintExport(const QString& title, const QString& message, ExportK
 void RpReport::Close() { m_cursors.clear(); }
 
 void RpReport::Ended() {
-    if (EndedCallback()) EndedCallback()(m_owner.data(), this);
+    QObject* owner = m_owner.data();
+    if (EndedCallback()) EndedCallback()(owner, this);
+    // The owner window hears of the end through its method RPREPORTENDED, when it has one.
+    // It may close or delete the report: nothing here touches the object afterwards.
+    auto* widget = qobject_cast<QWidget*>(owner);
+    gui::Window* window = widget ? gui::Window::Of(widget) : nullptr;
+    if (window) (void)window->Send(QStringLiteral("RPREPORTENDED"), {QVariant::fromValue(this)});
 }
 
-void RpReport::SetCursorFactory(CursorFactory factory) { Factory() = std::move(factory); }
+void RpReport::SetCursorFactory(CursorFactory factory) {
+    Factory() = factory ? std::move(factory) : CursorFactory(OpenTableCursor);
+}
 
 RpReport::PreviewHandler RpReport::SetPreviewHandler(PreviewHandler handler) {
     PreviewHandler previous = Preview();

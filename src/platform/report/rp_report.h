@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QMetaType>
 #include <QPointer>
 #include <QString>
 
@@ -45,7 +46,9 @@ public:
     // found without regard to case; ".rpt" is tried when the name has no extension).
     // `folder` is where the report's tables are ("" = the current folder; a leading drive
     // letter such as "C:" is ignored and "\" separates folders). User and password are
-    // accepted and not used.
+    // accepted and not used. When `owner` is (or lies in) a window of the GUI layer, that
+    // window's method RPREPORTENDED runs with this report as its argument at the end of
+    // every print, preview or export; the window may close or delete the report there.
     RpReport(QObject* owner, const QString& reportFile, const QString& folder,
              std::vector<TableAlias> aliases = {}, const QString& user = {},
              const QString& password = {});
@@ -66,7 +69,9 @@ public:
     void SetFilterExpression(const QString& expression, int level = 1);
     PrinterDevice& printerDevice() { return m_device; }
 
-    // Print: to the default printer, or with printerDevice().Print2File to `printFile`.
+    // Print: to the default printer of the printer profile (PrinterProfile::CurrentPath(); the
+    // system's default printer when none is set), or with printerDevice().Print2File to
+    // `printFile` (as PDF).
     bool Print(const QString& jobName, const QString& printFile, const QString& title,
                const QString& message, bool unused = false);
     virtual bool PrintPreview(const QString& jobName, const QString& printFile,
@@ -84,7 +89,8 @@ public:
     const QString& reportFile() const { return m_file; }
     const QString& tableFolder() const { return m_folder; }
 
-    // How tables are opened (the default reads DBF tables with their CDX bags).
+    // How tables are opened (the default, also after an empty factory, reads DBF tables
+    // with their CDX bags).
     static void SetCursorFactory(CursorFactory factory);
     // How a preview is shown (the default is the print preview dialog); tests record it.
     using PreviewHandler = std::function<void(const PageModel&, const QString& title)>;
@@ -119,3 +125,6 @@ private:
 };
 
 }  // namespace report
+
+// RPREPORTENDED receives the report as its one argument.
+Q_DECLARE_METATYPE(report::RpReport*)

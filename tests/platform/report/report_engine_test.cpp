@@ -155,6 +155,14 @@ TEST(ReportLayout, FiltersByLevelOverScannedAndLookedUpSources) {
               (QStringList{QStringLiteral("2/11/Arroz"), QStringLiteral("2/12/")}));
     EXPECT_EQ(Texts(Layout(def, {&weeks, &days, &names}, {}, {{2, QStringLiteral("CLAVE == 10")}})),
               (QStringList{QStringLiteral("1/10/Sopa"), QStringLiteral("3/10/Sopa")}));
+    // A filter reads the variables the caller set, as values or as init expressions.
+    std::map<QString, report::VariableSetting> vars;
+    vars[QStringLiteral("NSEMANA")] = {true, Value(3.0), {}, true, Value(3.0)};
+    vars[QStringLiteral("NCLAVE")] = {false, {}, QStringLiteral("5 * 2"), false, {}};
+    EXPECT_EQ(Texts(Layout(def, {&weeks, &days, &names}, vars,
+                           {{1, QStringLiteral("TlSemana.Semana == nSemana")},
+                            {2, QStringLiteral("CLAVE == nClave")}})),
+              (QStringList{QStringLiteral("3/10/Sopa")}));
 }
 
 TEST(ReportText, ExportsSeparatedAndPositionedLines) {
