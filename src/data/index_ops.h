@@ -9,9 +9,6 @@
 // The few index calls the data layer makes, in one place: creating a tag in a table's bag,
 // and choosing record order or a tag as the server's order.
 
-// False while the table engine writes no index bags: tables are then made without tags.
-bool IndexTagsSupported();
-
 // Creates `tag` in the bag named like the table (".CDX"), over the records it holds.
 core::Status CreateTag(xbase::DbServer& server, const TagDef& tag);
 

@@ -13,11 +13,11 @@ std::unique_ptr<xbase::DbServer> GDBPROVEEDORES;
 QString GBASEINGRED = CatalogueFile();
 QString GINDICEINGRED = CatalogueIndexFile();
 
-std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName) {
+std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName, const QString& tag) {
     auto server = std::make_unique<xbase::DbServer>();
     core::Status st = server->Open(fileName, xbase::DbServer::Share::kShared, false);
-    // The callers read in record order; the engine would otherwise pick the first tag.
-    if (st.ok()) st = UseRecordOrder(*server);
+    // Record order unless a tag is asked for: the engine would otherwise pick the first tag.
+    if (st.ok()) st = tag.isEmpty() ? UseRecordOrder(*server) : UseTag(*server, tag);
     if (st.ok() && !server->GoTop()) st = server->LastError();
     if (!st.ok()) {
         notify::CurrentNotifier().Error(

@@ -32,6 +32,9 @@ void ABREBD();
 // passed over (the category window holds "RecCateg.Dbf" for itself while it is open).
 void CIERRABD();
 
-// Opens `fileName` shared and read-write in the current folder; nullptr after a message
-// naming the table when it cannot be opened.
-std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName);
+// Opens `fileName` shared and read-write in the current folder, in the order of tag `tag`
+// (record order when empty), on its first record; nullptr after a message naming the table
+// when it cannot be opened or has no such tag. The start-up opens GDBPROVEEDORES on
+// "NUMERO", the supplier window on "NOMBRE".
+std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName,
+                                                 const QString& tag = {});

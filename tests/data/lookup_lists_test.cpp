@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "data/index_ops.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/startup_checks.h"
@@ -42,7 +41,6 @@ QStringList Trimmed(const QStringList& names) {
 }
 
 TEST_F(LookupLists, IngredientListHoldsTheCatalogueByNameThenPersonalInRecordOrder) {
-    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine has no index tags yet";
     {  // a deleted personal ingredient stays out of the list
         xbase::DbServer p(PersonalFile(), xbase::DbServer::Share::kExclusive);
         ASSERT_TRUE(p.GoTo(1));
@@ -101,19 +99,34 @@ TEST_F(LookupLists, CategoryWindowHoldingTheTableKeepsTheList) {
 }
 
 TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
-    Append(SuppliersFile(), {{{"NUMERO", 2}, {"NCORTO", QStringLiteral("Abarrote")}}});
-    GDBPROVEEDORES = OpenSharedTable(SuppliersFile());
+    Append(SuppliersFile(), {{{"NUMERO", 3}, {"NCORTO", QStringLiteral("Abarrote")}},
+                             {{"NUMERO", 4}, {"NCORTO", QStringLiteral("Dulces")}},
+                             {{"NUMERO", 2}, {"NCORTO", QStringLiteral("Carnes")}}});
+    // As the start-up opens it: by number, whatever the record order.
+    GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
     ASSERT_TRUE(GDBPROVEEDORES);
     LLENAPROVEEDORES();
     EXPECT_FALSE(GDBPROVEEDORES);
-    ASSERT_EQ(GPROVEEDORES.size(), 2);
+    ASSERT_EQ(GPROVEEDORES.size(), 4);
     EXPECT_EQ(GPROVEEDORES[0].number, 1);
     EXPECT_EQ(GPROVEEDORES[0].shortName, QString::fromUtf8("*Omisión"));  // C 8, full
-    EXPECT_EQ(GNOMBRESPROV[1].trimmed(), QStringLiteral("Abarrote"));
+    EXPECT_EQ(Trimmed(GNOMBRESPROV).join(QLatin1Char(',')),
+              QString::fromUtf8("*Omisión,Carnes,Abarrote,Dulces"));
+    EXPECT_EQ(GPROVEEDORES[1].number, 2);
+
+    // As the supplier window opens it: by short name.
+    GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NOMBRE"));
+    LLENAPROVEEDORES();
+    EXPECT_EQ(Trimmed(GNOMBRESPROV).join(QLatin1Char(',')),
+              QString::fromUtf8("*Omisión,Abarrote,Carnes,Dulces"));
 
     // No server open: the lists stay as they are.
     LLENAPROVEEDORES();
-    EXPECT_EQ(GPROVEEDORES.size(), 2);
+    EXPECT_EQ(GPROVEEDORES.size(), 4);
+
+    // A tag the bag does not hold is named.
+    EXPECT_FALSE(OpenSharedTable(SuppliersFile(), QStringLiteral("NOSUCH")));
+    EXPECT_EQ(m_notifier.entries().size(), 1u);
 }
 
 TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "data/index_ops.h"
 #include "data/schema.h"
 #include "data/shipped_files.h"
 #include "platform/notify/notifier.h"
@@ -56,7 +55,6 @@ TEST(ShippedFiles, AFailedCopyNamesTheFileAndTheOthersGoOn) {
 TEST(ShippedFiles, TheRepositoryShipsTheTablesTheProgramNeeds) {
     const QString shipped = testing_support::ResourcesDir() + QStringLiteral("/shipped");
     for (const QString& name : ShippedTableFiles()) {
-        if (name == CatalogueIndexFile() && !IndexTagsSupported()) continue;
         EXPECT_TRUE(QFile::exists(QDir(shipped).filePath(name))) << name.toStdString();
     }
 }

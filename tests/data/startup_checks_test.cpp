@@ -4,7 +4,6 @@
 #include <QJsonObject>
 
 #include "data/counters.h"
-#include "data/index_ops.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/schema.h"
@@ -87,7 +86,6 @@ TEST_F(StartupChecks, FirstStartCreatesTheSeventeenTablesReadableByOtherTools) {
 }
 
 TEST_F(StartupChecks, FirstStartBagsListTheirTagsInIndexDump) {
-    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine writes no index bags yet";
     CopyShipped();
     RunStartupChecks();
     for (ProgramTable t : KeptTables()) {
@@ -102,6 +100,12 @@ TEST_F(StartupChecks, FirstStartBagsListTheirTagsInIndexDump) {
         for (const QString& tag : TagsOf(path(layout.fileName + QStringLiteral(".CDX")))) {
             listed << tag.trimmed().toUpper();
         }
+        // The bag's directory lists tags by name; the creation order is the engine's.
+        QStringList created;
+        xbase::DbServer table(layout.fileName, xbase::DbServer::Share::kShared, true);
+        for (int i = 1; i <= table.OrderCount(); ++i) created << table.OrderNameAt(i);
+        EXPECT_EQ(created.join(QLatin1Char(',')).toStdString(),
+                  expected.join(QLatin1Char(',')).toStdString());
         listed.sort();
         expected.sort();
         EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(),
@@ -304,7 +308,6 @@ TEST_F(StartupChecks, DamagedTableIsNamedAndLeftAsItIs) {
 }
 
 TEST(TableBuilders, SemanaIngsGetsThePurchaseListTagsInItsOwnBag) {
-    if (!IndexTagsSupported()) GTEST_SKIP() << "the table engine writes no index bags yet";
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
