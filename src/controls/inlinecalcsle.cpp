@@ -95,19 +95,7 @@ bool INLINECALCSLE::DISPATCH(QEvent* event) {
         }
     }
     if (!CalculatorApplies()) return RIGHTSLE::DISPATCH(event);
-    if (type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        LSELECTALL = false;
-    }
-    const bool open =
-        (type == QEvent::MouseButtonDblClick &&
-         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
-        (type == EditCommandEvent::EventType() &&
-         static_cast<EditCommandEvent*>(event)->id() == CALCSLECONTEXTMENU::kCalculator);
-    if (open && HasMethod(SYMCALCMETHOD)) {
-        SendMethod(SYMCALCMETHOD);
-        return true;
-    }
+    if (OpenCalculatorOn(event, CALCSLECONTEXTMENU::kCalculator)) return true;
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool character = key->key() == Qt::Key_Backspace ||

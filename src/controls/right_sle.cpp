@@ -16,22 +16,7 @@
 #include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/user_locale.h"
-
-namespace {
-
-// xBase Empty(): nil, zero, a blank string, an empty date, false.
-bool IsEmptyValue(const xbase::Value& v) {
-    switch (v.type()) {
-        case xbase::Value::Type::kNil: return true;
-        case xbase::Value::Type::kNumber: return v.number() == 0;
-        case xbase::Value::Type::kString: return v.string().trimmed().isEmpty();
-        case xbase::Value::Type::kDate: return !v.date().isValid();
-        case xbase::Value::Type::kLogic: return !v.logic();
-    }
-    return true;
-}
-
-}  // namespace
+#include "platform/xbase/value_ops.h"
 
 RIGHTSLE::RIGHTSLE(QWidget* owner) : QLineEdit(owner) {
     const xbase::UserLocale& loc = xbase::CurrentLocale();
@@ -91,7 +76,7 @@ void RIGHTSLE::VALUE(const xbase::Value& value) {
 
 QString RIGHTSLE::TRIMVALUE() const {
     const xbase::Value v = VALUE();
-    if (IsEmptyValue(v) && !v.isLogic()) return QString();
+    if (xbase::IsEmpty(v) && !v.isLogic()) return QString();
     if (v.isString()) return v.string().trimmed();
     if (v.isNumber()) {
         return QString::number(v.number(), 'f', QLocale::FloatingPointShortest);

@@ -182,6 +182,9 @@ protected:
     void PostSelect(int start, int finish);
     // Shows `text` keeping the stored value; sets the modified flags.
     void SetKeyedText(const QString& text, int caret);
+    // The calculator edits' opening: a left click ends the select-all of the next key; a left
+    // double click or the command `calculatorCommand` sends SYMCALCMETHOD. True when sent.
+    bool OpenCalculatorOn(QEvent* event, int calculatorCommand);
 
     bool LSELECTALL = false;
     bool LMINUSPENDING = false;

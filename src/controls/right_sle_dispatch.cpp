@@ -15,6 +15,7 @@
 #include "controls/right_sle_formatted_string.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
+#include "platform/xbase/value_ops.h"
 
 namespace {
 
@@ -44,18 +45,22 @@ bool IsClipboardKey(const QKeyEvent* k) {
            k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Undo);
 }
 
-bool IsEmptyValue(const xbase::Value& v) {
-    switch (v.type()) {
-        case xbase::Value::Type::kNil: return true;
-        case xbase::Value::Type::kNumber: return v.number() == 0;
-        case xbase::Value::Type::kString: return v.string().trimmed().isEmpty();
-        case xbase::Value::Type::kDate: return !v.date().isValid();
-        case xbase::Value::Type::kLogic: return !v.logic();
-    }
+}  // namespace
+
+bool RIGHTSLE::OpenCalculatorOn(QEvent* event, int calculatorCommand) {
+    const QEvent::Type type = event->type();
+    const auto leftButton = [event] {
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    };
+    if (type == QEvent::MouseButtonRelease && leftButton()) LSELECTALL = false;
+    const bool open =
+        (type == QEvent::MouseButtonDblClick && leftButton()) ||
+        (type == EditCommandEvent::EventType() &&
+         static_cast<EditCommandEvent*>(event)->id() == calculatorCommand);
+    if (!open || !HasMethod(SYMCALCMETHOD)) return false;
+    SendMethod(SYMCALCMETHOD);
     return true;
 }
-
-}  // namespace
 
 bool RIGHTSLE::INSERTTOGGLEOFF() { return !g_insertToggle; }
 void RIGHTSLE::SetInsertToggle(bool on) { g_insertToggle = on; }
@@ -299,7 +304,7 @@ bool RIGHTSLE::FOCUSCHANGE(QFocusEvent* event) {
     }
     const bool result = QLineEdit::event(event);
     if (m_focusSelect == 0) LSELECTALL = true;
-    if (!IsEmptyValue(VALUE()) && !m_obeyFocus && !LREMEMBERPOSITION) return result;
+    if (!xbase::IsEmpty(VALUE()) && !m_obeyFocus && !LREMEMBERPOSITION) return result;
     if (LREMEMBERPOSITION && m_savedCaret >= 0 && !m_obeyFocus) {
         PostSelect(m_savedCaret, m_savedCaret);
         return result;

@@ -7,6 +7,7 @@
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/function_table.h"
 #include "platform/xbase/number_text.h"
+#include "platform/xbase/value_ops.h"
 
 namespace xbase {
 namespace {
@@ -73,24 +74,7 @@ R Extreme(Args a) {
     return (xLess == kMax) ? y : x;
 }
 
-R Empty(Args a) {
-    const Value& v = a[0];
-    switch (v.type()) {
-        case Value::Type::kNil: return Value(true);
-        case Value::Type::kNumber: return Value(v.number() == 0.0);
-        case Value::Type::kDate: return Value(!v.date().isValid());
-        case Value::Type::kLogic: return Value(!v.logic());
-        case Value::Type::kString:
-            for (QChar c : v.string()) {
-                if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-                    c != QLatin1Char('\n')) {
-                    return Value(false);
-                }
-            }
-            return Value(true);
-    }
-    return Value(true);
-}
+R Empty(Args a) { return Value(IsEmpty(a[0])); }
 
 }  // namespace
 

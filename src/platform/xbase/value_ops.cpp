@@ -149,6 +149,24 @@ QString OperatorText(BinaryOp op) {
     return QLatin1String(kText[static_cast<int>(op)]);
 }
 
+bool IsEmpty(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::kNil: return true;
+        case Value::Type::kNumber: return v.number() == 0.0;
+        case Value::Type::kDate: return !v.date().isValid();
+        case Value::Type::kLogic: return !v.logic();
+        case Value::Type::kString:
+            for (QChar c : v.string()) {
+                if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+                    c != QLatin1Char('\n')) {
+                    return false;
+                }
+            }
+            return true;
+    }
+    return true;
+}
+
 int CompareStrings(QStringView left, QStringView right, bool exact) {
     const qsizetype n = std::min(left.size(), right.size());
     for (qsizetype i = 0; i < n; ++i) {

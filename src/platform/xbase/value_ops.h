@@ -18,6 +18,9 @@ enum class BinaryOp {
     kEqual, kExactEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual, kContains,
 };
 
+// xBase Empty(): nil, zero, an empty date, false, or a string of blanks, tabs and line ends.
+bool IsEmpty(const Value& v);
+
 // The operator as written ("+", "==", "$"...), for messages.
 QString OperatorText(BinaryOp op);
 

@@ -77,4 +77,14 @@ std::string Show(const xbase::Value& v) {
     return "?";
 }
 
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        auto tables = LinesTable();
+        const QString text = QString::fromUtf16(c.text);
+        const xbase::Value got = Eval(text, tables);
+        EXPECT_EQ(got, c.expected) << text.toStdString() << " gave " << Show(got)
+                                   << ", expected " << Show(c.expected);
+    }
+}
+
 }  // namespace expr_test

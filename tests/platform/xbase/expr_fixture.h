@@ -42,6 +42,15 @@ xbase::Value Eval(const QString& text);
 core::Status ErrorOf(const QString& text, FakeTables& tables);
 core::Status ErrorOf(const QString& text);
 
+// An expression and the value it must give over LinesTable().
+struct Case {
+    const char16_t* text;
+    xbase::Value expected;
+};
+
+// Evaluates every case over a fresh LinesTable(); a mismatch names the expression.
+void ExpectCases(const std::vector<Case>& cases);
+
 // Readable form of a value for failure messages: N:1.5, C:"ab", D:20240101, L:.T., U:NIL.
 std::string Show(const xbase::Value& v);
 

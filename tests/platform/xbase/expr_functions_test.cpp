@@ -6,23 +6,9 @@
 namespace {
 
 using expr_test::Eval;
+using expr_test::ExpectCases;
 using expr_test::Show;
 using xbase::Value;
-
-struct Case {
-    const char16_t* text;
-    Value expected;
-};
-
-void ExpectCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        auto tables = expr_test::LinesTable();
-        const QString text = QString::fromUtf16(c.text);
-        const Value got = Eval(text, tables);
-        EXPECT_EQ(got, c.expected) << text.toStdString() << " gave " << Show(got)
-                                   << ", expected " << Show(c.expected);
-    }
-}
 
 TEST(ExprStr, FormatsLikeTheRuntime) {
     ExpectCases({
