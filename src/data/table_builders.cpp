@@ -1,7 +1,5 @@
 #include "data/table_builders.h"
 
-#include <QDir>
-
 #include "data/index_ops.h"
 #include "data/program_error.h"
 #include "platform/notify/notifier.h"
@@ -28,9 +26,7 @@ core::Status Put(xbase::DbServer& t, const char* field, const xbase::Value& valu
 }  // namespace
 
 core::Status BuildTable(const TableLayout& layout, const FirstRecord& firstRecord) {
-    // An absolute path: the engine compares the new file's path with the folder's entries.
-    core::Status st = xbase::DbServer::Create(QDir::current().absoluteFilePath(layout.fileName),
-                                              StructureOf(layout));
+    core::Status st = xbase::DbServer::Create(layout.fileName, StructureOf(layout));
     if (!st.ok() || (layout.tags.empty() && !firstRecord)) return st;
 
     xbase::DbServer table;

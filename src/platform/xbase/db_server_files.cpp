@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,9 +51,16 @@ core::Status WriteWhole(const QString& path, const QByteArray& bytes) {
     return st;
 }
 
+// One spelling of a path for comparing: "X.DBF" and "./X.DBF" name the same entry.
+QString Normalised(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Removes the entries that match `spec` without regard to case, except `keep`.
 core::Status RemoveOthers(const FileSpec& spec, const QString& keep) {
+    const QString kept = Normalised(keep);
     for (const QString& p : spec.CaseVariants()) {
-        if (p == keep) continue;
+        if (Normalised(p) == kept) continue;
         if (!QFile::remove(p)) return core::Status::IoError(p + QStringLiteral(": cannot remove"));
     }
     return core::Status::Ok();

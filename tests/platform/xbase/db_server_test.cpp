@@ -219,6 +219,31 @@ TEST_F(DbServerTest, NamesAndFilesIgnoreCase) {
     EXPECT_EQ(again.FCount(), 1);
 }
 
+// Tables are named by bare file names in the current folder; creating one that way must
+// keep the files it made, also when an older spelling of the name is replaced.
+TEST_F(DbServerTest, CreateByBareNameInTheCurrentFolderKeepsItsFiles) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    struct Case {
+        const char* create;  // the name given to Create
+        const char* file;    // the table file left behind
+    };
+    for (const Case& c : {Case{"Nueva", "Nueva.DBF"}, Case{"Nueva", "Nueva.DBF"},
+                          Case{"./otra.dbf", "otra.dbf"}, Case{"OTRA", "otra.dbf"}}) {
+        SCOPED_TRACE(c.create);
+        ASSERT_TRUE(DbServer::Create(QString::fromLatin1(c.create), Items()).ok());
+        EXPECT_TRUE(QFile::exists(QString::fromLatin1(c.file)));
+        DbServer t(QString::fromLatin1(c.create), Share::kExclusive);
+        EXPECT_TRUE(t.Used());
+        EXPECT_EQ(t.FCount(), 6);
+        ASSERT_TRUE(t.Close().ok());
+    }
+    QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
+    files.sort();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(files.join(QLatin1Char(',')).toStdString(), "Nueva.DBF,Nueva.FPT,otra.dbf,otra.fpt");
+}
+
 TEST_F(DbServerTest, OpenModesExcludeEachOther) {
     MakeItems(2);
     DbServer shared1(Path(QStringLiteral("items")), Share::kShared);
