@@ -23,10 +23,20 @@ CursorFactory& Factory() {
     return factory;
 }
 
+// The model's paper, upright and turned for landscape, so that a printer gets a paper it knows
+// rather than a custom size; the page is painted from the paper's corner.
+void SetUpPage(QPrinter& printer, const PageModel& model) {
+    QSizeF upright = model.pageSize;
+    if (model.landscape) upright.transpose();
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(upright, QPageSize::Millimeter),
+                                      model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+}
+
 void DefaultPreview(const PageModel& model, const QString& title) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    SetUpPage(printer, model);
     QPrintPreviewDialog dialog(&printer);
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -61,8 +71,7 @@ core::Status DefaultPrint(const PageModel& model, const QString& jobName) {
     const QPrinterInfo& info = *found;
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(jobName);
-    printer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    SetUpPage(printer, model);
     return PaintAll(printer, model);
 }
 
