@@ -142,8 +142,14 @@ bool RpReport::Fail(const core::Status& status) {
 
 bool RpReport::Connect2Source() {
     if (!m_valid) return false;
+    const core::Status s = Connect();
+    return s.ok() || Fail(s);
+}
+
+core::Status RpReport::Connect() {
+    if (!m_valid) return core::Status::InvalidArgument(m_file + QStringLiteral(": report not loaded"));
     m_cursors.clear();
-    if (!Factory()) return Fail(core::Status::NotSupported(m_file + QStringLiteral(": no table driver")));
+    if (!Factory()) return core::Status::NotSupported(m_file + QStringLiteral(": no table driver"));
     for (const Source& src : m_definition.sources) {
         QString table = src.table;
         QString index = src.index;
@@ -163,11 +169,11 @@ bool RpReport::Connect2Source() {
         auto cursor = Factory()(src, tablePath, indexPath);
         if (!cursor.ok()) {
             m_cursors.clear();
-            return Fail(cursor.status().WithContext(m_file));
+            return cursor.status().WithContext(m_file);
         }
         m_cursors.push_back(std::move(cursor).value());
     }
-    return true;
+    return core::Status::Ok();
 }
 
 void RpReport::SetPaperSize(int paperCode) {
@@ -209,8 +215,9 @@ void RpReport::SetFilterExpression(const QString& expression, int level) {
 
 core::Result<PageModel> RpReport::Render() {
     if (!m_valid) return core::Status::InvalidArgument(m_file + QStringLiteral(": report not loaded"));
-    if (m_cursors.empty() && !Connect2Source()) {
-        return core::Status::InvalidArgument(m_error);
+    // Connected on demand; the caller tells the user of a failure, once.
+    if (m_cursors.empty()) {
+        if (core::Status s = Connect(); !s.ok()) return s;
     }
     LayoutInput in;
     in.definition = &m_definition;

@@ -106,6 +106,7 @@ public:
 
 private:
     bool Fail(const core::Status& status);
+    core::Status Connect();
     void Ended();
     VariableSetting& Setting(const QString& name);
 

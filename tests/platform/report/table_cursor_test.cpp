@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/notify/notifier.h"
@@ -169,6 +170,19 @@ TEST_F(TableReport, TablesThatCannotBeReadAreErrorsNamingThem) {
             << c.name << ": " << notifier.entries()[0].text.toStdString();
         EXPECT_TRUE(notifier.entries()[0].text.contains(QLatin1String("semanas.rpt"))) << c.name;
     }
+}
+
+// A run that connects on its own tells the user of a missing table once, and still ends.
+TEST_F(TableReport, AMissingTableIsToldOnceWhenARunConnectsItself) {
+    notify::RecordingNotifier notifier;
+    RpReport report(nullptr, WriteReport(QStringLiteral(R"s({"alias": "Semanas", "table": "NoHay.dbf"})s")),
+                    m_dir.path());
+    ASSERT_TRUE(report.IsValid());
+    EXPECT_FALSE(report.PrintExport(QString(), QString(), report::ExportKind::RP_ASCII,
+                                    m_dir.filePath(QStringLiteral("salida.txt"))));
+    ASSERT_EQ(notifier.entries().size(), 1u);
+    EXPECT_TRUE(notifier.entries()[0].text.contains(QLatin1String("NoHay.dbf")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("salida.txt"))));
 }
 
 }  // namespace
