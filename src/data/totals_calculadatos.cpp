@@ -1,0 +1,114 @@
+#include "data/totals_calculadatos.h"
+
+#include "data/program_error.h"
+
+namespace {
+
+constexpr int kLiquidField = 4;
+constexpr int kUnitWeightField = 7;
+constexpr int kEdibleField = 8;
+constexpr int kPriceField = 79;
+
+const QString& KeyTag() {
+    static const QString kTag = QStringLiteral("CLAVE");
+    return kTag;
+}
+
+[[noreturn]] void TableFault(xbase::DbServer& server, const QString& what) {
+    const QString message =
+        server.FileName() + QStringLiteral(": ") + what +
+        (server.LastError().ok()
+             ? QString()
+             : QStringLiteral(" (") + server.LastError().message() + QStringLiteral(")"));
+    throw ProgramError(message, QStringLiteral("CALCULADATOS"), server.FileName());
+}
+
+// Sets the order "CLAVE" for the calculation and gives the server its own order back when
+// the calculation ends, on every path.
+class KeyOrderGuard {
+public:
+    explicit KeyOrderGuard(xbase::DbServer& server)
+        : m_server(server), m_saved(server.OrderName()) {
+        if (!m_server.SetOrder(KeyTag()).ok())
+            TableFault(m_server, QStringLiteral("no index tag CLAVE"));
+    }
+    ~KeyOrderGuard() { (void)m_server.SetOrder(m_saved); }
+    KeyOrderGuard(const KeyOrderGuard&) = delete;
+    KeyOrderGuard& operator=(const KeyOrderGuard&) = delete;
+
+private:
+    xbase::DbServer& m_server;
+    QString m_saved;
+};
+
+// Ingredient records read by key from one table in the order "CLAVE".
+class TableSource : public IngredientSource {
+public:
+    explicit TableSource(xbase::DbServer& server) : m_server(server) {}
+
+    const IngredientFacts* Find(double key) override {
+        if (!m_server.Seek(xbase::Value(key))) {
+            if (!m_server.LastError().ok()) TableFault(m_server, QStringLiteral("lookup failed"));
+            return nullptr;
+        }
+        m_facts.liquid = m_server.FieldGet(kLiquidField).logic();
+        m_facts.unitWeight = Number(kUnitWeightField);
+        m_facts.edible = Number(kEdibleField);
+        for (int position = 1; position <= kBlockSize; ++position) {
+            m_facts.block[size_t(position - 1)] = Number(BlockFieldNumber(position));
+        }
+        m_facts.price100 = Number(kPriceField);
+        return &m_facts;
+    }
+
+private:
+    double Number(int field) { return m_server.FieldGet(field).number(); }
+
+    xbase::DbServer& m_server;
+    IngredientFacts m_facts;
+};
+
+TotalsDecimals DecimalsOf(xbase::DbServer& catalogue) {
+    std::array<int, kBlockSize> block{};
+    for (int position = 1; position <= kBlockSize; ++position) {
+        block[size_t(position - 1)] = catalogue.FieldDec(BlockFieldNumber(position));
+    }
+    return MakeTotalsDecimals(block);
+}
+
+QString TextAt(const TotalsRow& row, int position) {
+    return size_t(position) <= row.size() ? row[size_t(position - 1)].string() : QString();
+}
+
+double NumberAt(const TotalsRow& row, int position) {
+    return size_t(position) <= row.size() ? row[size_t(position - 1)].number() : 0.0;
+}
+
+}  // namespace
+
+std::vector<TotalsLine> TotalsLinesOf(std::span<const TotalsRow> rows, int mode) {
+    const int basePosition = mode == 1 ? 12 : 7;
+    std::vector<TotalsLine> lines;
+    lines.reserve(rows.size());
+    for (const TotalsRow& row : rows) {
+        lines.push_back(
+            {NumberAt(row, 4), NumberAt(row, 5), TextAt(row, 6), TextAt(row, basePosition)});
+    }
+    return lines;
+}
+
+Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                    std::span<const TotalsRow> aRows, int64_t nPortions, int nMode) {
+    const std::vector<TotalsLine> lines = TotalsLinesOf(aRows, nMode);
+    return CALCULADATOS(oIngreds, oPersonal, std::span<const TotalsLine>(lines), nPortions);
+}
+
+Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                    std::span<const TotalsLine> lines, int64_t nPortions) {
+    const TotalsDecimals decimals = DecimalsOf(oIngreds);
+    KeyOrderGuard catalogueOrder(oIngreds);
+    KeyOrderGuard personalOrder(oPersonal);
+    TableSource catalogue(oIngreds);
+    TableSource personal(oPersonal);
+    return SumTotals(lines, catalogue, personal, decimals, nPortions);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "data/totals.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/value.h"
+
+// The totals of a recipe's or a meal's lines over the two ingredient tables.
+
+// A line as the windows hold it: an array of values, position p at index p - 1.
+using TotalsRow = std::vector<xbase::Value>;
+
+// The lines of `rows` as the totals read them: position 4 the key, 5 the quantity, 6 the
+// unit, and the base unit at 12 when `mode` is 1 (recipe rows), else at 7 (dish rows).
+// Missing positions read as nothing (key 0, quantity 0, empty text).
+std::vector<TotalsLine> TotalsLinesOf(std::span<const TotalsRow> rows, int mode);
+
+// The nutrient, exchange, liquid, net-weight and cost totals of `rows`, per portion (49
+// numbers, totals.h), looked up in the catalogue `oIngreds` (keys below 20000) and in
+// "Personal.DBF" `oPersonal` (the rest) through their tags "CLAVE". Positions 1 to 46 take
+// the decimals the catalogue declares for their fields, read at every call. A number of
+// portions below 1 counts as 1.
+// A unit without a known weight shows its box and gives the empty result. Both servers get
+// back the order they had, whatever happens; their record position is left where the last
+// lookup put it. A table fault (no tag "CLAVE", an unreadable record) throws ProgramError
+// naming the table, so the command that called shows it rather than asking for a unit.
+Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                    std::span<const TotalsRow> aRows, int64_t nPortions, int nMode);
+
+// The same over lines already read from their rows.
+Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                    std::span<const TotalsLine> lines, int64_t nPortions);
