@@ -1,7 +1,10 @@
 #include <QApplication>
 
+#include "shell/app.h"
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvenora SA"));
-    return 0;
+    APP app;
+    return app.Run();
 }

@@ -16,6 +16,7 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/child_frame.h"
+#include "platform/gui/control_kinds.h"
 #include "platform/gui/mdi_client.h"
 #include "platform/gui/menu.h"
 
@@ -133,9 +134,12 @@ void ShellWindow::UpdateMenus() {
 
 namespace {
 
-// The toolbar's pictures: the standard strip of the original platform is not available, so
-// image numbers pick from Qt's standard icons.
+// The toolbar's pictures: image n of the standard strip is the picture resource
+// "TOOLBAR_<n>" when the program ships one; otherwise the number picks from Qt's standard
+// icons.
 QIcon ToolBarImage(int image) {
+    const QPixmap own = LoadImageResource(QStringLiteral("TOOLBAR_%1").arg(image));
+    if (!own.isNull()) return QIcon(own);
     static const QStyle::StandardPixmap kIcons[] = {
         QStyle::SP_FileIcon,          QStyle::SP_DirIcon,           QStyle::SP_DriveHDIcon,
         QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/gui/dialog_template.h"
+
+// Dialog templates of the shell's own windows.
+
+// "DatosGrales": the general-data window (organisation name and three report lines).
+extern const gui::DialogTemplate kDatosGrales;
+// "SplashScreen": the start-up picture, a popup without title bar.
+extern const gui::DialogTemplate kSplashScreen;
+// "HelpAbout": the About box with the picture and the version line.
+extern const gui::DialogTemplate kHelpAbout;
+// "Mensaje": the backup's modal dialog with its "Continuar" button.
+extern const gui::DialogTemplate kMensaje;

@@ -1,0 +1,85 @@
+#include "shell/app.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "data/shipped_files.h"
+#include "data/startup_checks.h"
+#include "data/index_ops.h"
+#include "platform/xbase/runtime_settings.h"
+#include "shell/aa_icono.h"
+#include "shell/datos_grales.h"
+#include "shell/folder_settings.h"
+#include "shell/report_globals.h"
+#include "shell/rpreport2.h"
+#include "shell/shell_classes.h"
+#include "shell/splash_screen.h"
+#include "shell/standard_shell_window.h"
+#include "shell/window_centring.h"
+
+APP::APP() { RegisterShellClasses(); }
+
+APP::~APP() = default;
+
+int APP::START() {
+    PrepareData();
+    OpenMainWindow();
+    return Exec();
+}
+
+void APP::INITIALIZE() {
+    m_splash = new SPLASHSCREEN(nullptr);
+    m_splash->SHOW();
+}
+
+void APP::PrepareData() {
+    // The engine reads DBF tables with CDX bags; numbers without decimals given show six.
+    xbase::SetDecimals(6);
+    GBASEINGRED = CatalogueFile();
+    GINDICEINGRED = CatalogueIndexFile();
+    SetDataFolder(QDir::currentPath());
+    INITIALIZE();
+    DEFENCABEZADOS();
+    CopyShippedFiles(m_resourceFolder.isEmpty() ? ProgramResourceFolder() : m_resourceFolder,
+                     DataFolder());
+    CheckFirstStart();
+    CheckPurchaseLists();
+    CheckGeneralData();
+    ReadFolderSettings();
+    GDBGENERAL = OpenSharedTable(GeneralDataFile());
+    if (GDBGENERAL) GDBGENERAL->GoTop();
+    SETGLOBALES();
+    if (GDBGENERAL) (void)GDBGENERAL->Close();
+    GDBGENERAL.reset();
+}
+
+STANDARDSHELLWINDOW* APP::OpenMainWindow() {
+    QApplication::setWindowIcon(AA_ICONO());
+    auto* main = new STANDARDSHELLWINDOW(nullptr);
+    setMainWindow(main);
+    WINCENTRE2(main);
+    main->showMaximized();
+    if (GBASESNUEVAS) {
+        auto* general = new DATOSGRALES(nullptr);
+        m_firstStartWindow = general;
+        general->Show();
+    }
+    GDBPROVEEDORES = OpenSharedTable(SuppliersFile());
+    if (GDBPROVEEDORES) {
+        // Without the tag the list keeps record order, which is number order as numbers grow.
+        (void)UseTag(*GDBPROVEEDORES, QStringLiteral("NUMERO"));
+        LLENAPROVEEDORES();
+    }
+    return main;
+}
+
+STANDARDSHELLWINDOW* APP::shell() const {
+    return dynamic_cast<STANDARDSHELLWINDOW*>(mainWindow());
+}
+
+DATOSGRALES* APP::firstStartWindow() const {
+    return dynamic_cast<DATOSGRALES*>(m_firstStartWindow.data());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/gui/dialog_window.h"
+
+// The About box: the program's picture, "OK" and the version line, shown modally.
+class HELPABOUT : public gui::DialogWindow {
+    Q_OBJECT
+public:
+    explicit HELPABOUT(gui::Window* oOwner);
+
+    // Fills the version line from the program files in the current folder.
+    void POSTINIT();
+    // "OK": ends the dialog.
+    void PUSHBUTTON1();
+};

@@ -1,0 +1,33 @@
+#include "shell/report_globals.h"
+
+#include "data/shared_servers.h"
+
+QString GUSUARIO;
+QString GDIR1;
+QString GDIR2;
+QString GDIR3;
+QString GREG01;
+QString GREG02;
+
+namespace {
+
+QString TrimmedField(xbase::DbServer* server, const char16_t* name) {
+    if (!server || !server->Used()) return QString();
+    QString text = server->FieldGet(QStringView(name)).string();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+}
+
+}  // namespace
+
+void SETGLOBALES() {
+    xbase::DbServer* general = GDBGENERAL.get();
+    GUSUARIO = TrimmedField(general, u"USUARIO");
+    GDIR1 = TrimmedField(general, u"Dir1");
+    GDIR2 = TrimmedField(general, u"Dir2");
+    GDIR3 = TrimmedField(general, u"Dir3");
+    GREG01.clear();
+    GREG02.clear();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The organisation's data as the recipe, menu and weekly reports receive them in their
+// headers ("Usuario", "Direccion", "Telefonos", "Email"; "dgp" and "ssa" stay empty).
+extern QString GUSUARIO;
+extern QString GDIR1;
+extern QString GDIR2;
+extern QString GDIR3;
+extern QString GREG01;
+extern QString GREG02;
+
+// Sets GUSUARIO and GDIR1 to GDIR3 from the fields USUARIO, Dir1, Dir2 and Dir3 of the current
+// record of GDBGENERAL, trailing blanks removed, and empties GREG01 and GREG02. With no open
+// GDBGENERAL, or at its end of file, the four read as empty.
+void SETGLOBALES();

@@ -1,0 +1,58 @@
+#include "shell/shell_classes.h"
+
+#include "platform/gui/class_registry.h"
+#include "resources/shell_images.h"
+#include "shell/datos_grales.h"
+#include "shell/help_about.h"
+#include "shell/mensaje.h"
+#include "shell/splash_screen.h"
+#include "shell/standard_shell_window.h"
+
+namespace {
+
+using Main = STANDARDSHELLWINDOW;
+
+void DeclareMainWindow() {
+    gui::DeclareClass<Main>(QStringLiteral("STANDARDSHELLWINDOW"), QStringLiteral("SHELLWINDOW"))
+        .Method(QStringLiteral("INGREDIENTES"), &Main::INGREDIENTES)
+        .Method(QStringLiteral("PRECETAS"), &Main::PRECETAS)
+        .Method(QStringLiteral("PANTMENU"), &Main::PANTMENU)
+        .Method(QStringLiteral("PPROVEEDORES"), &Main::PPROVEEDORES)
+        .Method(QStringLiteral("PRECIOS"), &Main::PRECIOS)
+        .Method(QStringLiteral("SEMANAL"), &Main::SEMANAL)
+        .Method(QStringLiteral("MODIFICAINGRED"), &Main::MODIFICAINGRED)
+        .Method(QStringLiteral("FILEEXIT"), &Main::FILEEXIT)
+        .Method(QStringLiteral("FILEPRINTERSETUP"), &Main::FILEPRINTERSETUP)
+        .Method(QStringLiteral("WINDOWCASCADE"), &Main::WINDOWCASCADE)
+        .Method(QStringLiteral("WINDOWTILE"), &Main::WINDOWTILE)
+        .Method(QStringLiteral("WINDOWICON"), &Main::WINDOWICON)
+        .Method(QStringLiteral("CLOSEALLCHILDREN"),
+                [](Main& w, const QVariantList&) { return QVariant(w.CLOSEALLCHILDREN()); })
+        .Method(QStringLiteral("SHELLWITHCENTREDBITMAP"), &Main::SHELLWITHCENTREDBITMAP)
+        .Method(QStringLiteral("MENU_FILEPRINTERSETUP"), &Main::MENU_FILEPRINTERSETUP)
+        .Method(QStringLiteral("MENU_RECETAS"), &Main::MENU_RECETAS)
+        .Method(QStringLiteral("ABREBD"), &Main::ABREBD)
+        .Method(QStringLiteral("CIERRABD"), &Main::CIERRABD)
+        .Method(QStringLiteral("RESPALDO"), &Main::RESPALDO)
+        .Method(QStringLiteral("COMPACTAR"), &Main::COMPACTAR)
+        .Method(QStringLiteral("REPORTES"), &Main::REPORTES);
+}
+
+}  // namespace
+
+void RegisterShellClasses() {
+    InitShellImages();
+    DeclareMainWindow();
+    gui::DeclareClass<DATOSGRALES>(QStringLiteral("DATOSGRALES"), QStringLiteral("DATAWINDOW"))
+        .Creatable()
+        .Method(QStringLiteral("POSTINIT"), &DATOSGRALES::POSTINIT)
+        .Method(QStringLiteral("GUARDAR"), &DATOSGRALES::GUARDAR);
+    gui::DeclareClass<HELPABOUT>(QStringLiteral("HELPABOUT"), QStringLiteral("DIALOGWINDOW"))
+        .Creatable()
+        .Method(QStringLiteral("PUSHBUTTON1"), &HELPABOUT::PUSHBUTTON1);
+    gui::DeclareClass<SPLASHSCREEN>(QStringLiteral("SPLASHSCREEN"),
+                                    QStringLiteral("DIALOGWINDOW"))
+        .Method(QStringLiteral("TIMER"), &SPLASHSCREEN::TIMER);
+    gui::DeclareClass<MENSAJE>(QStringLiteral("MENSAJE"), QStringLiteral("DIALOGWINDOW"))
+        .Method(QStringLiteral("CONTINUAR"), &MENSAJE::CONTINUAR);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Declares the shell's window classes and their named methods in the class registry: the main
+// window with its commands, the general-data window, About, the splash and the backup dialog.
+// Called once at start, before the main window is made; calling it again changes nothing.
+void RegisterShellClasses();

@@ -1,0 +1,6 @@
+#include "shell/standard_shell_menu.h"
+
+#include "resources/shell_menus.h"
+
+STANDARDSHELLMENU::STANDARDSHELLMENU(gui::Window* oOwner)
+    : gui::Menu(kStandardShellMenu, oOwner) {}
