@@ -1,0 +1,126 @@
+#pragma once
+
+// Choosing one name per food that fits the name field and that no other food has: recipes
+// and menus find a food by its exact name, so a repeated name would hide the second food.
+// Header-only.
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "tools/catalogue/translated_name.h"
+
+namespace catalogue {
+
+class UniqueNames {
+public:
+    explicit UniqueNames(int maxLength) : m_max(maxLength) {}
+
+    // One name per food, in the order of `names`. A name that does not fit loses its
+    // bracketed remarks, then the parts marked droppable, then other parts from the end,
+    // always keeping the first; foods whose names then clash keep the parts that tell them
+    // apart and lose the others; names that still clash get a number after them (" (2)"),
+    // the first keeping the plain name. Names compare without regard to case, as the name
+    // tag orders them.
+    QStringList Choose(const std::vector<TranslatedName>& names) {
+        QStringList out;
+        for (const TranslatedName& n : names) out.push_back(Fit(n, {}));
+        for (const std::vector<size_t>& group : Clashes(out)) {
+            for (const size_t i : group) out[qsizetype(i)] = Fit(names[i], Telling(names, group, i));
+        }
+        std::set<QString> used;
+        for (const std::vector<size_t>& group : Clashes(out)) {
+            for (size_t k = 1; k < group.size(); ++k) m_pending.insert(group[k]);
+        }
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (!m_pending.count(size_t(i))) used.insert(out[i].toLower());
+        }
+        for (const size_t i : m_pending) {
+            const QString base = out[qsizetype(i)];
+            QString name = base;
+            for (int n = 2; used.count(name.toLower()); ++n) {
+                const QString suffix = QStringLiteral(" (%1)").arg(n);
+                name = base.left(m_max - suffix.size()).trimmed() + suffix;
+            }
+            used.insert(name.toLower());
+            out[qsizetype(i)] = name;
+            ++m_numbered;
+        }
+        return out;
+    }
+
+    int shortened() const { return m_shortened; }
+    int numbered() const { return m_numbered; }
+
+private:
+    // The name of `n` within the width, keeping the parts in `keepParts`.
+    QString Fit(const TranslatedName& n, const std::set<size_t>& keepParts) {
+        std::vector<bool> keep(n.parts.size(), true);
+        QString s = n.Join(keep, true);
+        if (s.size() <= m_max) return s;
+        if (keepParts.empty()) ++m_shortened;
+        s = n.Join(keep, false);
+        // Droppable parts first, then the others from the end; the parts that tell this food
+        // from another go only when there are none (a cut name keeps them in part).
+        const int passes = keepParts.empty() ? 3 : 2;
+        for (int pass = 0; pass < passes && s.size() > m_max; ++pass) {
+            for (size_t i = n.parts.size(); i-- > 1 && s.size() > m_max;) {
+                const bool protectedPart = keepParts.count(i) > 0;
+                if ((pass == 0 && (!n.parts[i].droppable || protectedPart)) ||
+                    (pass == 1 && protectedPart)) {
+                    continue;
+                }
+                keep[i] = false;
+                s = n.Join(keep, false);
+            }
+        }
+        if (s.size() > m_max) {
+            s = s.left(m_max);
+            const qsizetype space = s.lastIndexOf(QLatin1Char(' '));
+            if (space > m_max / 2) s = s.left(space);
+            s = s.trimmed();
+            while (s.endsWith(QLatin1Char(',')) || s.endsWith(QLatin1Char('('))) s.chop(1);
+        }
+        return s;
+    }
+
+    // Groups of foods (indexes) that share a name.
+    static std::vector<std::vector<size_t>> Clashes(const QStringList& names) {
+        std::map<QString, std::vector<size_t>> byName;
+        for (qsizetype i = 0; i < names.size(); ++i) byName[names[i].toLower()].push_back(size_t(i));
+        std::vector<std::vector<size_t>> out;
+        for (auto& [name, group] : byName) {
+            if (group.size() > 1) out.push_back(group);
+        }
+        return out;
+    }
+
+    // The parts of food `i` whose text some other food of `group` does not have.
+    static std::set<size_t> Telling(const std::vector<TranslatedName>& names,
+                                    const std::vector<size_t>& group, size_t i) {
+        std::set<size_t> out;
+        const std::vector<NamePart>& parts = names[i].parts;
+        for (size_t p = 1; p < parts.size(); ++p) {
+            for (const size_t other : group) {
+                if (other == i) continue;
+                bool has = false;
+                for (const NamePart& q : names[other].parts) has = has || q.text == parts[p].text;
+                if (!has) {
+                    out.insert(p);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    int m_max;
+    int m_shortened = 0;
+    int m_numbered = 0;
+    std::set<size_t> m_pending;
+};
+
+}  // namespace catalogue
