@@ -12,16 +12,17 @@ namespace {
 using testing_support::RunProgram;
 
 TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesExactlyTheMaskedTables) {
-    const QStringList stems = {"menumaster", "menudetail", "menuings", "personal",
-                               "tlrecetasmast", "tlrecetasing", "tlrecetasproc", "proveedores",
-                               "tlcomidas", "precios", "reccateg", "tlingredsa"};
-    QStringList expected;
-    for (const QString& name : QDir(folder()).entryList(QDir::Files, QDir::Name)) {
-        const QString stem = name.section(QLatin1Char('.'), 0, 0).toLower();
-        if (stems.contains(stem) || name == QLatin1String("TalvenoraSA.DBF")) expected << name;
-    }
-    ASSERT_TRUE(expected.contains(QStringLiteral("TalvenoraSA.DBF")));
-    ASSERT_GE(expected.size(), 16);
+    // The tables the eleven masks name, with their bags and memo files, as a first start
+    // leaves them.
+    QStringList expected = {
+        "MenuDetail.CDX",    "MenuDetail.DBF",    "MenuIngs.CDX",      "MenuIngs.DBF",
+        "MenuMaster.CDX",    "MenuMaster.DBF",    "PRECIOS.CDX",       "PRECIOS.DBF",
+        "Personal.CDX",      "Personal.DBF",      "Proveedores.CDX",   "Proveedores.DBF",
+        "Proveedores.FPT",   "RecCateg.Dbf",      "TalvenoraSA.DBF",   "TlComidas.CDX",
+        "TlComidas.DBF",     "TlIngredSA.CDX",    "TlIngredSA.Dbf",    "TlRecetasIng.CDX",
+        "TlRecetasIng.DBF",  "TlRecetasMast.CDX", "TlRecetasMast.DBF", "TlRecetasMast.FPT",
+        "TlRecetasProc.CDX", "TlRecetasProc.DBF", "TlRecetasProc.FPT"};
+    expected.sort();
 
     bool closedMeanwhile = false;
     RESPALDO([&] {
