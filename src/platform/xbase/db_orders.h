@@ -61,6 +61,8 @@ public:
     // Keys in the controlling order, and the place (1-based) of `recNo` in it (0: not there).
     core::Result<int64_t> KeyCount();
     core::Result<int64_t> KeyNo(int64_t recNo);
+    // Every record number in the controlling order, walking the keys only.
+    core::Result<std::vector<int64_t>> RecNos();
 
     // Upkeep after the record's bytes were written.
     core::Status Appended(int64_t recNo, const QByteArray& record);

@@ -74,6 +74,18 @@ core::Result<int64_t> DbOrders::KeyNo(int64_t recNo) {
     return 0;
 }
 
+core::Result<std::vector<int64_t>> DbOrders::RecNos() {
+    CdxOrder order = Order();
+    CdxCursor c;
+    if (auto s = order.Top(&c); !s.ok()) return s;
+    std::vector<int64_t> out;
+    while (c.valid) {
+        out.push_back(int64_t(c.record));
+        if (auto s = order.Next(&c); !s.ok()) return s;
+    }
+    return out;
+}
+
 core::Status DbOrders::Appended(int64_t recNo, const QByteArray& record) {
     if (m_tags.empty()) return core::Status::Ok();
     if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;

@@ -168,6 +168,10 @@ public:
     // record), and the current record's place among them (0 when it has no key there).
     int64_t OrderKeyCount();
     int64_t OrderKeyNo();
+    // The record numbers in the controlling order (deleted records included), walking the
+    // keys without reading a record; 1 to LastRec() in record order. Empty on a fault
+    // (in LastError()).
+    std::vector<int64_t> OrderRecNos();
     // Seeks `key` in the controlling order: a character key shorter than the tag's keys
     // finds the first key that begins with it; numbers seek numeric and date tags, dates
     // date tags. Hidden records (deleted while hidden, outside the filter) are passed over.

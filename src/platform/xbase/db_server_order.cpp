@@ -129,6 +129,24 @@ int64_t DbServer::OrderKeyNo() {
     return n;
 }
 
+std::vector<int64_t> DbServer::OrderRecNos() {
+    std::vector<int64_t> out;
+    if (!m_table) return out;
+    if (!OrderActive()) {
+        const int64_t n = LastRec();
+        out.reserve(size_t(n));
+        for (int64_t r = 1; r <= n; ++r) out.push_back(r);
+        return out;
+    }
+    (void)Fail(FlushRecord());
+    auto recNos = m_orders->RecNos();
+    if (!recNos) {
+        (void)Fail(recNos.status());
+        return out;
+    }
+    return std::move(*recNos);
+}
+
 bool DbServer::Seek(const Value& key, bool soft) {
     m_found = false;
     if (!m_table) return FailMove(NotOpenError());

@@ -1,0 +1,80 @@
+#include "platform/grid/cell_text.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "platform/xbase/number_text.h"
+#include "platform/xbase/picture.h"
+
+namespace grid {
+
+QString CellText(const xbase::FieldSpec& field, const QString& picture, const xbase::Value& v) {
+    if (v.isNil()) return {};
+    if (!picture.isEmpty()) return xbase::Transform(v, picture);
+    switch (v.type()) {
+        case xbase::Value::Type::kNumber:
+            return xbase::NumberToFixed(v.number(), field.type == 'N' ? field.decimals : 0);
+        case xbase::Value::Type::kString: {
+            QString s = v.string();
+            qsizetype end = s.size();
+            while (end > 0 && s[end - 1] == QLatin1Char(' ')) --end;
+            s.truncate(end);
+            return s;
+        }
+        case xbase::Value::Type::kDate:
+            return xbase::TransformDate(v.date(), QString());
+        case xbase::Value::Type::kLogic:
+            return v.logic() ? QStringLiteral("T") : QStringLiteral("F");
+        case xbase::Value::Type::kNil:
+            break;
+    }
+    return {};
+}
+
+Qt::Alignment CellAlignment(int code, char fieldType) {
+    Qt::Alignment h = fieldType == 'N' ? Qt::AlignRight : Qt::AlignLeft;
+    if (code == 1) h = Qt::AlignLeft;
+    if (code == 2) h = Qt::AlignRight;
+    if (code == 3) h = Qt::AlignHCenter;
+    return h | Qt::AlignVCenter;
+}
+
+core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QString& text) {
+    const QString t = text.trimmed();
+    switch (field.type) {
+        case 'N': {
+            if (t.isEmpty()) return xbase::Value(0.0);
+            static const QRegularExpression kNumber(QStringLiteral("^[+-]?(\\d+[.,]?\\d*|[.,]\\d+)$"));
+            if (!kNumber.match(t).hasMatch()) {
+                return core::Status::InvalidArgument(
+                    QStringLiteral("\"%1\" is not a number").arg(t));
+            }
+            QString c = t;
+            c.replace(QLatin1Char(','), QLatin1Char('.'));
+            return xbase::Value(QLocale::c().toDouble(c));
+        }
+        case 'L': {
+            const QString u = t.toUpper();
+            return xbase::Value(u == QLatin1String("T") || u == QLatin1String("Y") ||
+                                u == QLatin1String(".T.") || u == QLatin1String("TRUE"));
+        }
+        case 'D': {
+            if (t.isEmpty()) return xbase::Value::EmptyDate();
+            const QDate d = xbase::PicTextToDate(t, QString(), true);
+            if (!d.isValid()) {
+                return core::Status::InvalidArgument(QStringLiteral("\"%1\" is not a date").arg(t));
+            }
+            return xbase::Value(d);
+        }
+        default:
+            return xbase::Value(text);
+    }
+}
+
+QString CaptionText(const QString& caption) {
+    QString c = caption;
+    c.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return c;
+}
+
+}  // namespace grid

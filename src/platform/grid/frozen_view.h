@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTableView>
+
+// The frozen leading columns of a grid: a second view over the grid's model and selection,
+// laid over the room the grid leaves at its left, scrolled up and down with the grid but
+// never sideways.
+namespace grid {
+
+class bBrowser;
+
+class FrozenView : public QTableView {
+    Q_OBJECT
+public:
+    explicit FrozenView(bBrowser* grid);
+    // Places the view over the grid's left room, header included.
+    void UpdatePlace();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bBrowser* m_grid;
+};
+
+}  // namespace grid
