@@ -127,6 +127,12 @@ void KillDuringAppends(QProcess& proc, const QString& table, bool shared,
     const int64_t body = bytes.size() - 32 - 2 * 32 - 2;
     EXPECT_GE(body / 18, n);  // every counted record is whole on disk
     for (t.GoTop(); !t.Eof(); t.Skip()) {
+        // A kill between an append and its values leaves the blank record the append made,
+        // as every xBase engine does; only the last record may be in that state.
+        if (t.RecNo() == n && n > committed && t.FieldGet(1).number() == 0) {
+            EXPECT_TRUE(t.FieldGet(2).string().trimmed().isEmpty());
+            continue;
+        }
         ASSERT_EQ(int64_t(t.FieldGet(1).number()), t.RecNo());
         if (t.RecNo() > 3) {
             ASSERT_EQ(t.FieldGet(2).string().trimmed(), QStringLiteral("r%1").arg(t.RecNo()));
