@@ -18,8 +18,9 @@ void RESPALDO(const std::function<void()>& showDialog);
 // The index rebuild: closes the shared servers, opens the catalogue (GBASEINGRED) and
 // "Personal.DBF" in `dataFolder` exclusively, rebuilds every tag of each from its stored
 // expression (a bag too damaged to read is rebuilt from the program's own tag list), and
-// opens the shared servers again. When either table is held by another window or program,
-// a message names it and nothing is touched. True when both were rebuilt.
+// opens the shared servers again, also one that a damaged bag had kept from opening. When
+// either table is held by another window or program, a message names it and nothing is
+// touched. True when both were rebuilt.
 bool REGENERAINDICES(const QString& dataFolder);
 
 // The restore's "Seleccionar": closes the shared servers, writes the chosen archive's

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/index_ops.h"
 #include "data/maintenance.h"
 #include "data/maintenance_servers.h"
 #include "data/schema.h"
@@ -107,15 +108,40 @@ bool IndexRebuild::Rebuild() {
     return ok;
 }
 
+namespace {
+
+// A shared server that did not open (its bag was too damaged) opens once the bag is mended,
+// so the program goes on without a restart; an object windows already hold opens in place.
+// A table that still does not open is named, as at start.
+bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file) {
+    if (global && global->Used()) return true;
+    const bool made = !global;
+    if (made) global = std::make_unique<xbase::DbServer>();
+    core::Status st = global->Open(file, xbase::DbServer::Share::kShared, false);
+    if (st.ok()) st = UseRecordOrder(*global);
+    if (st.ok() && !global->GoTop()) st = global->LastError();
+    if (st.ok()) return true;
+    notify::CurrentNotifier().Error(
+        QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()), Caption());
+    (void)global->Close();
+    if (made) global.reset();
+    return false;
+}
+
+}  // namespace
+
 bool REGENERAINDICES(const QString& dataFolder) {
     SharedServerPause pause;
-    IndexRebuild catalogue(PausedTableFile(pause, GDBINGRED, dataFolder, GBASEINGRED),
-                           TableLayoutOf(ProgramTable::kTlIngredSA).tags);
-    IndexRebuild personal(PausedTableFile(pause, GDBPERSONAL, dataFolder, PersonalFile()),
-                          TableLayoutOf(ProgramTable::kPersonal).tags);
+    const QString catalogueFile = PausedTableFile(pause, GDBINGRED, dataFolder, GBASEINGRED);
+    const QString personalFile = PausedTableFile(pause, GDBPERSONAL, dataFolder, PersonalFile());
+    IndexRebuild catalogue(catalogueFile, TableLayoutOf(ProgramTable::kTlIngredSA).tags);
+    IndexRebuild personal(personalFile, TableLayoutOf(ProgramTable::kPersonal).tags);
     // Both tables are taken before either is touched: a table in use leaves both as they are.
     if (!catalogue.Take() || !personal.Take()) return false;
-    bool ok = catalogue.Rebuild();
-    ok = personal.Rebuild() && ok;
-    return pause.Resume() && ok;
+    const bool catalogueOk = catalogue.Rebuild();
+    const bool personalOk = personal.Rebuild();
+    bool ok = pause.Resume() && catalogueOk && personalOk;
+    if (catalogueOk) ok = OpenIfClosed(GDBINGRED, catalogueFile) && ok;
+    if (personalOk) ok = OpenIfClosed(GDBPERSONAL, personalFile) && ok;
+    return ok;
 }

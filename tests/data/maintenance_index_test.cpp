@@ -39,6 +39,28 @@ TEST_F(MaintenanceTest, IndexRebuildKeepsEveryTagAndRepairsATruncatedBag) {
     }
 }
 
+// A bag damaged before the start keeps its table's shared server from opening; the rebuild
+// mends it and the server opens, so the program goes on without a restart.
+TEST_F(MaintenanceTest, IndexRebuildOpensTheServerADamagedBagKeptClosed) {
+    CIERRABD();
+    QFile cdx(path(QStringLiteral("Personal.CDX")));
+    ASSERT_TRUE(cdx.resize(100));
+    ABREBD();
+    ASSERT_FALSE(GDBPERSONAL && GDBPERSONAL->Used());
+    ASSERT_EQ(m_notifier.texts().size(), 1);
+    m_notifier.clear();
+
+    EXPECT_TRUE(REGENERAINDICES(folder())) << m_notifier.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_notifier.texts().isEmpty()) << m_notifier.texts().join(u'|').toStdString();
+    ASSERT_TRUE(GDBPERSONAL && GDBPERSONAL->Used());
+    EXPECT_TRUE(GDBPERSONAL->Shared());
+    EXPECT_EQ(GDBPERSONAL->OrderName(), QString());
+    EXPECT_EQ(GDBPERSONAL->RecNo(), 1);
+    ASSERT_TRUE(GDBPERSONAL->SetOrder(QStringLiteral("CLAVE")).ok());
+    EXPECT_TRUE(GDBPERSONAL->Seek(xbase::Value(20002)));
+    EXPECT_TRUE(GDBINGRED && GDBINGRED->Used());
+}
+
 TEST_F(MaintenanceTest, IndexRebuildTouchesNothingWhileATableIsInUse) {
     xbase::DbServer window(PersonalFile());  // a window's own server on the table
     ASSERT_TRUE(window.Used());
