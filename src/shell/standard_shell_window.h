@@ -84,7 +84,7 @@ public:
     void ABREBD();
     void CIERRABD();
     void RESPALDO();
-    // TODO(issue 8): REGENERAINDICES once the data layer's index rebuild is in.
+    void REGENERAINDICES();
     void COMPACTAR();
     // The report selection window "SELREPORTE1" on the folder GDIRTABLAS; no menu carries it.
     void REPORTES();
