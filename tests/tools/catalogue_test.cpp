@@ -102,8 +102,9 @@ rows = {r['CAMPO65']: r for r in table}
 sr = {r['ndb_no']: r for r in csv.DictReader(open(sys.argv[2] + '/foods.csv', encoding='utf-8'))}
 expect = {
     '01001': ('Mantequilla salada', 'cucharada', 14.2, 'Grasas'),
-    '09003': ('Manzana cruda, con piel', 'pieza', 182.0, 'Frutas'),
-    '20044': ('Arroz blanco, grano largo, regular, crudo, enriquecido', 'taza', 185.0, 'Cereal'),
+    '09003': ('Manzana cruda con piel', 'pieza', 182.0, 'Frutas'),
+    '20044': ('Arroz blanco de grano largo regular, crudo, enriquecido', 'taza', 185.0,
+              'Cereal'),
 }
 for ndb, (name, unit, grams, group) in expect.items():
     r, s = rows[ndb], sr[ndb]

@@ -6,9 +6,9 @@
 // otherwise its longest known phrases and then word by word. Within a word group the
 // Spanish order puts the noun first and its modifiers after it in reverse ("whole wheat
 // flour" -> "harina de trigo integral"); adjectives agree with their noun, and adjectives
-// standing alone agree with the food, named by the first part. A second part that only
-// describes the food joins the first without a comma ("Butter, salted" -> "Mantequilla
-// salada"). Words the dictionary lacks stay as SR writes them: brand names (capitals) on
+// standing alone agree with the food, named by the first part. A second part that reads
+// on from the food's name joins the first without a comma ("Butter, salted" ->
+// "Mantequilla salada"). Words the dictionary lacks stay as SR writes them: brand names (capitals) on
 // purpose, anything else is counted in Missing(). Header-only.
 
 #include <map>
@@ -82,8 +82,20 @@ private:
         return remarks;
     }
 
+    // SR names some foods over two or three parts ("Beans, snap" is a green bean); the
+    // dictionary holds those with their commas, and they become one part.
+    QStringList JoinNamedParts(QStringList parts) const {
+        for (qsizetype k = std::min<qsizetype>(3, parts.size()); k >= 2; --k) {
+            const QString key = parts.mid(0, k).join(QStringLiteral(", "));
+            if (key.contains(QLatin1Char('(')) || !m_terms.Find(key)) continue;
+            parts = QStringList{key} + parts.mid(k);
+            break;
+        }
+        return parts;
+    }
+
     std::vector<NamePart> TranslateParts(const QString& desc) {
-        const QStringList english = SplitParts(desc);
+        const QStringList english = JoinNamedParts(SplitParts(desc));
         // The food's gender and number: the first part that names a thing, headings aside.
         Agreement food;
         for (const QString& e : english) {
@@ -288,6 +300,7 @@ private:
                 part.text = whole->kind == TermKind::kAdjective
                                 ? SpanishGrammar::Agree(whole->spanish, food.feminine, food.plural)
                                 : whole->spanish;
+                part.joins = whole->kind == TermKind::kAdjective || StartsWithLink(part.text);
             }
             return part;
         }
@@ -325,7 +338,22 @@ private:
         }
         flush();
         part.text = out.join(QLatin1Char(' ')).simplified();
+        if (part.describes && !items.empty()) {
+            const Item& first = items.front();
+            part.joins = (!first.literal && (first.kind == TermKind::kConnector ||
+                                             first.kind == TermKind::kAdjective)) ||
+                         StartsWithLink(part.text);
+        }
         return part;
+    }
+
+    // A text that starts with a preposition reads on from the word before it.
+    static bool StartsWithLink(const QString& text) {
+        static const QStringList kLinks{QStringLiteral("con"),  QStringLiteral("sin"),
+                                        QStringLiteral("de"),   QStringLiteral("del"),
+                                        QStringLiteral("en"),   QStringLiteral("para"),
+                                        QStringLiteral("a"),    QStringLiteral("al")};
+        return kLinks.contains(text.section(QLatin1Char(' '), 0, 0));
     }
 
     const TermDictionary& m_terms;

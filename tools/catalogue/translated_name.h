@@ -3,6 +3,7 @@
 // A food's Spanish name as its translated parts, so that a name too long for its field or
 // shared with another food can be put together again from fewer parts. Header-only.
 
+#include <set>
 #include <vector>
 
 #include <QString>
@@ -13,6 +14,8 @@ struct NamePart {
     QString text;
     QString remarks;         // translated bracketed text, without the brackets
     bool describes = false;  // no noun: it only describes the food
+    bool joins = false;      // describes and reads on from the food's name: an adjective, or
+                             // a phrase that starts with a preposition ("con piel")
     bool heading = false;    // a heading such as "Bebida", not the food's gender
     bool droppable = false;  // left out first when the name does not fit
     bool feminine = false;
@@ -22,20 +25,22 @@ struct NamePart {
 struct TranslatedName {
     std::vector<NamePart> parts;
 
-    // The parts marked in `keep`, joined with commas; a second part that only describes the
-    // food joins the first with a blank ("Mantequilla salada"). Starts with a capital.
-    QString Join(const std::vector<bool>& keep, bool withRemarks) const {
+    // The parts marked in `keep`, joined with commas; a second part that reads on from the
+    // food's name joins the first with a blank ("Mantequilla salada"). Starts with a capital. The
+    // bracketed remarks of every part with `withRemarks`, else of the parts in `remarksOf`.
+    QString Join(const std::vector<bool>& keep, bool withRemarks,
+                 const std::set<size_t>& remarksOf = {}) const {
         QString out;
         bool first = true;
         for (size_t i = 0; i < parts.size(); ++i) {
             if (!keep[i]) continue;
             QString text = parts[i].text;
-            if (withRemarks && !parts[i].remarks.isEmpty()) {
+            if ((withRemarks || remarksOf.count(i)) && !parts[i].remarks.isEmpty()) {
                 text += QStringLiteral(" (") + parts[i].remarks + QLatin1Char(')');
             }
             if (text.isEmpty()) continue;
             if (!first) {
-                const bool glue = i == 1 && keep[0] && parts[i].describes && !parts[0].heading;
+                const bool glue = i == 1 && keep[0] && parts[i].joins && !parts[0].heading;
                 out += glue ? QStringLiteral(" ") : QStringLiteral(", ");
             }
             out += text;

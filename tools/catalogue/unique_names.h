@@ -27,9 +27,26 @@ public:
     // tag orders them.
     QStringList Choose(const std::vector<TranslatedName>& names) {
         QStringList out;
-        for (const TranslatedName& n : names) out.push_back(Fit(n, {}));
-        for (const std::vector<size_t>& group : Clashes(out)) {
-            for (const size_t i : group) out[qsizetype(i)] = Fit(names[i], Telling(names, group, i));
+        for (const TranslatedName& n : names) {
+            out.push_back(Fit(n, {}));
+            if (n.Full().size() > m_max) ++m_shortened;
+        }
+        // A clash is settled among every food that took part in an earlier clash with any of
+        // its foods, so that two groups settled apart do not meet again on one name.
+        std::vector<std::set<size_t>> alike(names.size());
+        for (size_t i = 0; i < names.size(); ++i) alike[i] = {i};
+        for (int round = 0; round < 6; ++round) {
+            const std::vector<std::vector<size_t>> clashes = Clashes(out);
+            if (clashes.empty()) break;
+            for (const std::vector<size_t>& group : clashes) {
+                std::set<size_t> all;
+                for (const size_t i : group) all.insert(alike[i].begin(), alike[i].end());
+                const std::vector<size_t> members(all.begin(), all.end());
+                for (const size_t i : members) {
+                    alike[i] = all;
+                    out[qsizetype(i)] = Fit(names[i], Telling(names, members, i));
+                }
+            }
         }
         std::set<QString> used;
         for (const std::vector<size_t>& group : Clashes(out)) {
@@ -61,8 +78,7 @@ private:
         std::vector<bool> keep(n.parts.size(), true);
         QString s = n.Join(keep, true);
         if (s.size() <= m_max) return s;
-        if (keepParts.empty()) ++m_shortened;
-        s = n.Join(keep, false);
+        s = n.Join(keep, false, keepParts);
         // Droppable parts first, then the others from the end; the parts that tell this food
         // from another go only when there are none (a cut name keeps them in part).
         const int passes = keepParts.empty() ? 3 : 2;
@@ -74,7 +90,7 @@ private:
                     continue;
                 }
                 keep[i] = false;
-                s = n.Join(keep, false);
+                s = n.Join(keep, false, keepParts);
             }
         }
         if (s.size() > m_max) {
@@ -98,21 +114,46 @@ private:
         return out;
     }
 
-    // The parts of food `i` whose text some other food of `group` does not have.
+    // Few parts of food `i` that together tell it from every other food of `group`: each
+    // step takes the part that the most of the foods still alike lack (on a tie the earlier
+    // part, unless it is a droppable one and a later one is not).
     static std::set<size_t> Telling(const std::vector<TranslatedName>& names,
                                     const std::vector<size_t>& group, size_t i) {
+        // Parts compare with their remarks: "(loin and shoulder blade)" tells two apart.
+        auto key = [](const NamePart& p) { return p.text + QLatin1Char('(') + p.remarks; };
+        auto has = [&names, &key](size_t food, const QString& text) {
+            for (const NamePart& q : names[food].parts) {
+                if (key(q) == text) return true;
+            }
+            return false;
+        };
+        std::vector<size_t> alike;
+        for (const size_t other : group) {
+            if (other != i) alike.push_back(other);
+        }
         std::set<size_t> out;
         const std::vector<NamePart>& parts = names[i].parts;
-        for (size_t p = 1; p < parts.size(); ++p) {
-            for (const size_t other : group) {
-                if (other == i) continue;
-                bool has = false;
-                for (const NamePart& q : names[other].parts) has = has || q.text == parts[p].text;
-                if (!has) {
-                    out.insert(p);
-                    break;
+        while (!alike.empty()) {
+            size_t best = 0;
+            size_t bestCount = 0;
+            for (size_t p = 1; p < parts.size(); ++p) {
+                size_t count = 0;
+                for (const size_t other : alike) count += has(other, key(parts[p])) ? 0 : 1;
+                const bool better = count > bestCount ||
+                                    (count == bestCount && count > 0 && parts[best].droppable &&
+                                     !parts[p].droppable);
+                if (better) {
+                    best = p;
+                    bestCount = count;
                 }
             }
+            if (bestCount == 0) break;
+            out.insert(best);
+            std::vector<size_t> still;
+            for (const size_t other : alike) {
+                if (has(other, key(parts[best]))) still.push_back(other);
+            }
+            alike = still;
         }
         return out;
     }
