@@ -2,9 +2,10 @@
 // from the USDA National Nutrient Database for Standard Reference, Release 28:
 //   make_catalogue SR28_FOLDER TABLES_FOLDER OUTPUT_FOLDER
 // SR28_FOLDER holds foods.csv and weights.csv; TABLES_FOLDER the mapping tables (terms.tsv,
-// exchange_groups.tsv, household_units.tsv: tools/catalogue in the source tree). One record per food in SR's order (ascending NDB number), keys 1 to n. Prints a
-// report: cells without a value per field, values that did not fit, foods per exchange
-// group and per base unit, and how the names were made.
+// exchange_groups.tsv, household_units.tsv: tools/catalogue in the source tree). One record
+// per food in SR's order (ascending NDB number), keys 1 to n. Prints a report: cells without
+// a value per field, values that did not fit, foods per exchange group and per base unit,
+// and how the names were made.
 
 #include <algorithm>
 #include <cstdio>

@@ -85,7 +85,8 @@ TEST(SpanishNamer, TranslatesPartsPhraseFirstThenWordByWord) {
         {"CAMPBELL'S Red and White, chicken", "CAMPBELL'S Red and White, pollo"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(namer.Translate(QString::fromUtf8(c.english)).Full(), QString::fromUtf8(c.spanish))
+        EXPECT_EQ(namer.Translate(QString::fromUtf8(c.english)).Full(),
+                  QString::fromUtf8(c.spanish))
             << c.english;
     }
     for (const auto& [word, count] : namer.Missing()) ADD_FAILURE() << qPrintable(word);

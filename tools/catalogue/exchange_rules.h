@@ -26,7 +26,9 @@ public:
         auto rows = ReadTable(path);
         if (!rows.ok()) return rows.status();
         for (const QStringList& row : *rows) {
-            if (row.size() < 3 || (row[2] != QLatin1String("auto") && !groupNames.contains(row[2]))) {
+            const bool known = row.size() >= 3 && (row[2] == QLatin1String("auto") ||
+                                                   groupNames.contains(row[2]));
+            if (!known) {
                 return core::Status::Corruption(QStringLiteral("%1: bad rule \"%2\"")
                                                     .arg(path, row.join(QLatin1Char('|'))));
             }

@@ -8,8 +8,8 @@
 // flour" -> "harina de trigo integral"); adjectives agree with their noun, and adjectives
 // standing alone agree with the food, named by the first part. A second part that reads
 // on from the food's name joins the first without a comma ("Butter, salted" ->
-// "Mantequilla salada"). Words the dictionary lacks stay as SR writes them: brand names (capitals) on
-// purpose, anything else is counted in Missing(). Header-only.
+// "Mantequilla salada"). Words the dictionary lacks stay as SR writes them: brand names
+// (capitals) on purpose, anything else is counted in Missing(). Header-only.
 
 #include <map>
 #include <vector>

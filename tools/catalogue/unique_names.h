@@ -106,7 +106,9 @@ private:
     // Groups of foods (indexes) that share a name.
     static std::vector<std::vector<size_t>> Clashes(const QStringList& names) {
         std::map<QString, std::vector<size_t>> byName;
-        for (qsizetype i = 0; i < names.size(); ++i) byName[names[i].toLower()].push_back(size_t(i));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            byName[names[i].toLower()].push_back(size_t(i));
+        }
         std::vector<std::vector<size_t>> out;
         for (auto& [name, group] : byName) {
             if (group.size() > 1) out.push_back(group);
