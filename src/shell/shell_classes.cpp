@@ -3,6 +3,7 @@
 #include "platform/gui/class_registry.h"
 #include "resources/shell_images.h"
 #include "shell/datos_grales.h"
+#include "shell/doopenfile.h"
 #include "shell/help_about.h"
 #include "shell/mensaje.h"
 #include "shell/splash_screen.h"
@@ -44,6 +45,7 @@ void DeclareMainWindow() {
 void RegisterShellClasses() {
     InitShellImages();
     DeclareMainWindow();
+    RegisterBrowseWindow();
     gui::DeclareClass<DATOSGRALES>(QStringLiteral("DATOSGRALES"), QStringLiteral("DATAWINDOW"))
         .Creatable()
         .Method(QStringLiteral("POSTINIT"), &DATOSGRALES::POSTINIT)

@@ -1,0 +1,180 @@
+// Dropped table files: the browse window and the refusals.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/grid/b_browser.h"
+#include "platform/xbase/db_server.h"
+#include "shell/doopenfile.h"
+#include "shell/standard_shell_window.h"
+#include "shell/stddatawindow.h"
+#include "started_program.h"
+#include "test_support.h"
+
+namespace {
+
+QList<STDDATAWINDOW*> BrowseWindows() {
+    QList<STDDATAWINDOW*> out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* b = qobject_cast<STDDATAWINDOW*>(w)) out << b;
+    }
+    return out;
+}
+
+// A table with a text, a number and a memo field and two records.
+QString MakeTable(const QString& path) {
+    const xbase::FieldList fields = {{QStringLiteral("NOMBRE"), 'C', 20, 0},
+                                     {QStringLiteral("PRECIO"), 'N', 9, 2},
+                                     {QStringLiteral("NOTAS"), 'M', 10, 0}};
+    EXPECT_TRUE(xbase::DbServer::Create(path, fields).ok());
+    xbase::DbServer db(path, xbase::DbServer::Share::kExclusive);
+    for (const char* name : {"Arroz", "Frijol"}) {
+        EXPECT_TRUE(db.Append().ok());
+        EXPECT_TRUE(db.FieldPut(1, QString::fromUtf8(name)).ok());
+        EXPECT_TRUE(db.FieldPut(2, 12.5).ok());
+        EXPECT_TRUE(db.FieldPut(3, QStringLiteral("nota")).ok());
+    }
+    EXPECT_TRUE(db.Close().ok());
+    return path;
+}
+
+class BrowseWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_program.Start();
+        RegisterBrowseWindow();  // another test may have put its own opener in place
+        ASSERT_NE(m_program.shell(), nullptr);
+    }
+    void TearDown() override {
+        for (STDDATAWINDOW* w : BrowseWindows()) w->Destroy();
+        DrainEvents();
+        m_program.End();
+    }
+    QString Path(const char* name) const { return m_program.File(QString::fromUtf8(name)); }
+    notify::RecordingNotifier& notes() { return m_program.notifier(); }
+
+    StartedProgram m_program;
+};
+
+TEST_F(BrowseWindow, ADroppedTableOpensInFormViewCaptionedWithItsPath) {
+    const QString a = MakeTable(Path("uno.dbf"));
+    const QString b = MakeTable(Path("DOS.DBF"));
+    const QString c = MakeTable(Path("tres.Dbf"));
+    notes().clear();
+    m_program.shell()->DROP({a, b, c});
+    const QList<STDDATAWINDOW*> windows = BrowseWindows();
+    ASSERT_EQ(windows.size(), 3);
+    QStringList captions;
+    for (STDDATAWINDOW* w : windows) {
+        captions << w->Caption();
+        EXPECT_TRUE(w->InFormView());
+        EXPECT_TRUE(w->IsVisible());
+    }
+    captions.sort();
+    QStringList expected{"Browse Database: " + a, "Browse Database: " + b, "Browse Database: " + c};
+    expected.sort();
+    EXPECT_EQ(captions, expected);
+    EXPECT_TRUE(notes().entries().empty());
+    auto* name = qobject_cast<QLineEdit*>(windows[0]->FieldEdit(1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Arroz"));
+    EXPECT_NE(windows[0]->menu(), nullptr);
+}
+
+TEST_F(BrowseWindow, FilesThatAreNoTablesGiveTheBoxAndNoWindow) {
+    QFile text(Path("notas.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hola\n");
+    text.close();
+    // Damaged tables, each from a good one.
+    const QString shortFile = MakeTable(Path("corto.dbf"));
+    QFile::resize(shortFile, 20);
+    const QString badHeader = MakeTable(Path("cabecera.dbf"));
+    QByteArray bytes = testing_support::ReadFileBytes(badHeader);
+    bytes[8] = char(0xFF);  // header length far beyond the file
+    bytes[9] = char(0x7F);
+    testing_support::WriteFileBytes(badHeader, bytes);
+    const QString noMemo = MakeTable(Path("sinmemo.dbf"));
+    ASSERT_TRUE(QFile::remove(Path("sinmemo.fpt")) || QFile::remove(Path("sinmemo.FPT")));
+    ASSERT_TRUE(QDir(m_program.folder()).mkdir(QStringLiteral("carpeta.dbf")));
+    const QString folder = Path("carpeta.dbf");
+
+    struct Case {
+        QString file;
+        QString reason;  // "" : any reason
+    };
+    const Case cases[] = {{Path("notas.txt"), QStringLiteral("Not a DBF file")},
+                          {QStringLiteral("dbf"), QStringLiteral("Not a DBF file")},
+                          {shortFile, {}},
+                          {badHeader, {}},
+                          {noMemo, {}},
+                          {folder, QStringLiteral("Not a regular file")}};
+    for (const Case& c : cases) {
+        notes().clear();
+        EXPECT_EQ(DOOPENFILE(m_program.shell(), c.file), nullptr) << c.file.toStdString();
+        ASSERT_EQ(notes().entries().size(), 1u) << c.file.toStdString();
+        const auto& e = notes().entries()[0];
+        EXPECT_EQ(e.caption, QStringLiteral("File Open Error"));
+        EXPECT_EQ(e.icon, notify::Icon::kNone);
+        EXPECT_EQ(e.buttons, notify::Buttons::kOk);
+        const QString start = QStringLiteral("Cannot open ") + c.file + QStringLiteral(" - ");
+        EXPECT_TRUE(e.text.startsWith(start)) << e.text.toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(e.text, start + c.reason);
+        } else {
+            EXPECT_GT(e.text.size(), start.size() + 5) << "a reason is given";
+        }
+        EXPECT_TRUE(BrowseWindows().isEmpty()) << c.file.toStdString();
+    }
+    // Through a drop, the text file gives its box; a missing name is skipped silently.
+    notes().clear();
+    m_program.shell()->DROP({Path("notas.txt"), Path("nada.dbf")});
+    EXPECT_EQ(notes().texts(),
+              QStringList{QStringLiteral("Cannot open ") + Path("notas.txt") +
+                          QStringLiteral(" - Not a DBF file")});
+    EXPECT_TRUE(BrowseWindows().isEmpty());
+}
+
+TEST_F(BrowseWindow, FormAndTableViewsEditTheRecords) {
+    const QString path = MakeTable(Path("tarifas.dbf"));
+    STDDATAWINDOW* w = DOOPENFILE(m_program.shell(), path);
+    ASSERT_NE(w, nullptr);
+    auto* price = qobject_cast<QLineEdit*>(w->FieldEdit(2));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->text(), QStringLiteral("12.50"));
+    price->setText(QStringLiteral("99.9"));
+    Q_EMIT price->editingFinished();
+    w->VIEWTABLE();
+    EXPECT_FALSE(w->InFormView());
+    grid::bBrowser* browser = w->Browser();
+    EXPECT_EQ(browser->model()->rowCount(), 2);
+    EXPECT_EQ(browser->model()->index(0, 1).data().toString(), QStringLiteral("99.90"));
+    // Moving to the second row and back to the form shows that record.
+    browser->setCurrentIndex(browser->model()->index(1, 0));
+    w->VIEWFORM();
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w->FieldEdit(1))->text(), QStringLiteral("Frijol"));
+    w->FILECLOSE();
+    DrainEvents();
+    EXPECT_TRUE(BrowseWindows().isEmpty());
+    xbase::DbServer check(path, xbase::DbServer::Share::kExclusive);  // nothing holds it now
+    ASSERT_TRUE(check.Used());
+    EXPECT_EQ(check.FieldGet(2).number(), 99.9);
+}
+
+TEST_F(BrowseWindow, AHandedServerNamesTheCaptionAndReadOnlyTablesAreNotEdited) {
+    const QString path = MakeTable(Path("lista.dbf"));
+    xbase::DbServer server(path, xbase::DbServer::Share::kShared, true, QStringLiteral("LISTA"));
+    auto* w = new STDDATAWINDOW(m_program.shell(), path, false, &server);
+    EXPECT_EQ(w->Caption(), QStringLiteral("Browse Database: LISTA"));
+    EXPECT_FALSE(w->FieldEdit(1)->isEnabled());
+    EXPECT_FALSE(w->Browser()->Editable());
+    w->Destroy();
+    DrainEvents();
+    EXPECT_TRUE(server.Used());  // a handed server stays open when the window ends
+}
+
+}  // namespace
