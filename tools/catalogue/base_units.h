@@ -60,10 +60,11 @@ public:
                !kSolid.match(food.longDesc).hasMatch();
     }
 
-    // The most natural measure among `measures`: a counted piece, a slice, a clove, a stalk
-    // or a bunch first; then a cup; then spoons; then a can or a packet. Fats, sweeteners
-    // and other dense foods and spices are measured by the spoon before the cup, and
-    // liquids go by the cup or the spoon only. Weight of one unit = SR's grams / amount.
+    // The most natural measure among `measures`: a counted piece (of at most 1 kg), a slice,
+    // a clove, a stalk or a bunch first; then a cup; then spoons; then a can or a packet.
+    // Fats, sweeteners and other dense foods and spices are measured by the spoon before the
+    // cup, and liquids go by the cup or the spoon only. Weight of one unit = SR's grams /
+    // amount.
     BaseUnit Choose(const SrFood& food, const std::vector<SrMeasure>& measures) const {
         BaseUnit out;
         out.liquid = IsLiquid(food);
@@ -74,6 +75,8 @@ public:
             const QString unit = UnitOf(m.desc);
             const int rank = int(order.indexOf(unit));
             if (rank < 0 || rank >= best) continue;
+            // A whole watermelon or head of cabbage is no kitchen's counting unit.
+            if (unit == QLatin1String("pieza") && m.grams / m.amount > kHeaviestPiece) continue;
             best = rank;
             out.unit = unit;
             out.grams = m.grams / m.amount;
@@ -112,6 +115,8 @@ public:
     }
 
 private:
+    static constexpr double kHeaviestPiece = 1000;  // grams
+
     static QStringList Preference(const SrFood& food, bool liquid) {
         if (liquid) {
             return {QStringLiteral("taza"), QStringLiteral("lata"), QStringLiteral("cucharada"),
