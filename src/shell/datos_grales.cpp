@@ -1,5 +1,8 @@
 #include "shell/datos_grales.h"
 
+#include <utility>
+
+#include <QLabel>
 #include <QLineEdit>
 
 #include "data/general_data.h"
@@ -41,6 +44,12 @@ DATOSGRALES::DATOSGRALES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kDatosG
         if (auto* edit = qobject_cast<QLineEdit*>(Control(Name(name)))) {
             edit->setMaxLength(spec.Length());
         }
+    }
+    // A label's "&" letter moves to the edit beside it, as the form's mnemonics promise.
+    const std::pair<const char16_t*, const char16_t*> kBuddies[] = {{u"FIXEDTEXT1", u"CUSUARIO"},
+                                                                    {u"FIXEDTEXT3", u"CDIR1"}};
+    for (const auto& [label, edit] : kBuddies) {
+        if (auto* l = qobject_cast<QLabel*>(Control(Name(label)))) l->setBuddy(Control(Name(edit)));
     }
     POSTINIT();
 }

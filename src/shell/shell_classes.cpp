@@ -30,6 +30,17 @@ void DeclareMainWindow() {
         .Method(QStringLiteral("CLOSEALLCHILDREN"),
                 [](Main& w, const QVariantList&) { return QVariant(w.CLOSEALLCHILDREN()); })
         .Method(QStringLiteral("SHELLWITHCENTREDBITMAP"), &Main::SHELLWITHCENTREDBITMAP)
+        .Method(QStringLiteral("SHELLWITHGRADIENT"),
+                [](Main& w, const QVariantList& args) {
+                    w.SHELLWITHGRADIENT(args.isEmpty() ? QStringLiteral("Gradient Fill")
+                                                       : args[0].toString());
+                    return QVariant();
+                })
+        .Method(QStringLiteral("SHELLWITHTEXTUREDBITMAP"),
+                [](Main& w, const QVariantList& args) {
+                    w.SHELLWITHTEXTUREDBITMAP(args.isEmpty() ? QString() : args[0].toString());
+                    return QVariant();
+                })
         .Method(QStringLiteral("MENU_FILEPRINTERSETUP"), &Main::MENU_FILEPRINTERSETUP)
         .Method(QStringLiteral("MENU_RECETAS"), &Main::MENU_RECETAS)
         .Method(QStringLiteral("ABREBD"), &Main::ABREBD)

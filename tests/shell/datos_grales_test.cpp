@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,19 @@ TEST_F(DatosGralesTest, ARecordHeldElsewhereIsToldAndTheWindowKeepsItsTexts) {
 TEST_F(DatosGralesTest, EditsHoldSeventyCharacters) {
     Type(m_window, "CDIR3", QString(80, QLatin1Char('x')));
     EXPECT_EQ(m_window->CDIR3().size(), 70);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatosGralesTest, LabelMnemonicsMoveToTheirEdits) {
+    QApplication::setActiveWindow(m_program.shell());
+    m_window->Show();
+    QTest::keyClick(m_window, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CDIR1")));
+    QTest::keyClick(m_window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CUSUARIO")));
 }
 
 }  // namespace

@@ -260,6 +260,19 @@ TEST_F(ShellWindowTest, DroppedFilesThatExistGoToTheOpener) {
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Personal.DBF"), QStringLiteral("RecCateg.Dbf")}));
 }
 
+TEST_F(ShellWindowTest, TheFirstStartWindowsCommandsReachTheMainWindowsSlots) {
+    // The general-data window of a first start belongs to the application, not the main
+    // window; its catalogue commands still fill the main window's slots.
+    auto* general = new DATOSGRALES(nullptr);
+    general->Show();
+    ASSERT_EQ(m_main->ActiveChild(), general);
+    QTest::keyClick(general, Qt::Key_O, Qt::ControlModifier);
+    gui::Window* recipes = Slot(m_main->ORECETAS);
+    ASSERT_NE(recipes, nullptr);
+    EXPECT_EQ(recipes->owner(), m_main);
+    general->Destroy();
+}
+
 TEST_F(ShellWindowTest, ClosingTheMainWindowEndsItsChildrenAndClosesTheTables) {
     m_main->PRECETAS();
     m_main->PPROVEEDORES();
