@@ -79,14 +79,15 @@ private:
         QString s = n.Join(keep, true);
         if (s.size() <= m_max) return s;
         s = n.Join(keep, false, keepParts);
-        // Droppable parts first, then the others from the end; the parts that tell this food
-        // from another go only when there are none (a cut name keeps them in part).
-        const int passes = keepParts.empty() ? 3 : 2;
+        // Droppable parts first, then parts that only describe the food, then the other
+        // parts, each from the end; the parts that tell this food from another go only when
+        // there are none (a cut name keeps them in part).
+        const int passes = keepParts.empty() ? 4 : 3;
         for (int pass = 0; pass < passes && s.size() > m_max; ++pass) {
             for (size_t i = n.parts.size(); i-- > 1 && s.size() > m_max;) {
-                const bool protectedPart = keepParts.count(i) > 0;
-                if ((pass == 0 && (!n.parts[i].droppable || protectedPart)) ||
-                    (pass == 1 && protectedPart)) {
+                const NamePart& p = n.parts[i];
+                const bool spared = pass < 3 && keepParts.count(i) > 0;
+                if (spared || (pass == 0 && !p.droppable) || (pass == 1 && !p.describes)) {
                     continue;
                 }
                 keep[i] = false;
