@@ -1,5 +1,6 @@
 #include "platform/grid/b_data_column.h"
 
+#include <QPixmap>
 #include <QRect>
 
 namespace grid {
@@ -10,5 +11,7 @@ bDataColumn::bDataColumn(int fieldPos, const QString& caption)
 bDataColumn::~bDataColumn() = default;
 
 QRect bDataColumn::EditorRect(const QRect& cell) const { return cell; }
+
+QPixmap bDataColumn::TitleDecoration() const { return {}; }
 
 }  // namespace grid

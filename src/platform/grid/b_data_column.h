@@ -6,6 +6,7 @@
 #include "platform/xbase/fieldspec.h"
 #include "platform/xbase/value.h"
 
+class QPixmap;
 class QRect;
 class QWidget;
 
@@ -59,6 +60,8 @@ public:
     }
     // Where the editor goes, given the cell's rectangle.
     virtual QRect EditorRect(const QRect& cell) const;
+    // A picture shown in the column's title beside the caption; none by default.
+    virtual QPixmap TitleDecoration() const;
 
 private:
     int m_fieldPos;

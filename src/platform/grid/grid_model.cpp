@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBrush>
+#include <QPixmap>
 #include <QTimer>
 
 #include "platform/grid/b_browser.h"
@@ -183,6 +184,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return style.foreground.isValid() ? QVariant(QBrush(style.foreground)) : QVariant();
         case Qt::BackgroundRole:
             return style.background.isValid() ? QVariant(QBrush(style.background)) : QVariant();
+        case Qt::DecorationRole: {
+            const QPixmap picture = col->TitleDecoration();
+            return picture.isNull() ? QVariant() : QVariant(picture);
+        }
         default:
             return {};
     }
