@@ -12,3 +12,5 @@ extern const gui::DialogTemplate kSplashScreen;
 extern const gui::DialogTemplate kHelpAbout;
 // "Mensaje": the backup's modal dialog with its "Continuar" button.
 extern const gui::DialogTemplate kMensaje;
+// "PRestaura": the restore dialog with its grid of backup dates.
+extern const gui::DialogTemplate kPRestaura;

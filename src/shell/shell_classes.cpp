@@ -6,6 +6,7 @@
 #include "shell/doopenfile.h"
 #include "shell/help_about.h"
 #include "shell/mensaje.h"
+#include "shell/prestaura.h"
 #include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
 
@@ -69,4 +70,5 @@ void RegisterShellClasses() {
         .Method(QStringLiteral("TIMER"), &SPLASHSCREEN::TIMER);
     gui::DeclareClass<MENSAJE>(QStringLiteral("MENSAJE"), QStringLiteral("DIALOGWINDOW"))
         .Method(QStringLiteral("CONTINUAR"), &MENSAJE::CONTINUAR);
+    DeclarePrestaura();
 }

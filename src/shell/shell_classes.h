@@ -1,6 +1,7 @@
 #pragma once
 
 // Declares the shell's window classes and their named methods in the class registry: the main
-// window with its commands, the general-data window, About, the splash and the backup dialog.
+// window with its commands, the general-data window, About, the splash, the backup dialog and
+// the restore dialog.
 // Called once at start, before the main window is made; calling it again changes nothing.
 void RegisterShellClasses();
