@@ -54,6 +54,7 @@ catalogue::TermDictionary SmallDictionary() {
         {"apple", "manzana", "f", ""},         {"raw", "crudo", "a", ""},
         {"soy", "soya", "f", ""},              {"yogurt", "yogur", "m", ""},
         {"red", "rojo", "a", ""},             {"and", "y", "p", ""},
+        {"carbonated", "gaseoso", "a", ""},   {"cola", "refresco de cola", "m", ""},
     };
     for (const auto& r : rows) {
         EXPECT_TRUE(d.Add(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]),
@@ -79,6 +80,7 @@ TEST(SpanishNamer, TranslatesPartsPhraseFirstThenWordByWord) {
         {"Beef broth, with added salt", "Caldo de res con sal añadida"},
         // A heading does not set the gender; the food after it does.
         {"Beverages, coffee, brewed", "Bebida, café, preparado"},
+        {"Beverages, carbonated, cola", "Bebida gaseosa, refresco de cola"},
         // A plural the dictionary has in the singular; brands stay as written.
         {"Apples, raw", "Manzanas crudas"},
         {"SILK Vanilla soy yogurt", "Yogur de soya SILK Vanilla"},
@@ -121,6 +123,12 @@ TEST(UniqueNames, FitsTheWidthAndKeepsThePartsThatTellFoodsApart) {
                                   QStringLiteral("Queso, cheddar"),
                                   QStringLiteral("Queso, cheddar (2)")}));
     EXPECT_EQ(unique.numbered(), 1);
+
+    // A brand alone names no food: the part after it stays, cut if it must be.
+    catalogue::TranslatedName brand = Parts({"KEEBLER", "galletas de coco tostadas y azucaradas"});
+    brand.parts[0].brand = true;
+    EXPECT_EQ(catalogue::UniqueNames(30).Choose({brand}),
+              QStringList{QStringLiteral("KEEBLER, galletas de coco")});
 }
 
 catalogue::SrFood Food(const char* group, const char* desc,

@@ -111,7 +111,11 @@ private:
         for (const QString& e : english) {
             QString text = e;
             const QStringList remarks = TakeRemarks(text);
-            NamePart p = TranslatePart(text, food, true);
+            // A part that describes a heading agrees with it ("Bebida gaseosa").
+            const bool afterHeading = parts.size() == 1 && parts[0].heading;
+            const Agreement agree =
+                afterHeading ? Agreement{parts[0].feminine, parts[0].plural} : food;
+            NamePart p = TranslatePart(text, agree, true);
             QStringList done;
             for (const QString& r : remarks) {
                 for (const QString& sub : SplitParts(r)) {
@@ -322,7 +326,10 @@ private:
             if (firstGroup && head == nullptr) {
                 bool onlyLiteral = true;
                 for (const Item& it : group) onlyLiteral = onlyLiteral && it.literal;
-                if (onlyLiteral) part.describes = false;
+                if (onlyLiteral) {
+                    part.describes = false;
+                    part.brand = true;
+                }
             }
             firstGroup = false;
             group.clear();

@@ -17,6 +17,7 @@ struct NamePart {
     bool joins = false;      // describes and reads on from the food's name: an adjective, or
                              // a phrase that starts with a preposition ("con piel")
     bool heading = false;    // a heading such as "Bebida", not the food's gender
+    bool brand = false;      // only a brand name ("KEEBLER")
     bool droppable = false;  // left out first when the name does not fit
     bool feminine = false;
     bool plural = false;
@@ -40,7 +41,7 @@ struct TranslatedName {
             }
             if (text.isEmpty()) continue;
             if (!first) {
-                const bool glue = i == 1 && keep[0] && parts[i].joins && !parts[0].heading;
+                const bool glue = i == 1 && keep[0] && parts[i].joins;
                 out += glue ? QStringLiteral(" ") : QStringLiteral(", ");
             }
             out += text;

@@ -83,8 +83,10 @@ private:
         // parts, each from the end; the parts that tell this food from another go only when
         // there are none (a cut name keeps them in part).
         const int passes = keepParts.empty() ? 4 : 3;
+        // A heading or a brand alone does not name a food: the part after it stays.
+        const size_t first = n.parts[0].heading || n.parts[0].brand ? 2 : 1;
         for (int pass = 0; pass < passes && s.size() > m_max; ++pass) {
-            for (size_t i = n.parts.size(); i-- > 1 && s.size() > m_max;) {
+            for (size_t i = n.parts.size(); i-- > first && s.size() > m_max;) {
                 const NamePart& p = n.parts[i];
                 const bool spared = pass < 3 && keepParts.count(i) > 0;
                 if (spared || (pass == 0 && !p.droppable) || (pass == 1 && !p.describes)) {
