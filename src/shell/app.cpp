@@ -13,6 +13,7 @@
 #include "shell/aa_icono.h"
 #include "shell/datos_grales.h"
 #include "shell/folder_settings.h"
+#include "shell/printer_profile_setup.h"
 #include "shell/report_globals.h"
 #include "shell/rpreport2.h"
 #include "shell/shell_classes.h"
@@ -58,6 +59,9 @@ void APP::PrepareData() {
 
 STANDARDSHELLWINDOW* APP::OpenMainWindow() {
     QApplication::setWindowIcon(AA_ICONO());
+    // The reports print on the default printer the program's profile names; the main window's
+    // printing device is made for it.
+    SetUpPrinterProfile();
     auto* main = new STANDARDSHELLWINDOW(nullptr);
     setMainWindow(main);
     WINCENTRE2(main);

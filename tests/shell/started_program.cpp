@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "data/startup_checks.h"
+#include "platform/report/printer_profile.h"
 #include "shell/standard_shell_window.h"
 #include "shell/rpreport2.h"
 
@@ -11,6 +12,8 @@ StartedProgram::StartedProgram() : m_temp(std::make_unique<QTemporaryDir>()) {
     m_folder = m_temp->path();
     m_savedCurrent = QDir::currentPath();
     QDir::setCurrent(m_folder);
+    m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_savedPause = SPLASHSCREEN::SetPause([](int) {});
     m_app = std::make_unique<APP>();
     m_app->SetResourceFolder(QStringLiteral(TALVENORA_RESOURCES_DIR "/shipped"));
@@ -30,6 +33,12 @@ StartedProgram::~StartedProgram() {
     GBASESNUEVAS = false;
     SetDataFolder(QString());
     QDir::setCurrent(m_savedCurrent);
+    report::PrinterProfile::SetCurrentPath(QString());
+    if (m_savedConfigHome.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", m_savedConfigHome);
+    }
 }
 
 void StartedProgram::Start() {

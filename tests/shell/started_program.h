@@ -12,7 +12,8 @@
 
 // The program started on a data folder of its own, as main() starts it but without the event
 // loop: a temporary folder (or a given one) is the current folder, the shipped files come from
-// the source tree, the splash does not pause, and messages and file dialogs are recorded.
+// the source tree, the splash does not pause, messages and file dialogs are recorded, and the
+// configuration folder (the printer profile "WIN.INI") is a temporary one.
 // Ending it closes the main window as the user does and puts the current folder back.
 class StartedProgram {
 public:
@@ -36,6 +37,8 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
+    QTemporaryDir m_config;
+    QByteArray m_savedConfigHome;
     QString m_folder;
     QString m_savedCurrent;
     notify::RecordingNotifier m_notifier;

@@ -16,6 +16,7 @@
 #include "data/shared_servers.h"
 #include "data/startup_checks.h"
 #include "platform/gui/mdi_client.h"
+#include "platform/report/printer_profile.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
 #include "shell/about_version.h"
@@ -25,6 +26,7 @@
 #include "shell/mdi_background.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_window.h"
+#include "shell/win_ini_filespec.h"
 #include "started_program.h"
 #include "test_support.h"
 
@@ -173,6 +175,8 @@ TEST(Startup, TheMainWindowShowsToolbarBackgroundClockAndIcon) {
     EXPECT_FALSE(main->ClockText().isEmpty());
     EXPECT_FALSE(main->windowIcon().isNull());
     EXPECT_NE(main->PRINTER(), nullptr);
+    // Reports print by the program's own printer profile.
+    EXPECT_EQ(report::PrinterProfile::CurrentPath(), WININIFILESPEC().FULLPATH());
     EXPECT_TRUE(xbase::DbServer::DeletedHidden());
     EXPECT_EQ(xbase::Decimals(), 6);
 }
