@@ -133,8 +133,12 @@ private:
             return pieces + QStringList{QStringLiteral("cucharadita"), QStringLiteral("cucharada"),
                                         QStringLiteral("pizca"), QStringLiteral("taza")} + rest;
         }
+        // Honey, syrups and jams, and salty sauces such as catsup, go by the spoon too.
         const bool dense = food.group == QLatin1String("0400") ||
-                           food.ValueOr0("FAT_204") >= 40 || food.ValueOr0("ENERC_KCAL_208") >= 500;
+                           food.ValueOr0("FAT_204") >= 40 ||
+                           food.ValueOr0("ENERC_KCAL_208") >= 500 ||
+                           food.ValueOr0("SUGAR_269") >= 60 ||
+                           (food.ValueOr0("NA_307") >= 900 && food.ValueOr0("WATER_255") < 85);
         if (dense) {
             return pieces + QStringList{QStringLiteral("cucharada"), QStringLiteral("cucharadita"),
                                         QStringLiteral("taza")} + rest;
