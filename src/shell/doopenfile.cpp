@@ -5,6 +5,7 @@
 #include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
 #include "platform/notify/notifier.h"
+#include "platform/notify/prompter.h"
 #include "platform/xbase/db_server.h"
 #include "shell/standard_shell_window.h"
 #include "shell/stddatawindow.h"
@@ -45,6 +46,14 @@ STDDATAWINDOW* DOOPENFILE(gui::Window* oShell, const QString& cFile, bool lReadO
     return window;
 }
 
+void FILEOPEN(gui::Window* oShell) {
+    notify::FileRequest request;
+    request.kind = notify::FileRequest::Kind::kOpen;
+    request.filters = {QStringLiteral("*.dbf")};
+    const QString chosen = notify::CurrentPrompter().Ask(request);
+    if (!chosen.isEmpty()) DOOPENFILE(oShell, chosen, false);
+}
+
 void RegisterBrowseWindow() {
     grid::RegisterControlKinds();
     gui::DeclareClass<STDDATAWINDOW>(QStringLiteral("STDDATAWINDOW"), QStringLiteral("DATAWINDOW"))
@@ -56,5 +65,9 @@ void RegisterBrowseWindow() {
                                            QStringLiteral("SHELLWINDOW"))
         .Method(QStringLiteral("DOOPENFILE"), [](STANDARDSHELLWINDOW& w, const QVariantList& args) {
             return QVariant(DOOPENFILE(&w, args.value(0).toString(), args.value(1).toBool()) != nullptr);
+        })
+        .Method(QStringLiteral("FILEOPEN"), [](STANDARDSHELLWINDOW& w, const QVariantList&) {
+            FILEOPEN(&w);
+            return QVariant();
         });
 }

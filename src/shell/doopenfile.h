@@ -14,6 +14,10 @@ class STDDATAWINDOW;
 // Returns the window, or nullptr when refused.
 STDDATAWINDOW* DOOPENFILE(gui::Window* oShell, const QString& cFile, bool lReadOnly = false);
 
-// Declares STDDATAWINDOW with its commands, the method DOOPENFILE (file, read-only) of the
-// main window's class, and the grid's control kind. Called once at start.
+// The main window's file-open command: asks for a table ("*.dbf") and opens the chosen one
+// with DOOPENFILE. The file request has no read-only choice, so the table opens for writing.
+void FILEOPEN(gui::Window* oShell);
+
+// Declares STDDATAWINDOW with its commands, the methods DOOPENFILE (file, read-only) and
+// FILEOPEN of the main window's class, and the grid's control kind. Called once at start.
 void RegisterBrowseWindow();

@@ -139,6 +139,18 @@ TEST_F(BrowseWindow, FilesThatAreNoTablesGiveTheBoxAndNoWindow) {
     EXPECT_TRUE(BrowseWindows().isEmpty());
 }
 
+TEST_F(BrowseWindow, TheFileOpenCommandAsksForATableAndOpensIt) {
+    const QString path = MakeTable(Path("pedido.dbf"));
+    m_program.prompter().ScriptAnswer(path);
+    m_program.shell()->Send(QStringLiteral("FILEOPEN"));
+    ASSERT_EQ(m_program.prompter().requests().size(), 1u);
+    EXPECT_EQ(m_program.prompter().requests()[0].filters, QStringList{QStringLiteral("*.dbf")});
+    ASSERT_EQ(BrowseWindows().size(), 1);
+    EXPECT_EQ(BrowseWindows()[0]->Caption(), QStringLiteral("Browse Database: ") + path);
+    m_program.shell()->Send(QStringLiteral("FILEOPEN"));  // cancelled: nothing more
+    EXPECT_EQ(BrowseWindows().size(), 1);
+}
+
 TEST_F(BrowseWindow, FormAndTableViewsEditTheRecords) {
     const QString path = MakeTable(Path("tarifas.dbf"));
     STDDATAWINDOW* w = DOOPENFILE(m_program.shell(), path);

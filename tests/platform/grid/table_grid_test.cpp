@@ -68,6 +68,26 @@ TEST_F(TableGrid, ASoftSeekMovesTheCurrentRow) {
     EXPECT_EQ(m_db.FieldGet(1).string().trimmed(), QStringLiteral("Kiwi"));
 }
 
+TEST_F(TableGrid, TypingInASearchEditMovesTheListAndNeverFilters) {
+    // The catalogue windows' search: every change seeks the trimmed text softly, then redraws.
+    QLineEdit search(&m_w.window);
+    QObject::connect(&search, &QLineEdit::textChanged, [this](const QString& text) {
+        m_db.Seek(xbase::Value(text.trimmed()), true);
+        m_w.grid->Redraw();
+    });
+    search.show();
+    const struct {
+        const char* typed;
+        const char* current;
+    } steps[] = {{"M", "Mango"}, {"a", "Mango"}, {"n", "Mango"}, {"z", "Manzana"}, {"x", "Pera"}};
+    for (const auto& step : steps) {
+        QTest::keyClicks(&search, QString::fromUtf8(step.typed));
+        const int row = m_w.grid->currentIndex().row();
+        EXPECT_EQ(m_w.Text(row, 0), QString::fromUtf8(step.current)) << step.typed;
+        EXPECT_EQ(m_w.grid->model()->rowCount(), 7);
+    }
+}
+
 TEST_F(TableGrid, TypingEditsTheRecordOfTheRowAfterTheListWasResorted) {
     m_w.grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
     // Row 0 is Higo (record 6). Rename it so that it sorts last.
