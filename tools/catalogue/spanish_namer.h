@@ -82,10 +82,10 @@ private:
         return remarks;
     }
 
-    // SR names some foods over two or three parts ("Beans, snap" is a green bean); the
+    // SR names some foods over two to four parts ("Beans, snap" is a green bean); the
     // dictionary holds those with their commas, and they become one part.
     QStringList JoinNamedParts(QStringList parts) const {
-        for (qsizetype k = std::min<qsizetype>(3, parts.size()); k >= 2; --k) {
+        for (qsizetype k = std::min<qsizetype>(4, parts.size()); k >= 2; --k) {
             const QString key = parts.mid(0, k).join(QStringLiteral(", "));
             if (key.contains(QLatin1Char('(')) || !m_terms.Find(key)) continue;
             parts = QStringList{key} + parts.mid(k);
@@ -119,7 +119,9 @@ private:
             QStringList done;
             for (const QString& r : remarks) {
                 for (const QString& sub : SplitParts(r)) {
-                    done.push_back(TranslatePart(sub, food, true).text);
+                    // "Yambean (jicama)": a remark that says the name again is left out.
+                    const QString said = TranslatePart(sub, food, true).text;
+                    if (said.compare(p.text, Qt::CaseInsensitive) != 0) done.push_back(said);
                 }
             }
             p.remarks = done.join(QStringLiteral(", "));
