@@ -16,6 +16,7 @@
 #include "data/shared_servers.h"
 #include "data/startup_checks.h"
 #include "platform/gui/mdi_client.h"
+#include "platform/gui/menu.h"
 #include "platform/report/printer_profile.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
@@ -150,6 +151,40 @@ TEST(Startup, ALaterStartAndEndChangesNoFile) {
     for (const QString& name : before.keys()) {
         EXPECT_TRUE(before[name] == after[name]) << name.toStdString() << " changed";
     }
+}
+
+TEST(Startup, ADamagedGeneralDataTableIsToldAndLeftAsItIs) {
+    QTemporaryDir data;
+    {
+        StartedProgram first(data.path());
+        first.Start();
+    }
+    const QString table = QDir(data.path()).filePath(QStringLiteral("TalvenoraSA.DBF"));
+    const QByteArray damaged = QByteArray("\x03\x7a\x0c\x11", 4) + QByteArray(40, '\xff');
+    testing_support::WriteFileBytes(table, damaged);
+    StartedProgram program(data.path());
+    program.Start();
+    ASSERT_NE(program.shell(), nullptr);
+    EXPECT_FALSE(program.notifier().entries().empty());
+    for (const QString& text : program.notifier().texts()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("TalvenoraSA"), Qt::CaseInsensitive))
+            << text.toStdString();
+    }
+    EXPECT_EQ(GUSUARIO, QString());
+    // The general-data window says it cannot open the table and writes nothing.
+    program.notifier().clear();
+    program.shell()->menu()->Choose(26693);
+    ASSERT_EQ(program.notifier().entries().size(), 1u);
+    EXPECT_EQ(testing_support::ReadFileBytes(table), damaged);
+}
+
+TEST(Startup, TheRunEndsWithSalida) {
+    StartedProgram program;
+    program.Start();
+    STANDARDSHELLWINDOW* main = program.shell();
+    QTimer::singleShot(0, main, [main] { main->menu()->Choose(26702); });  // "&Salida"
+    EXPECT_EQ(program.app().Exec(), 0);
+    EXPECT_EQ(GDBGENERAL, nullptr);
 }
 
 TEST(Startup, FolderSettingsComeFromMarquellIni) {
