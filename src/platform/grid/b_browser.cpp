@@ -41,7 +41,10 @@ bBrowser::bBrowser(QWidget* parent)
 }
 
 bBrowser::~bBrowser() {
+    // Focus moves while the children go; this object must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
     if (m_source) m_source->Detach(this);
+    m_source = nullptr;
 }
 
 // ---- Binding ---------------------------------------------------------------------------

@@ -108,7 +108,12 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     event.Control = this;
     event.EditCell = {index.column() + 1, index.row() + 1, recNo};
     event.EditControl = editor;
+    RowSource* source = m_source;
     RaiseCellEdit(event);
+    // The handler may have bound the grid anew (the old source may be gone): the edit then
+    // has nowhere to go.
+    col = GetOpenColumn(index.column() + 1);
+    if (!col || m_source != source) return;
     core::Status s = m_source->PutField(col->FieldPos(), *value);
     core::Status e = m_source->EndEdit();
     if (!s.ok() || !e.ok()) ShowError((s.ok() ? e : s).message());

@@ -196,6 +196,45 @@ TEST_F(ArrayGrid, ASearchOnTheArraysOrderMovesTheCurrentRow) {
     EXPECT_EQ(m_w.grid->currentIndex().row(), 1);
 }
 
+TEST(GridLook, ViewStylesPicturesAndCheckBoxesShowInTheCells) {
+    bArrayServer rows({{Value(12.4), Value(true)}},
+                      {{QStringLiteral("Pct"), 'N', 5, 1}, {QStringLiteral("Agua"), 'L', 1, 0}});
+    grid::bBrowser g;
+    g.Use(&rows);
+    grid::bViewStyle caption = g.CaptionView();
+    caption.alignment = 3;
+    g.SetCaptionView(caption);
+    grid::bViewStyle data = g.DataView();
+    data.alignment = 3;
+    data.gridLines = false;
+    data.foreground = Qt::darkBlue;
+    g.SetDataView(data);
+    g.GetOpenColumn(1)->SetPicture(QStringLiteral("999%"));
+    g.GetOpenColumn(2)->SetCheckBox(true);
+    g.GetOpenColumn(2)->SetAlignment(1);
+    QAbstractItemModel* m = g.model();
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral(" 12%"));
+    EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(m->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(m->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_TRUE(m->index(0, 1).data().isNull());
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkBlue));
+    EXPECT_FALSE(g.showGrid());
+    // Clicking the box of an editable check-box column writes the logical value.
+    EXPECT_TRUE(m->setData(m->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(rows.rows()[0][1], Value(false));
+    // Fitting a column to its content gives room for its caption and its field.
+    g.GetOpenColumn(1)->SetCaption(QStringLiteral("Porcentaje de energía"));
+    g.GetOpenColumn(1)->SetWidth(grid::bDataColumn::kFitToContent);
+    g.Recalculate();
+    EXPECT_EQ(g.columnWidth(0), g.ContentWidth(*g.GetOpenColumn(1)));
+    EXPECT_GT(g.columnWidth(0), QFontMetrics(g.CaptionView().font).horizontalAdvance(QStringLiteral("Porcentaje")));
+}
+
 TEST(GridControlKind, TemplatesMakeGridsByKindName) {
     grid::RegisterControlKinds();
     QWidget canvas;
