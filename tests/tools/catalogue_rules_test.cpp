@@ -36,6 +36,10 @@ TEST(SpanishGrammar, MakesPluralsAndFeminines) {
     }
     EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("bajo en grasa"), true, true),
               QStringLiteral("bajas en grasa"));
+    EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("ligeramente salado"), true, true),
+              QStringLiteral("ligeramente saladas"));
+    EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("extra magro"), true, false),
+              QStringLiteral("extra magra"));
 }
 
 catalogue::TermDictionary SmallDictionary() {

@@ -68,14 +68,21 @@ public:
         if (w.endsWith(QStringLiteral("án"))) return w.left(w.size() - 2) + QStringLiteral("ana");
         return w;
     }
-    // Changes the first word of `phrase` ("bajo en grasa" -> "bajas en grasa").
+    // Changes the adjective that leads `phrase` ("bajo en grasa" -> "bajas en grasa"),
+    // passing over the adverbs in front of it ("ligeramente salado", "extra magro").
     static QString Agree(const QString& phrase, bool feminine, bool plural) {
-        const qsizetype space = phrase.indexOf(QLatin1Char(' '));
-        QString first = space < 0 ? phrase : phrase.left(space);
-        const QString rest = space < 0 ? QString() : phrase.mid(space);
-        if (feminine) first = FeminineWord(first);
-        if (plural) first = PluralWord(first);
-        return first + rest;
+        QStringList words = phrase.split(QLatin1Char(' '));
+        qsizetype i = 0;
+        while (i + 1 < words.size() && IsAdverb(words[i])) ++i;
+        if (feminine) words[i] = FeminineWord(words[i]);
+        if (plural) words[i] = PluralWord(words[i]);
+        return words.join(QLatin1Char(' '));
+    }
+    static bool IsAdverb(const QString& w) {
+        static const QStringList kAdverbs{QStringLiteral("extra"), QStringLiteral("muy"),
+                                          QStringLiteral("más"),   QStringLiteral("menos"),
+                                          QStringLiteral("recién"), QStringLiteral("semi")};
+        return w.endsWith(QStringLiteral("mente")) || kAdverbs.contains(w);
     }
 };
 
