@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +86,18 @@ TEST_F(BrowseWindow, ADroppedTableOpensInFormViewCaptionedWithItsPath) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), QStringLiteral("Arroz"));
     EXPECT_NE(windows[0]->menu(), nullptr);
+}
+
+TEST_F(BrowseWindow, ADropEventOnTheMainWindowOpensTheTable) {
+    const QString path = MakeTable(Path("cuatro.dbf"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's handler: the application passes drops on only during a drag.
+    static_cast<QObject*>(m_program.shell())->event(&drop);
+    ASSERT_EQ(BrowseWindows().size(), 1);
+    EXPECT_EQ(BrowseWindows()[0]->Caption(), QStringLiteral("Browse Database: ") + path);
+    EXPECT_TRUE(BrowseWindows()[0]->InFormView());
 }
 
 TEST_F(BrowseWindow, FilesThatAreNoTablesGiveTheBoxAndNoWindow) {
