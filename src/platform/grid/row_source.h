@@ -28,7 +28,7 @@ public:
     virtual ~RowSource();
 
     virtual int FieldCount() const = 0;
-    // The description of field `pos` (name, type, width, decimals); a blank spec when out of
+    // The description of field `pos` (name, type, width, decimals); a blank one when out of
     // range.
     virtual xbase::FieldSpec Field(int pos) const = 0;
 
