@@ -58,6 +58,7 @@ catalogue::TermDictionary SmallDictionary() {
         {"apple", "manzana", "f", ""},         {"raw", "crudo", "a", ""},
         {"soy", "soya", "f", ""},              {"yogurt", "yogur", "m", ""},
         {"red", "rojo", "a", ""},             {"and", "y", "p", ""},
+        {"fish", "pescado", "m*^", ""},       {"tilapia", "tilapia", "f", ""},
         {"carbonated", "gaseoso", "a", ""},   {"cola", "refresco de cola", "m", ""},
     };
     for (const auto& r : rows) {
@@ -85,6 +86,8 @@ TEST(SpanishNamer, TranslatesPartsPhraseFirstThenWordByWord) {
         // A heading does not set the gender; the food after it does.
         {"Beverages, coffee, brewed", "Bebida, café, preparado"},
         {"Beverages, carbonated, cola", "Bebida gaseosa, refresco de cola"},
+        // "Fish" gives way to the fish it names.
+        {"Fish, tilapia, raw", "Tilapia cruda"},
         // A plural the dictionary has in the singular; brands stay as written.
         {"Apples, raw", "Manzanas crudas"},
         {"SILK Vanilla soy yogurt", "Yogur de soya SILK Vanilla"},

@@ -127,6 +127,9 @@ private:
             p.remarks = done.join(QStringLiteral(", "));
             parts.push_back(p);
         }
+        const bool named = parts.size() >= 2 && !parts[1].describes && !parts[1].brand &&
+                           !parts[1].heading && parts[0].remarks.isEmpty();
+        if (parts[0].yields && named) parts.erase(parts.begin());
         return parts;
     }
 
@@ -297,6 +300,7 @@ private:
         if (const auto whole = m_terms.Find(english.simplified(), BrandLike(english))) {
             part.heading = whole->heading;
             part.droppable = whole->droppable;
+            part.yields = whole->yields;
             if (whole->kind == TermKind::kNoun) {
                 part.describes = false;
                 part.text = whole->spanish;

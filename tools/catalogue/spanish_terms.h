@@ -9,7 +9,9 @@
 //         x             text that never changes ("sin sal", "light");
 //         p             a connector between word groups ("con", "sin", "y");
 //   flags after the kind: * a heading ("Beverages") that does not set the name's gender;
-//                         ~ left out first when the name does not fit.
+//                         ~ left out first when the name does not fit;
+//                         ^ a first part that gives way to the food the next part names
+//                           ("Fish, tilapia" is "Tilapia").
 //   The modifier form is what a noun becomes in front of another ("beef" in "beef broth":
 //   "de res"); without one it is "de" and the noun.
 // An English key with capitals matches only that spelling (brand-like words such as "NFS");
@@ -36,6 +38,7 @@ struct Term {
     QString modifier;
     bool heading = false;
     bool droppable = false;
+    bool yields = false;
 };
 
 // Spanish number and gender changes for the dictionary's words.
@@ -97,7 +100,8 @@ public:
         QString k = kind;
         t.heading = k.contains(QLatin1Char('*'));
         t.droppable = k.contains(QLatin1Char('~'));
-        k.remove(QLatin1Char('*')).remove(QLatin1Char('~'));
+        t.yields = k.contains(QLatin1Char('^'));
+        k.remove(QLatin1Char('*')).remove(QLatin1Char('~')).remove(QLatin1Char('^'));
         if (k == QLatin1String("m") || k == QLatin1String("f") || k == QLatin1String("mp") ||
             k == QLatin1String("fp")) {
             t.kind = TermKind::kNoun;

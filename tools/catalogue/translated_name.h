@@ -18,6 +18,7 @@ struct NamePart {
                              // a phrase that starts with a preposition ("con piel")
     bool heading = false;    // a heading such as "Bebida", not the food's gender
     bool brand = false;      // only a brand name ("KEEBLER")
+    bool yields = false;     // a first part that gives way to a food named after it
     bool droppable = false;  // left out first when the name does not fit
     bool feminine = false;
     bool plural = false;
