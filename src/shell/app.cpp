@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "data/lookup_lists.h"
+#include "data/quantities_registration.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/shipped_files.h"
@@ -21,7 +22,12 @@
 #include "shell/standard_shell_window.h"
 #include "shell/window_centring.h"
 
-APP::APP() { RegisterShellClasses(); }
+APP::APP() {
+    RegisterShellClasses();
+    // Report files call these by name.
+    RegisterLookupFunctions();
+    RegisterQuantityFunctions();
+}
 
 APP::~APP() = default;
 
