@@ -193,11 +193,17 @@ core::Status CdxBag::Refresh() {
     return Load();
 }
 
-core::Status CdxBag::Read(const std::function<core::Status()>& op) {
+core::Status CdxBag::Read(const std::function<core::Status()>& op, bool walking) {
     if (!m_shared || m_inUpdate) return op();
-    CdxStamp stamp;
-    if (auto s = ReadStamp(&stamp); !s.ok()) return s;
-    if (stamp == m_stamp) {
+    bool current = walking;
+    if (!walking) {
+        CdxStamp stamp;
+        if (auto s = ReadStamp(&stamp); !s.ok()) return s;
+        current = stamp == m_stamp;
+    }
+    // The cache always holds pages of one state of the bag: pages are read only under the
+    // lock, right after the counter was checked.
+    if (current) {
         m_pager.SetMissesRefused(true);
         core::Status s = op();
         m_pager.SetMissesRefused(false);

@@ -54,7 +54,9 @@ public:
     // Runs `op`, which reads through tag trees and cursors only. In shared use the cache is
     // checked against the change counter first; when `op` needs pages that are not cached it
     // runs again under the read lock. `op` must not change anything but cursors.
-    core::Status Read(const std::function<core::Status()>& op);
+    // `walking` (a step of a walk) uses the cached pages without reading the counter: a walk
+    // goes on in the bag as it was at its start, until it needs a page it has not read.
+    core::Status Read(const std::function<core::Status()>& op, bool walking = false);
 
     // Brackets a change (inserting and removing keys, adding tags). Shared: takes the write
     // lock and refreshes; EndUpdate writes everything and releases it. Exclusive: EndUpdate

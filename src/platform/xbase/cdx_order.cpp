@@ -17,21 +17,20 @@ core::Status CdxOrder::Bottom(CdxCursor* c) {
     });
 }
 
-core::Status CdxOrder::Next(CdxCursor* c) {
+core::Status CdxOrder::Next(CdxCursor* c) { return Step(c, !descending()); }
+core::Status CdxOrder::Prev(CdxCursor* c) { return Step(c, descending()); }
+
+core::Status CdxOrder::Step(CdxCursor* c, bool forward) {
     // The cursor is copied so that a rerun under the lock starts from the same place.
     const CdxCursor start = *c;
-    return m_bag->Read([&] {
+    auto op = [&] {
         *c = start;
-        return descending() ? m_tag->tree().Prev(c) : m_tag->tree().Next(c);
-    });
-}
-
-core::Status CdxOrder::Prev(CdxCursor* c) {
-    const CdxCursor start = *c;
-    return m_bag->Read([&] {
-        *c = start;
-        return descending() ? m_tag->tree().Next(c) : m_tag->tree().Prev(c);
-    });
+        return forward ? m_tag->tree().Next(c) : m_tag->tree().Prev(c);
+    };
+    // A step trusts the pages read for the walk so far; at an end of the order it looks
+    // whether others added keys before saying there are no more.
+    if (auto s = m_bag->Read(op, true); !s.ok() || c->valid) return s;
+    return m_bag->Read(op);
 }
 
 core::Status CdxOrder::Place(CdxCursor* c, const QByteArray& key, uint32_t record) {

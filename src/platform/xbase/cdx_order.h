@@ -23,7 +23,9 @@ public:
 
     core::Status Top(CdxCursor* c);
     core::Status Bottom(CdxCursor* c);
-    // One step in the order; the cursor becomes invalid past either end.
+    // One step in the order; the cursor becomes invalid past either end. A step goes on in
+    // the pages this walk has read (other processes' changes show from the next Top, Bottom,
+    // Seek or Place on, or when the step needs a page not read yet, or at an end).
     core::Status Next(CdxCursor* c);
     core::Status Prev(CdxCursor* c);
     // Places the cursor on (key, record), or on the next pair in physical order when the tag
@@ -47,6 +49,9 @@ public:
     static bool Matches(const CdxCursor& c, const QByteArray& prefix);
 
 private:
+    // One step in physical order (forward: ascending).
+    core::Status Step(CdxCursor* c, bool forward);
+
     CdxBag* m_bag;
     CdxTag* m_tag;
 };

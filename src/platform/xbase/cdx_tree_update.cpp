@@ -1,6 +1,10 @@
 // Changes to a CdxTree: insert with splits, remove with merges, and the bulk build.
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
 
+#include "platform/core/bytes.h"
 #include "platform/xbase/cdx_tree.h"
 
 namespace xbase {
@@ -234,19 +238,108 @@ void CdxKeyList::Add(const uint8_t* key, uint32_t record) {
     records.push_back(record);
 }
 
+namespace {
+
+// Keys of up to 12 bytes sort with their record number packed behind them into one 128-bit
+// value: the comparisons stay in registers and the sorted values give keys and records back
+// without looking anything up.
+struct PackedKey {
+    uint64_t high;  // key bytes 0-7
+    uint64_t low;   // key bytes 8-11, then the record number
+    bool operator<(const PackedKey& o) const {
+        return high < o.high || (high == o.high && low < o.low);
+    }
+};
+
+constexpr size_t kPackedKeyBytes = 12;
+
+// Byte `p` (0 = most significant) of a packed key.
+inline unsigned PackedByte(const PackedKey& k, int p) {
+    return p < 8 ? unsigned(k.high >> (56 - 8 * p)) & 0xFF
+                 : unsigned(k.low >> (56 - 8 * (p - 8))) & 0xFF;
+}
+
+// A stable least-significant-byte-first radix sort: a byte that is the same in every key
+// (blanks of right-aligned numbers, the pad) costs no pass, and when the records already
+// come in ascending order their bytes need none either.
+void RadixSort(std::vector<PackedKey>& items, bool recordsAscending) {
+    const size_t n = items.size();
+    std::vector<std::array<uint32_t, 256>> counts(16);
+    for (auto& c : counts) c.fill(0);
+    for (const PackedKey& k : items) {
+        for (int p = 0; p < 16; ++p) ++counts[size_t(p)][PackedByte(k, p)];
+    }
+    std::unique_ptr<PackedKey[]> spare(new PackedKey[n]);
+    PackedKey* src = items.data();
+    PackedKey* dst = spare.get();
+    for (int p = 15; p >= 0; --p) {
+        if (p >= 12 && recordsAscending) continue;
+        auto& c = counts[size_t(p)];
+        if (std::find(c.begin(), c.end(), uint32_t(n)) != c.end()) continue;
+        uint32_t at = 0;
+        for (uint32_t& bucket : c) at += std::exchange(bucket, at);
+        for (size_t i = 0; i < n; ++i) dst[c[PackedByte(src[i], p)]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != items.data()) std::copy(src, src + n, items.data());
+}
+
+void SortPacked(CdxKeyList& list) {
+    const size_t len = size_t(list.keyLength);
+    std::vector<PackedKey> items;
+    items.reserve(list.size());
+    bool ascending = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        uint8_t head[16] = {};
+        std::memcpy(head, list.key(i), len);
+        items.push_back({core::LoadBe64(head),
+                         (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]});
+        ascending = ascending && (i == 0 || list.records[i - 1] <= list.records[i]);
+    }
+    if (items.size() < 1024) {
+        std::sort(items.begin(), items.end());
+    } else {
+        RadixSort(items, ascending);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint8_t head[16];
+        core::StoreBe64(head, items[i].high);
+        core::StoreBe64(head + 8, items[i].low);
+        std::memcpy(list.keys.data() + i * len, head, len);
+        list.records[i] = uint32_t(items[i].low);
+    }
+}
+
+}  // namespace
+
 void CdxKeyList::Sort() {
-    std::vector<uint32_t> order(size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    if (size_t(keyLength) <= kPackedKeyBytes) {
+        SortPacked(*this);
+        return;
+    }
+    // Longer keys: items carry the first 8 key bytes as a number; only equal heads look at
+    // the rest of the key.
+    struct Item {
+        uint64_t head;
+        uint32_t index;
+    };
     const size_t len = size_t(keyLength);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = std::memcmp(key(a), key(b), len);
-        return c != 0 ? c < 0 : records[a] < records[b];
+    std::vector<Item> items;
+    items.reserve(size());
+    for (size_t i = 0; i < size(); ++i) items.push_back({core::LoadBe64(key(i)), uint32_t(i)});
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = std::memcmp(key(a.index) + 8, key(b.index) + 8, len - 8);
+        if (c != 0) return c < 0;
+        return records[a.index] < records[b.index];
     });
-    std::vector<uint8_t> sortedKeys(keys.size());
-    std::vector<uint32_t> sortedRecords(records.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        std::memcpy(sortedKeys.data() + i * len, key(order[i]), len);
-        sortedRecords[i] = records[order[i]];
+    std::vector<uint8_t> sortedKeys;
+    std::vector<uint32_t> sortedRecords;
+    sortedKeys.reserve(keys.size());
+    sortedRecords.reserve(records.size());
+    for (const Item& item : items) {
+        sortedKeys.insert(sortedKeys.end(), key(item.index), key(item.index) + len);
+        sortedRecords.push_back(records[item.index]);
     }
     keys = std::move(sortedKeys);
     records = std::move(sortedRecords);

@@ -114,6 +114,7 @@ core::Status DbOrders::Compile(CdxTag* tag, TagState* out) {
     int length = 0;
     if (auto s = CdxKeyShape(*value, &type, &length); !s.ok()) return fail(s);
     tag->SetKeyType(type);
+    out->builder = CdxKeyBuilder::Compile(out->key, m_table->fields(), type, tag->keyLength());
     return core::Status::Ok();
 }
 
@@ -149,6 +150,16 @@ core::Result<QByteArray> DbOrders::KeyOf(const Expression& key, CdxKeyType type,
     return CdxKeyOf(*value, type, keyLength);
 }
 
+core::Result<QByteArray> DbOrders::KeyOf(const TagState& t, int64_t recNo,
+                                         const char* record) {
+    if (!t.builder.valid()) {
+        return KeyOf(t.key, t.tag->keyType(), t.tag->keyLength(), recNo, record);
+    }
+    QByteArray key(t.tag->keyLength(), Qt::Uninitialized);
+    t.builder.Build(record, reinterpret_cast<uint8_t*>(key.data()));
+    return key;
+}
+
 core::Result<bool> DbOrders::InTag(const Expression& condition, int64_t recNo,
                                    const char* record) {
     if (condition.isEmpty()) return true;
@@ -165,8 +176,9 @@ core::Result<QByteArray> DbOrders::RecordBytes(int64_t recNo) {
 }
 
 core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
-                                                          const Expression& condition,
-                                                          CdxKeyType type, int keyLength) {
+                                               const CdxKeyBuilder& builder,
+                                               const Expression& condition, CdxKeyType type,
+                                               int keyLength) {
     CdxKeyList entries;
     entries.keyLength = keyLength;
     const int64_t n = m_table->recordCount();
@@ -178,6 +190,12 @@ core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
         auto in = InTag(condition, rec, bytes.constData());
         if (!in) return in.status();
         if (!*in) continue;
+        if (builder.valid()) {
+            uint8_t built[kCdxMaxKeyLength];
+            builder.Build(bytes.constData(), built);
+            entries.Add(built, uint32_t(rec));
+            continue;
+        }
         auto k = KeyOf(key, type, keyLength, rec, bytes.constData());
         if (!k) return k.status();
         entries.Add(*k, uint32_t(rec));
@@ -198,7 +216,9 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
     spec.name = tagName;
     spec.keyExpr = keyExpr;
     if (auto s = CdxKeyShape(*value, &spec.type, &spec.keyLength); !s.ok()) return s;
-    auto entries = CollectKeys(*key, Expression(), spec.type, spec.keyLength);
+    const auto builder = CdxKeyBuilder::Compile(*key, m_table->fields(), spec.type,
+                                                spec.keyLength);
+    auto entries = CollectKeys(*key, builder, Expression(), spec.type, spec.keyLength);
     if (!entries) return entries.status();
     if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
     auto added = m_bag->AddTag(spec, *entries);
@@ -216,7 +236,7 @@ core::Status DbOrders::Rebuild() {
     for (const TagState& t : m_tags) {
         CdxTagSpec spec{t.tag->name(), t.tag->keyExpr(), t.tag->forExpr(), t.tag->keyType(),
                         t.tag->keyLength(), t.tag->descending()};
-        auto entries = CollectKeys(t.key, t.condition, spec.type, spec.keyLength);
+        auto entries = CollectKeys(t.key, t.builder, t.condition, spec.type, spec.keyLength);
         if (!entries) return entries.status();
         specs.emplace_back(std::move(spec), std::move(*entries));
     }

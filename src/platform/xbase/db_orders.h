@@ -9,6 +9,7 @@
 
 #include "platform/core/status.h"
 #include "platform/xbase/cdx_bag.h"
+#include "platform/xbase/cdx_key_builder.h"
 #include "platform/xbase/cdx_order.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/value.h"
@@ -73,7 +74,8 @@ private:
     struct TagState {
         CdxTag* tag = nullptr;
         Expression key;
-        Expression condition;  // empty: every record
+        CdxKeyBuilder builder;  // the key without the evaluator, for the common shapes
+        Expression condition;   // empty: every record
     };
 
     DbOrders(DbfTable* table, std::unique_ptr<CdxBag> bag);
@@ -81,14 +83,13 @@ private:
     core::Status Compile(CdxTag* tag, TagState* out);
     core::Result<QByteArray> KeyOf(const Expression& key, CdxKeyType type, int keyLength,
                                    int64_t recNo, const char* record);
-    core::Result<QByteArray> KeyOf(const TagState& t, int64_t recNo, const char* record) {
-        return KeyOf(t.key, t.tag->keyType(), t.tag->keyLength(), recNo, record);
-    }
+    core::Result<QByteArray> KeyOf(const TagState& t, int64_t recNo, const char* record);
     core::Result<bool> InTag(const Expression& condition, int64_t recNo, const char* record);
     core::Result<QByteArray> RecordBytes(int64_t recNo);
-    core::Result<CdxKeyList> CollectKeys(const Expression& key,
-                                                    const Expression& condition,
-                                                    CdxKeyType type, int keyLength);
+    // Keys of every record (meeting `condition`), sorted; through `builder` when it is valid.
+    core::Result<CdxKeyList> CollectKeys(const Expression& key, const CdxKeyBuilder& builder,
+                                         const Expression& condition, CdxKeyType type,
+                                         int keyLength);
     core::Result<int64_t> Step(int64_t recNo, int direction);
     CdxOrder Order() { return CdxOrder(m_bag.get(), m_tags[size_t(m_current)].tag); }
 

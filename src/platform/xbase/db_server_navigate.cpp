@@ -15,6 +15,10 @@ void DbServer::LoadBlank() {
 
 core::Status DbServer::Load(int64_t recNo, bool fresh) {
     m_pendingMemos.clear();
+    // An index order may lead to a record another program appended after the count was read.
+    if (m_shared && recNo > m_table->recordCount()) {
+        if (auto st = m_table->RefreshHeader(); !st.ok()) return st;
+    }
     return m_table->ReadRecord(recNo, m_record.data(), fresh);
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,6 +25,25 @@ constexpr int64_t kIndexedFileLockLength = 0x07FFFFFF;
 constexpr int64_t kPlainBase = 0x40000000;
 constexpr int64_t kPlainFileLock = 0x40000001;
 constexpr int64_t kPlainFileLockLength = 0x3FFFFFFD;
+
+// Today's date for the header. Asking Qt for it looks at the time zone files each time (a
+// system call per append); the date changes only at midnight, so it is kept until then (or
+// until the clock goes back).
+QDate Today() {
+    static thread_local QDate day;
+    static thread_local int64_t since = 0;
+    static thread_local int64_t until = 0;
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    if (!day.isValid() || now < since || now >= until) {
+        const QDateTime at = QDateTime::currentDateTime();
+        day = at.date();
+        since = at.toSecsSinceEpoch();
+        until = QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+    }
+    return day;
+}
 
 }  // namespace
 
@@ -207,7 +227,24 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
         m_lastRead = recNo;
         return core::Status::Ok();
     }
-    // Read ahead only when the caller walks record by record; a jump reads one record.
+    // A walk in index order jumps from record to record: from its second step on it reads
+    // whole chunks and keeps them until the next fresh start (InvalidateCache), as a walk in
+    // record order keeps its read-ahead. A lone jump (a seek) reads one record.
+    if (!fresh && m_lastRead > 0) {
+        const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+        const size_t index = size_t((recNo - 1) / perChunk);
+        const bool cached = index < m_chunks.size() &&
+                            recNo - 1 - int64_t(index) * perChunk < m_chunks[index].records;
+        if (cached || (recNo != m_lastRead + 1 && recNo != m_lastRead - 1)) {
+            int64_t at = 0;
+            auto chunk = LoadChunk(recNo, &at);
+            if (!chunk.ok()) return chunk.status();
+            std::memcpy(dst, (*chunk)->data.constData() + at * len, len);
+            m_lastRead = recNo;
+            return core::Status::Ok();
+        }
+    }
+    // Read ahead only when the caller walks record by record.
     const int64_t span = std::max<int64_t>(1, kReadAheadBytes / len);
     int64_t first = recNo;
     int64_t count = 1;
@@ -260,12 +297,18 @@ core::Status DbfTable::WriteRecord(int64_t recNo, const char* src) {
     if (recNo >= m_cacheFirst && recNo < m_cacheFirst + m_cacheCount) {
         std::memcpy(m_cache.data() + (recNo - m_cacheFirst) * len, src, len);
     }
+    const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+    const size_t index = size_t((recNo - 1) / perChunk);
+    const int64_t at = recNo - 1 - int64_t(index) * perChunk;
+    if (index < m_chunks.size() && at < m_chunks[index].records) {
+        std::memcpy(m_chunks[index].data.data() + at * len, src, len);
+    }
     return core::Status::Ok();
 }
 
 core::Status DbfTable::WriteCountBlock() {
     m_header.recordCount = uint32_t(m_onDisk);
-    m_header.lastUpdate = QDate::currentDate();
+    m_header.lastUpdate = Today();
     char block[8];
     EncodeDbfCountBlock(m_header, block);
     return m_file->WriteAt(0, block, 8);

@@ -57,7 +57,10 @@ public:
     const QString& text() const { return m_text; }
     bool isEmpty() const { return m_root == nullptr; }
 
-    struct Node;  // the parsed tree; defined in the implementation
+    struct Node;  // the parsed tree; defined in expression_node.h
+    // The parsed tree, for code that compiles common shapes further (index keys); null when
+    // empty.
+    const Node* root() const { return m_root.get(); }
 
 private:
     QString m_text;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -65,6 +66,26 @@ int DecimalDigits(double value, int decimals, char* digits, int capacity, int* c
 bool WriteNumberField(double value, int width, int decimals, char* out) {
     if (!std::isfinite(value) || width <= 0 || decimals < 0 || decimals > 24) return false;
     if (std::fabs(value) >= 1e21) return false;  // wider than any numeric field
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        // Whole numbers (most fields) need no rounding: their digits, then zero decimals.
+        char text[48];
+        char* end = text + sizeof text;
+        char* p = end;
+        for (uint64_t n = uint64_t(std::fabs(value)); p == end || n != 0; n /= 10) {
+            *--p = char('0' + n % 10);
+        }
+        if (value < 0) *--p = '-';
+        const int intLen = int(end - p);
+        const int len = intLen + (decimals > 0 ? decimals + 1 : 0);
+        if (len > width) return false;
+        std::memset(out, ' ', size_t(width - len));
+        std::memcpy(out + width - len, p, size_t(intLen));
+        if (decimals > 0) {
+            out[width - decimals - 1] = '.';
+            std::memset(out + width - decimals, '0', size_t(decimals));
+        }
+        return true;
+    }
     char digits[64];
     int count = 0;
     int intDigits = DecimalDigits(value, decimals, digits, 48, &count);

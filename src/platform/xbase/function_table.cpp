@@ -8,11 +8,13 @@ namespace {
 struct Registry {
     std::mutex mutex;
     FunctionTable table;
+    FunctionTable standard;  // never changed after construction
 
     Registry() {
         AddStringFunctions(table);
         AddNumberFunctions(table);
         AddDateFunctions(table);
+        standard = table;
     }
 };
 
@@ -40,6 +42,10 @@ std::shared_ptr<const FunctionEntry> FindFunction(QStringView name) {
     Registry& r = Global();
     std::lock_guard lock(r.mutex);
     return r.table.Find(name);
+}
+
+std::shared_ptr<const FunctionEntry> FindStandardFunction(QStringView name) {
+    return Global().standard.Find(name);
 }
 
 void RegisterFunction(const QString& name, int minArgs, int maxArgs, Function fn) {

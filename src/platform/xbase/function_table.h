@@ -32,6 +32,10 @@ private:
 // The program-wide table, with the standard functions in it.
 std::shared_ptr<const FunctionEntry> FindFunction(QStringView name);
 
+// The standard function `name` as first registered, whatever the program registered over
+// it since; null when there is none.
+std::shared_ptr<const FunctionEntry> FindStandardFunction(QStringView name);
+
 // The standard functions, by group.
 void AddStringFunctions(FunctionTable& table);
 void AddNumberFunctions(FunctionTable& table);

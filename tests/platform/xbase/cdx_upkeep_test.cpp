@@ -203,6 +203,45 @@ TEST_F(CdxUpkeep, AKeyCommittedByOneSharedServerIsFoundByAnother) {
     EXPECT_TRUE(a.Seek(QStringLiteral("   999")));
 }
 
+// A reader walking a tag in shared use goes on in the pages it read for the walk; it sees
+// what another server changed from its next fresh start, and keys added past the end at
+// the end.
+TEST_F(CdxUpkeep, ASharedWalkSeesAnotherServersChangesFromItsNextStart) {
+    DbServer writer(m_path, DbServer::Share::kShared);
+    DbServer reader(m_path, DbServer::Share::kShared);
+    ASSERT_TRUE(writer.Used() && reader.Used());
+    std::vector<Row> rows;
+    for (int i = 0; i < 3000; ++i) {  // more records than one read chunk holds
+        rows.push_back(Row{(i * 37) % 1000 + 1, i % 3 + 1, 1, i});
+        ASSERT_TRUE(writer.Append().ok());
+        Put(writer, rows.back());
+    }
+    ASSERT_TRUE(writer.Unlock().ok());
+    EXPECT_EQ(Walk(reader), Expected(rows, QStringLiteral("PRINCIPAL")));
+
+    // Keys and fields changed by the writer show from the reader's next GoTop.
+    ASSERT_TRUE(writer.GoTo(5));
+    ASSERT_TRUE(writer.RLock().ok());
+    rows[4].numero = 2000;
+    ASSERT_TRUE(writer.FieldPut(u"NUMERO", 2000).ok());
+    ASSERT_TRUE(writer.FieldPut(u"CLAVE", 77777).ok());
+    ASSERT_TRUE(writer.Unlock().ok());
+    EXPECT_EQ(Walk(reader), Expected(rows, QStringLiteral("PRINCIPAL")));
+    ASSERT_TRUE(reader.GoBottom());
+    EXPECT_EQ(reader.RecNo(), 5);
+    EXPECT_EQ(reader.FieldGet(u"CLAVE").number(), 77777);
+
+    // A key appended past the last one is found by a reader standing at the end.
+    ASSERT_TRUE(writer.Append().ok());
+    rows.push_back(Row{3000, 1, 1, 1});
+    Put(writer, rows.back());
+    ASSERT_TRUE(writer.Unlock().ok());
+    ASSERT_TRUE(reader.Skip(1));
+    ASSERT_FALSE(reader.Eof());
+    EXPECT_EQ(reader.RecNo(), 3001);
+    EXPECT_EQ(reader.FieldGet(u"NUMERO").number(), 3000);
+}
+
 TEST_F(CdxUpkeep, ABagCutToHalfIsNamedAndReindexMendsIt) {
     std::vector<Row> rows;
     {

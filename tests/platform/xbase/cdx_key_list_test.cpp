@@ -1,0 +1,69 @@
+// Sorting the flat key lists of bulk builds: every key length and record order gives the
+// order of (key bytes, record number).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/xbase/cdx_tree.h"
+
+namespace {
+
+using xbase::CdxKeyList;
+
+struct SortCase {
+    int keyLength;
+    size_t count;
+    int alphabet;           // distinct byte values per key position (few: many equal keys)
+    bool recordsAscending;  // as a table scan gives them
+};
+
+TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
+    const SortCase cases[] = {
+        {1, 50, 3, true},     {6, 100, 4, false},   {8, 5000, 3, true},
+        {10, 5000, 4, true},  {10, 5000, 4, false}, {12, 3000, 256, false},
+        {13, 3000, 2, true},  {30, 4000, 3, false}, {240, 1500, 2, true},
+    };
+    std::mt19937 rng(11);
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.keyLength);
+        CdxKeyList list;
+        list.keyLength = c.keyLength;
+        std::vector<std::pair<std::string, uint32_t>> model;
+        std::vector<uint32_t> records(c.count);
+        for (size_t i = 0; i < c.count; ++i) records[i] = uint32_t(i * 3 + 1);
+        if (!c.recordsAscending) std::shuffle(records.begin(), records.end(), rng);
+        records[c.count / 2] = 0xFFFFFFF0u;  // wide record numbers too
+        for (size_t i = 0; i < c.count; ++i) {
+            std::string key(size_t(c.keyLength), ' ');
+            // Mostly constant bytes with a few varying positions, as right-aligned numbers.
+            for (char& b : key) {
+                if (rng() % 3 == 0) b = char(0x20 + 0x5F * int(rng() % unsigned(c.alphabet)));
+            }
+            if (c.alphabet == 256) key[0] = char(rng() % 256);
+            list.Add(reinterpret_cast<const uint8_t*>(key.data()), records[i]);
+            model.emplace_back(key, records[i]);
+        }
+        list.Sort();
+        std::sort(model.begin(), model.end(), [](const auto& a, const auto& b) {
+            const auto ua = reinterpret_cast<const unsigned char*>(a.first.data());
+            const auto ub = reinterpret_cast<const unsigned char*>(b.first.data());
+            const bool less = std::lexicographical_compare(ua, ua + a.first.size(), ub,
+                                                           ub + b.first.size());
+            if (less || a.first != b.first) return less;
+            return a.second < b.second;
+        });
+        ASSERT_EQ(list.size(), model.size());
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(list.key(i)), size_t(c.keyLength)),
+                      model[i].first)
+                << i;
+            ASSERT_EQ(list.records[i], model[i].second) << i;
+        }
+    }
+}
+
+}  // namespace
