@@ -40,6 +40,10 @@ TEST(SpanishGrammar, MakesPluralsAndFeminines) {
               QStringLiteral("ligeramente saladas"));
     EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("extra magro"), true, false),
               QStringLiteral("extra magra"));
+    EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("condensado azucarado"), true, false),
+              QStringLiteral("condensada azucarada"));
+    EXPECT_EQ(SpanishGrammar::Agree(QStringLiteral("preparado comercialmente"), false, true),
+              QStringLiteral("preparados comercialmente"));
 }
 
 catalogue::TermDictionary SmallDictionary() {

@@ -71,20 +71,29 @@ public:
         if (w.endsWith(QStringLiteral("án"))) return w.left(w.size() - 2) + QStringLiteral("ana");
         return w;
     }
-    // Changes the adjective that leads `phrase` ("bajo en grasa" -> "bajas en grasa"),
-    // passing over the adverbs in front of it ("ligeramente salado", "extra magro").
+    // Changes the adjectives that lead `phrase`, up to its first preposition ("bajo en
+    // grasa" -> "bajas en grasa", "condensado azucarado" -> "condensada azucarada"),
+    // passing over adverbs ("ligeramente salado", "extra magro").
     static QString Agree(const QString& phrase, bool feminine, bool plural) {
+        static const QStringList kLinks{
+            QStringLiteral("en"),   QStringLiteral("con"), QStringLiteral("de"),
+            QStringLiteral("del"),  QStringLiteral("al"),  QStringLiteral("a"),
+            QStringLiteral("para"), QStringLiteral("y"),   QStringLiteral("o"),
+            QStringLiteral("sin"),  QStringLiteral("por")};
         QStringList words = phrase.split(QLatin1Char(' '));
-        qsizetype i = 0;
-        while (i + 1 < words.size() && IsAdverb(words[i])) ++i;
-        if (feminine) words[i] = FeminineWord(words[i]);
-        if (plural) words[i] = PluralWord(words[i]);
+        for (QString& w : words) {
+            if (kLinks.contains(w)) break;
+            if (IsAdverb(w)) continue;
+            if (feminine) w = FeminineWord(w);
+            if (plural) w = PluralWord(w);
+        }
         return words.join(QLatin1Char(' '));
     }
     static bool IsAdverb(const QString& w) {
-        static const QStringList kAdverbs{QStringLiteral("extra"), QStringLiteral("muy"),
-                                          QStringLiteral("más"),   QStringLiteral("menos"),
-                                          QStringLiteral("recién"), QStringLiteral("semi")};
+        static const QStringList kAdverbs{
+            QStringLiteral("extra"),  QStringLiteral("muy"),  QStringLiteral("más"),
+            QStringLiteral("menos"),  QStringLiteral("recién"), QStringLiteral("semi"),
+            QStringLiteral("no")};
         return w.endsWith(QStringLiteral("mente")) || kAdverbs.contains(w);
     }
 };
