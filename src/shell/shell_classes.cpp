@@ -47,6 +47,7 @@ void DeclareMainWindow() {
         .Method(QStringLiteral("ABREBD"), &Main::ABREBD)
         .Method(QStringLiteral("CIERRABD"), &Main::CIERRABD)
         .Method(QStringLiteral("RESPALDO"), &Main::RESPALDO)
+        .Method(QStringLiteral("RESTAURACION"), &Main::RESTAURACION)
         .Method(QStringLiteral("REGENERAINDICES"), &Main::REGENERAINDICES)
         .Method(QStringLiteral("COMPACTAR"), &Main::COMPACTAR)
         .Method(QStringLiteral("REPORTES"), &Main::REPORTES);

@@ -19,6 +19,7 @@
 #include "shell/empty_shell_menu.h"
 #include "shell/folder_settings.h"
 #include "shell/mensaje.h"
+#include "shell/prestaura.h"
 #include "shell/rpreport2.h"
 #include "shell/window_centring.h"
 
@@ -150,6 +151,8 @@ void STANDARDSHELLWINDOW::RESPALDO() {
         dialog.Show();
     });
 }
+
+void STANDARDSHELLWINDOW::RESTAURACION() { (new PRESTAURA(this))->Show(); }
 
 void STANDARDSHELLWINDOW::REGENERAINDICES() { ::REGENERAINDICES(DataFolder()); }
 

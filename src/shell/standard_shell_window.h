@@ -84,6 +84,8 @@ public:
     void ABREBD();
     void CIERRABD();
     void RESPALDO();
+    // The restore dialog "PRESTAURA", modeless; no menu carries it.
+    void RESTAURACION();
     void REGENERAINDICES();
     void COMPACTAR();
     // The report selection window "SELREPORTE1" on the folder GDIRTABLAS; no menu carries it.

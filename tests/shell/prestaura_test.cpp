@@ -9,7 +9,6 @@
 
 #include "data/backup.h"
 #include "data/schema.h"
-#include "data/shipped_files.h"
 #include "data/startup_checks.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
@@ -18,6 +17,8 @@
 #include "platform/xbase/picture.h"
 #include "shell/prestaura.h"
 #include "shell/rpreport2.h"
+#include "shell/standard_shell_window.h"
+#include "started_program.h"
 #include "test_support.h"
 
 namespace {
@@ -40,8 +41,6 @@ protected:
     }
 
     void MakeBackups() {
-        CopyShippedFiles(testing_support::ResourcesDir() + QStringLiteral("/shipped"),
-                         m_dir.path());
         CREABASES();
         AddPersonal(20001);
         ASSERT_TRUE(RunBackup(m_dir.path(), QDate(2026, 12, 14)));
@@ -127,6 +126,25 @@ TEST_F(RestoreDialog, WithoutBackupsTheListIsEmptyAndSelectingDoesNothing) {
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_TRUE(m_notifier.entries().empty());
     dialog->Destroy();
+}
+
+// No menu carries it, but the main window has the command by name.
+TEST(RestoreCommand, MainWindowOpensTheDialogModeless) {
+    StartedProgram program;
+    program.Start();
+    bool found = false;
+    program.shell()->Send(QStringLiteral("RESTAURACION"), {}, &found);
+    EXPECT_TRUE(found);
+    QPointer<PRESTAURA> dialog;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<PRESTAURA*>(w)) dialog = p;
+    }
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_FALSE(dialog->isModalWindow());
+    EXPECT_EQ(dialog->owner(), program.shell());
+    dialog->Destroy();
+    program.End();
 }
 
 }  // namespace
