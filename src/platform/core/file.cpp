@@ -184,12 +184,15 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode) {
+Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
+                                            bool followLinks) {
     int flags = O_CLOEXEC;
+    if (!followLinks) flags |= O_NOFOLLOW;
     switch (mode) {
         case OpenMode::kReadOnly: flags |= O_RDONLY; break;
         case OpenMode::kReadWrite: flags |= O_RDWR; break;
         case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+        case OpenMode::kOpenOrCreate: flags |= O_RDWR | O_CREAT; break;
     }
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), flags, 0664);

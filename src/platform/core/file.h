@@ -42,10 +42,17 @@ public:
     virtual Status UnlockWhole() = 0;
 };
 
-enum class OpenMode { kReadOnly, kReadWrite, kCreate /* read-write, created or truncated */ };
+enum class OpenMode {
+    kReadOnly,
+    kReadWrite,
+    kCreate,        // read-write, created or truncated
+    kOpenOrCreate,  // read-write, created when missing, kept as it is otherwise
+};
 
-// Opens a file on disk.
-Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode);
+// Opens a file on disk. With `followLinks` false a symbolic link at `path` itself is refused
+// (IoError) rather than followed.
+Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
+                                            bool followLinks = true);
 
 // A file held in memory; locks always succeed. `contents` is shared with the caller so tests
 // can look at and damage the bytes.

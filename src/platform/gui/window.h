@@ -13,6 +13,10 @@
 
 class QAbstractButton;
 
+namespace xbase {
+class DbServer;
+}
+
 namespace gui {
 
 struct DialogTemplate;
@@ -73,6 +77,10 @@ public:
     virtual QSize CanvasSize() const;
     // Height of the window's toolbar, 0 when it has none.
     virtual int ToolBarHeight() const { return 0; }
+
+    // The table server the window works on (not owned); nullptr when it has none. Data
+    // windows that keep a server return it, so dialogs they own can write to it.
+    virtual xbase::DbServer* Server() const { return nullptr; }
 
     // The menu this window carries (nullptr: none). Takes ownership; commands of the menu are
     // routed to this window.
