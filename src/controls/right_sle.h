@@ -126,6 +126,11 @@ public:
     void SetPB(QWidget* button) { m_button = button; }
     int OwnerAlignment() const { return m_ownerAlignment; }
     void SetOwnerAlignment(int value) { m_ownerAlignment = value; }
+    // Registers the edit, and its button when it has one, with the window that holds it for
+    // owner alignment with `value` (gui::OwnerAlign bits; 0 ends it) and stores the value.
+    // When the edit is not held by a window, or its parent is not a window (an edit inside a
+    // grid or another control), nothing is registered and the stored value becomes 0.
+    void OWNERALIGNMENT(int value);
 
     // ---- Attached button and popups (right_sle_popups.cpp) ------------------------------------
     // Attaches a SLEBUTTON showing the picture `imageName` at the edit's right end; the edit

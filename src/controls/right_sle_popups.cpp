@@ -3,11 +3,14 @@
 #include <QDialog>
 
 #include "controls/dlgqvcalendar.h"
+#include "controls/edit_button_link.h"
 #include "controls/popup_placement.h"
 #include "controls/popupcalc.h"
 #include "controls/runtime_date.h"
 #include "controls/right_sle.h"
 #include "controls/slebutton.h"
+#include "platform/gui/owner_alignment.h"
+#include "platform/gui/window.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
@@ -40,11 +43,24 @@ void RIGHTSLE::ASSIGNIMAGE(const QString& imageName) {
     const int right = x() + this->width() + oldWidth;
     button->setGeometry(right - width, y(), width, height() + 1);
     resize(right - width - x(), height());
+    // Registered again so that the button is aligned too, from the new places.
+    if (m_ownerAlignment != 0) OWNERALIGNMENT(m_ownerAlignment);
     SHOWPB();
 }
 
 void RIGHTSLE::SHOWPB() {
-    if (auto* button = qobject_cast<SLEBUTTON*>(PB())) button->FollowEdit();
+    if (auto* link = EditButtonLink::Of(PB())) link->FollowEdit();
+}
+
+void RIGHTSLE::OWNERALIGNMENT(int value) {
+    gui::Window* holder = gui::Window::OwnerOf(this);
+    if (holder == nullptr || gui::Window::Of(parentWidget()) == nullptr) {
+        m_ownerAlignment = 0;
+        return;
+    }
+    gui::AddAlign(*holder, this, value);
+    if (PB() != nullptr) gui::AddAlign(*holder, PB(), value);
+    m_ownerAlignment = value;
 }
 
 void RIGHTSLE::SETORIGIN(QWidget* popup) const { popup_placement::Place(popup, this); }

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QEvent>
-#include <QPointer>
 
 #include "controls/wmnewbitmapbutton.h"
 
+class EditButtonLink;
 class RIGHTSLE;
 
-// The button at the right end of an edit (ASSIGNIMAGE). A click (press and release on the
-// button) sets the edit's LSENDFROMBUTTON and posts the edit one left double click, so the
-// edit's own double-click handling opens its popup. The button follows its edit: it is shown
-// and hidden with it, moves with it, and is disabled while the edit is disabled or read-only
-// (disabling the edit also makes it read-only, enabling it undoes both).
+// The button at the right end of an edit (ASSIGNIMAGE), showing one picture. A click (press
+// and release on the button) sets the edit's LSENDFROMBUTTON and posts the edit one left
+// double click, so the edit's own double-click handling opens its popup. The button follows
+// its edit: it is shown and hidden with it, moves with it, and is disabled while the edit is
+// disabled or read-only (disabling the edit also makes it read-only, enabling it undoes both).
 class SLEBUTTON : public WMNEWBITMAPBUTTON {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     // The event posted to the edit on a click.
     QEvent::Type NMESSAGE = QEvent::MouseButtonDblClick;
 
-    RIGHTSLE* edit() const { return m_edit; }
+    RIGHTSLE* edit() const;
     // SHOWPB: shown when the edit is visible; disabled unless the edit is writable and
     // enabled.
     void FollowEdit();
@@ -29,9 +29,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<RIGHTSLE> m_edit;
-    bool m_pressed = false;
+    EditButtonLink* m_link;
 };
