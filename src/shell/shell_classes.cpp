@@ -5,7 +5,9 @@
 #include "shell/datos_grales.h"
 #include "shell/doopenfile.h"
 #include "shell/help_about.h"
+#include "shell/memowin.h"
 #include "shell/mensaje.h"
+#include "shell/msgerror.h"
 #include "shell/prestaura.h"
 #include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
@@ -72,4 +74,6 @@ void RegisterShellClasses() {
     gui::DeclareClass<MENSAJE>(QStringLiteral("MENSAJE"), QStringLiteral("DIALOGWINDOW"))
         .Method(QStringLiteral("CONTINUAR"), &MENSAJE::CONTINUAR);
     DeclarePrestaura();
+    DeclareMemoWinClasses();
+    DeclareMsgErrorClass();
 }
