@@ -1,5 +1,7 @@
 #include "platform/xbase/cdx_order.h"
 
+#include <utility>
+
 #include "platform/core/codepage.h"
 #include "platform/xbase/cdx_key.h"
 
@@ -21,12 +23,23 @@ core::Status CdxOrder::Next(CdxCursor* c) { return Step(c, !descending()); }
 core::Status CdxOrder::Prev(CdxCursor* c) { return Step(c, descending()); }
 
 core::Status CdxOrder::Step(CdxCursor* c, bool forward) {
-    // The cursor is copied so that a rerun under the lock starts from the same place.
-    const CdxCursor start = *c;
-    auto op = [&] {
-        *c = start;
-        return forward ? m_tag->tree().Next(c) : m_tag->tree().Prev(c);
+    // A rerun (under the lock, or at an end) finds the cursor's place again from its pair:
+    // a step that failed on a page not cached left the pair as it was.
+    // The tag's tree is asked for on each run: reloading the bag makes it anew.
+    struct Walk {
+        CdxTag* tag;
+        CdxCursor* c;
+        bool forward;
+        bool rerun = false;
+    } w{m_tag, c, forward};
+    auto op = [&w]() -> core::Status {
+        if (std::exchange(w.rerun, true)) {
+            w.c->valid = true;
+            w.c->generation = 0;
+        }
+        return w.forward ? w.tag->tree().Next(w.c) : w.tag->tree().Prev(w.c);
     };
+    if (!c->valid) return core::Status::Ok();
     // A step trusts the pages read for the walk so far; at an end of the order it looks
     // whether others added keys before saying there are no more.
     if (auto s = m_bag->Read(op, true); !s.ok() || c->valid) return s;

@@ -1,5 +1,8 @@
 #include "platform/xbase/cdx_pager.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "platform/core/bytes.h"
 
 namespace xbase {
@@ -102,35 +105,32 @@ uint32_t CdxPager::AllocateHeaderPages() {
 }
 
 core::Status CdxPager::Flush() {
-    // Encode every changed page, then write runs of neighbouring pages together.
+    // Every page to write, in offset order: changed nodes (encoded now) and freed pages.
     std::map<uint32_t, const QByteArray*> pages;
-    std::vector<QByteArray> encoded;
-    encoded.reserve(m_dirty.size());
     for (const auto& [offset, dirty] : m_dirty) {
-        auto it = m_cache.find(offset);
-        if (it == m_cache.end()) continue;
-        QByteArray bytes(kCdxPageSize, '\0');
-        EncodeCdxNode(it->second.node, it->second.pad, reinterpret_cast<uint8_t*>(bytes.data()));
-        encoded.push_back(std::move(bytes));
-    }
-    size_t n = 0;
-    for (const auto& [offset, dirty] : m_dirty) {
-        if (m_cache.count(offset)) pages[offset] = &encoded[n++];
+        if (m_cache.count(offset)) pages[offset] = nullptr;
     }
     for (const auto& [offset, raw] : m_rawPages) pages[offset] = &raw;
-    QByteArray run;
-    int64_t runStart = -1;
-    for (const auto& [offset, bytes] : pages) {
-        if (runStart >= 0 && runStart + run.size() != offset) {
-            if (auto s = m_file->WriteAt(runStart, run); !s.ok()) return s;
-            run.clear();
-            runStart = -1;
+    // Runs of neighbouring pages are encoded straight into one buffer and written at once.
+    for (auto it = pages.begin(); it != pages.end();) {
+        const int64_t start = it->first;
+        auto end = std::next(it);
+        int64_t next = start + kCdxPageSize;
+        while (end != pages.end() && int64_t(end->first) == next) {
+            ++end;
+            next += kCdxPageSize;
         }
-        if (runStart < 0) runStart = offset;
-        run.append(*bytes);
-    }
-    if (runStart >= 0) {
-        if (auto s = m_file->WriteAt(runStart, run); !s.ok()) return s;
+        QByteArray run(next - start, Qt::Uninitialized);
+        auto* out = reinterpret_cast<uint8_t*>(run.data());
+        for (; it != end; ++it, out += kCdxPageSize) {
+            if (it->second) {
+                std::memcpy(out, it->second->constData(), kCdxPageSize);
+            } else {
+                const Cached& c = m_cache.at(it->first);
+                EncodeCdxNode(c.node, c.pad, out);
+            }
+        }
+        if (auto s = m_file->WriteAt(start, run); !s.ok()) return s;
     }
     m_dirty.clear();
     m_rawPages.clear();

@@ -113,7 +113,9 @@ core::Status CdxTree::Settle(CdxCursor* c) {
         const int index = c->path.back().index;
         if (index >= 0 && index < (*leaf)->count()) {
             c->valid = true;
-            c->key = QByteArray(reinterpret_cast<const char*>((*leaf)->key(index)), m_keyLength);
+            // Reuses the cursor's buffer: a walk allocates nothing per step.
+            if (c->key.size() != m_keyLength) c->key.resize(m_keyLength);
+            std::memcpy(c->key.data(), (*leaf)->key(index), size_t(m_keyLength));
             c->record = (*leaf)->records[size_t(index)];
             return core::Status::Ok();
         }

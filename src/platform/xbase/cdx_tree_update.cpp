@@ -1,8 +1,5 @@
 // Changes to a CdxTree: insert with splits, remove with merges, and the bulk build.
 #include <algorithm>
-#include <array>
-#include <memory>
-#include <utility>
 
 #include "platform/core/bytes.h"
 #include "platform/xbase/cdx_tree.h"
@@ -253,54 +250,17 @@ struct PackedKey {
 
 constexpr size_t kPackedKeyBytes = 12;
 
-// Byte `p` (0 = most significant) of a packed key.
-inline unsigned PackedByte(const PackedKey& k, int p) {
-    return p < 8 ? unsigned(k.high >> (56 - 8 * p)) & 0xFF
-                 : unsigned(k.low >> (56 - 8 * (p - 8))) & 0xFF;
-}
-
-// A stable least-significant-byte-first radix sort: a byte that is the same in every key
-// (blanks of right-aligned numbers, the pad) costs no pass, and when the records already
-// come in ascending order their bytes need none either.
-void RadixSort(std::vector<PackedKey>& items, bool recordsAscending) {
-    const size_t n = items.size();
-    std::vector<std::array<uint32_t, 256>> counts(16);
-    for (auto& c : counts) c.fill(0);
-    for (const PackedKey& k : items) {
-        for (int p = 0; p < 16; ++p) ++counts[size_t(p)][PackedByte(k, p)];
-    }
-    std::unique_ptr<PackedKey[]> spare(new PackedKey[n]);
-    PackedKey* src = items.data();
-    PackedKey* dst = spare.get();
-    for (int p = 15; p >= 0; --p) {
-        if (p >= 12 && recordsAscending) continue;
-        auto& c = counts[size_t(p)];
-        if (std::find(c.begin(), c.end(), uint32_t(n)) != c.end()) continue;
-        uint32_t at = 0;
-        for (uint32_t& bucket : c) at += std::exchange(bucket, at);
-        for (size_t i = 0; i < n; ++i) dst[c[PackedByte(src[i], p)]++] = src[i];
-        std::swap(src, dst);
-    }
-    if (src != items.data()) std::copy(src, src + n, items.data());
-}
-
 void SortPacked(CdxKeyList& list) {
     const size_t len = size_t(list.keyLength);
     std::vector<PackedKey> items;
     items.reserve(list.size());
-    bool ascending = true;
     for (size_t i = 0; i < list.size(); ++i) {
         uint8_t head[16] = {};
         std::memcpy(head, list.key(i), len);
         items.push_back({core::LoadBe64(head),
                          (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]});
-        ascending = ascending && (i == 0 || list.records[i - 1] <= list.records[i]);
     }
-    if (items.size() < 1024) {
-        std::sort(items.begin(), items.end());
-    } else {
-        RadixSort(items, ascending);
-    }
+    std::sort(items.begin(), items.end());
     for (size_t i = 0; i < items.size(); ++i) {
         uint8_t head[16];
         core::StoreBe64(head, items[i].high);
