@@ -9,7 +9,7 @@
 #include "controls/pbcalcsle.h"
 #include "controls/popupcalc.h"
 #include "controls/slebutton.h"
-#include "modal.h"
+#include "modal_dialog.h"
 #include "qt_print.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "controls/dlgqvcalendar.h"
 #include "controls/qvcalendar.h"
 #include "controls/slebutton.h"
-#include "modal.h"
+#include "modal_dialog.h"
 #include "controls/runtime_date.h"
 #include "platform/xbase/user_locale.h"
 #include "qt_print.h"

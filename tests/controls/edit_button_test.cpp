@@ -3,28 +3,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "controls/right_sle.h"
 #include "controls/slebutton.h"
+#include "counting_edit.h"
 #include "qt_print.h"
 
 namespace {
-
-// An edit that counts the double clicks it receives.
-class CountingEdit : public RIGHTSLE {
-public:
-    using RIGHTSLE::RIGHTSLE;
-    int doubleClicks = 0;
-    bool fromButton = false;
-    bool DISPATCH(QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ++doubleClicks;
-            fromButton = LSENDFROMBUTTON;
-            LSENDFROMBUTTON = false;
-            return true;
-        }
-        return RIGHTSLE::DISPATCH(event);
-    }
-};
 
 struct Fixture {
     Fixture() {

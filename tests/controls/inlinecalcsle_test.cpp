@@ -6,7 +6,7 @@
 #include "controls/inlinecalcsle.h"
 #include "controls/pbinlinecalcsle.h"
 #include "controls/popupcalc.h"
-#include "modal.h"
+#include "modal_dialog.h"
 #include "qt_print.h"
 
 namespace {

@@ -5,28 +5,11 @@
 #include <QTest>
 
 #include "controls/button_images.h"
-#include "controls/right_sle.h"
 #include "controls/slebuttonold.h"
+#include "counting_edit.h"
 #include "qt_print.h"
 
 namespace {
-
-// An edit that counts the double clicks it receives.
-class CountingEdit : public RIGHTSLE {
-public:
-    using RIGHTSLE::RIGHTSLE;
-    int doubleClicks = 0;
-    bool fromButton = false;
-    bool DISPATCH(QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ++doubleClicks;
-            fromButton = LSENDFROMBUTTON;
-            LSENDFROMBUTTON = false;
-            return true;
-        }
-        return RIGHTSLE::DISPATCH(event);
-    }
-};
 
 // An edit with the older button beside it, attached by hand (no code of the library does).
 struct OldButtonFixture {

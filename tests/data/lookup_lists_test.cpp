@@ -5,7 +5,7 @@
 #include "data/startup_checks.h"
 #include "data/table_builders.h"
 #include "data_folder_fixture.h"
-#include "platform/xbase/expression.h"
+#include "constant_expression.h"
 #include "table_rows.h"
 
 namespace {
@@ -174,36 +174,18 @@ TEST(LookupListsFixed, HeadersAreSetOnce) {
 }
 
 // Expressions of report files call GETCATEGORIA by name.
-class NoFields : public xbase::Binder {
-public:
-    std::optional<xbase::FieldRef> Resolve(QStringView, QStringView) const override {
-        return std::nullopt;
-    }
-};
-
-class NoTable : public xbase::EvalContext {
-public:
-    xbase::Value FieldValue(xbase::FieldRef) override { return {}; }
-    int64_t RecNo(int) override { return 0; }
-    bool Deleted(int) override { return false; }
-};
-
 TEST(LookupListsFixed, GetCategoriaIsCallableFromExpressions) {
     GCATEGORIAS = {{QStringLiteral("Sopas"), 1}, {QStringLiteral("Postres"), 9}};
     RegisterLookupFunctions();
-    NoFields binder;
-    NoTable ctx;
     struct Case {
         const char* text;
         const char* result;
     };
     for (const Case& c : {Case{"GETCATEGORIA(9)", "Postres"}, Case{"getcategoria(1)", "Sopas"},
                           Case{"GETCATEGORIA(4)", ""}}) {
-        auto expr = xbase::Expression::Compile(QString::fromLatin1(c.text), &binder);
-        ASSERT_TRUE(expr.ok()) << expr.status().message().toStdString();
-        auto value = expr->Evaluate(ctx);
-        ASSERT_TRUE(value.ok());
-        EXPECT_EQ(value->string(), QString::fromLatin1(c.result)) << c.text;
+        EXPECT_EQ(testing_support::EvaluateConstant(QString::fromLatin1(c.text)).string(),
+                  QString::fromLatin1(c.result))
+            << c.text;
     }
     GCATEGORIAS.clear();
 }
