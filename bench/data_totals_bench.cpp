@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/totals_calculadatos.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-int BenchSize() {
-    const char* text = std::getenv("TALVENORA_BENCH_N");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 10000;
-}
+int BenchSize() { return BenchRecordCount(10000); }
 
 // Fills `file` with `count` ingredients numbered from `firstKey`.
 bool FillIngredients(const QString& file, int firstKey, int count) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/table_source.h"
 #include "platform/xbase/db_server.h"
@@ -19,11 +20,7 @@ namespace {
 
 using xbase::DbServer;
 
-int64_t RecordCount() {
-    const char* n = std::getenv("TALVENORA_BENCH_N");
-    const long v = n ? std::atol(n) : 0;
-    return v > 0 ? v : 100000;
-}
+int64_t RecordCount() { return BenchRecordCount(100000); }
 
 // A table of names in scattered order with the tag NOMBRE, made once.
 const QString& NamesTable() {

@@ -7,15 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "platform/report/rp_report.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
 
-int RecordCount() {
-    const int n = qEnvironmentVariableIntValue("TALVENORA_BENCH_N");
-    return n > 0 ? n : 5000;
-}
+int RecordCount() { return BenchRecordCount(5000); }
 
 const char* kReport = R"json({
   "format": "talvenora-report", "version": 1, "paper": "legal",

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shipped_files.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-int BenchSize() {
-    const char* text = std::getenv("TALVENORA_BENCH_N");
-    const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 10000;
-}
+int BenchSize() { return BenchRecordCount(10000); }
 
 bool Fail(const core::Status& st) {
     std::fprintf(stderr, "%s\n", qPrintable(st.message()));

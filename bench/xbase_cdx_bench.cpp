@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -22,10 +23,7 @@ using xbase::DbServer;
 
 const QString kKey = QStringLiteral("Str( NUMERO, 6, 0)+Str( COMIDA, 2)+Str( ORDEN, 2)");
 
-int RecordCount() {
-    const char* n = std::getenv("TALVENORA_BENCH_N");
-    return n ? std::max(1, std::atoi(n)) : 100000;
-}
+int RecordCount() { return BenchRecordCount(100000); }
 
 int Numero(int k) { return k * 37 % 5000 + 1; }
 int Comida(int k) { return k / 5000 % 5 + 1; }

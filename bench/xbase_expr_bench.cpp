@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "bench_size.h"
 #include "platform/xbase/expression.h"
 
 namespace {
 
-int RecordCount() {
-    const char* n = std::getenv("TALVENORA_BENCH_N");
-    return n ? std::max(1, std::atoi(n)) : 100000;
-}
+int RecordCount() { return BenchRecordCount(100000); }
 
 // The lines layout: k = 0..N-1, NUMERO = (k*37 mod 5000)+1, COMIDA = (k div 5000) mod 5 + 1,
 // ORDEN = (k div 25000) mod 3 + 1.

@@ -9,17 +9,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "bench_size.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
 
 using xbase::DbServer;
 
-int64_t RecordCount() {
-    const char* n = std::getenv("TALVENORA_BENCH_N");
-    const long v = n ? std::atol(n) : 0;
-    return v > 0 ? v : 100000;
-}
+int64_t RecordCount() { return BenchRecordCount(100000); }
 
 const QTemporaryDir& Folder() {
     static QTemporaryDir dir;
