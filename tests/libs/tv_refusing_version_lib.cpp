@@ -2,13 +2,7 @@
 // the reader must keep the numbers it had.
 #include <cstdint>
 
-struct VersionRecord {
-    uint32_t size;
-    uint32_t major;
-    uint32_t minor;
-    uint32_t build;
-    uint32_t platform;
-};
+#include "version_record.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t DllGetVersion(VersionRecord* info) {
     info->major = 9;

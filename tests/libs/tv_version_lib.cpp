@@ -2,13 +2,7 @@
 // size must be 20, and the answer is 0 with version 6.1, build 7601 on platform 2.
 #include <cstdint>
 
-struct VersionRecord {
-    uint32_t size;
-    uint32_t major;
-    uint32_t minor;
-    uint32_t build;
-    uint32_t platform;
-};
+#include "version_record.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t DllGetVersion(VersionRecord* info) {
     if (info == nullptr || info->size != sizeof(VersionRecord)) return -1;

@@ -26,6 +26,7 @@
 #include "shell/help_about.h"
 #include "shell/mdi_background.h"
 #include "shell/report_globals.h"
+#include "shell/shell_classes.h"
 #include "shell/standard_shell_window.h"
 #include "shell/win_ini_filespec.h"
 #include "started_program.h"
@@ -264,6 +265,7 @@ TEST(About, VersionLineNamesTheProgramFilesDate) {
 }
 
 TEST(About, ShowsTheVersionAndEndsWithOk) {
+    RegisterShellClasses();  // OK reaches its method through the class registry
     QTemporaryDir folder;
     const QString saved = QDir::currentPath();
     QDir::setCurrent(folder.path());
