@@ -3,6 +3,9 @@
 #include <array>
 
 #include <QMetaMethod>
+#include <QWidget>
+
+#include "platform/gui/window.h"
 
 namespace owner_method {
 namespace {
@@ -19,14 +22,27 @@ int FindMethod(const QObject* target, const char* name, int argCount) {
     return -1;
 }
 
+// The target as a window of the window layer whose class declares `name`, else nullptr.
+gui::Window* DeclaringWindow(const QObject* target, const char* name) {
+    auto* widget = qobject_cast<QWidget*>(const_cast<QObject*>(target));
+    gui::Window* window = widget != nullptr ? gui::Window::Of(widget) : nullptr;
+    return window != nullptr && window->HasMethod(QString::fromLatin1(name)) ? window : nullptr;
+}
+
 }  // namespace
 
 bool Has(const QObject* target, const char* name, int argCount) {
-    return FindMethod(target, name, argCount) >= 0;
+    return DeclaringWindow(target, name) != nullptr || FindMethod(target, name, argCount) >= 0;
 }
 
 bool Call(QObject* target, const char* name, const QVariantList& args, QVariant* result) {
     if (result != nullptr) *result = QVariant();
+    if (gui::Window* window = DeclaringWindow(target, name)) {
+        bool found = false;
+        const QVariant returned = window->Send(QString::fromLatin1(name), args, &found);
+        if (result != nullptr) *result = returned;
+        return found;
+    }
     const int index = FindMethod(target, name, int(args.size()));
     if (index < 0 || args.size() > 4) return false;
     const QMetaMethod method = target->metaObject()->method(index);

@@ -6,9 +6,10 @@
 
 // Calls a method of a window by its name, the way the controls reach their owner (the search
 // edit's "sleSearch", the calendar's notifications). Names compare without regard to case.
-// A method is found among the target's invokable methods and slots (Q_INVOKABLE) with as
-// many parameters as arguments are given; each argument is converted to its parameter's type.
-// TODO(issue 16): go through the window layer's method registry once it offers one.
+// A window of the window layer is asked first for a method its class declares by name (it
+// takes the arguments as a list); otherwise the method is found among the target's invokable
+// methods and slots (Q_INVOKABLE) with as many parameters as arguments are given, each
+// argument converted to its parameter's type.
 namespace owner_method {
 
 // Whether `target` has a method `name` taking `argCount` arguments.

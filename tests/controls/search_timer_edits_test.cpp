@@ -5,6 +5,10 @@
 
 #include "controls/searchsle.h"
 #include "controls/timersle.h"
+#include "platform/gui/app.h"
+#include "platform/gui/class_registry.h"
+#include "platform/gui/data_window.h"
+#include "platform/gui/shell_window.h"
 #include "qt_print.h"
 
 // A window with a search method, as a search edit's holder offers it.
@@ -22,7 +26,35 @@ public:
     }
 };
 
+// A window of the window layer whose class declares its search method by name, as the
+// catalogue windows do.
+class DeclaredSearchWindow : public gui::DataWindow {
+public:
+    DeclaredSearchWindow() : gui::DataWindow(nullptr) {}
+    QStringList searches;
+    QVariant SLESEARCH(const QVariantList& args) {
+        if (args.size() == 2 && args[0].value<QObject*>() != nullptr) {
+            searches.append(args[1].toString());
+        }
+        return {};
+    }
+};
+
 namespace {
+
+TEST(SEARCHSLE, ReachesAMethodTheWindowsClassDeclaresByName) {
+    gui::App app;
+    gui::DeclareClass<DeclaredSearchWindow>(QStringLiteral("DECLAREDSEARCHWINDOW"),
+                                            QStringLiteral("DATAWINDOW"))
+        .Method(QStringLiteral("sleSearch"), &DeclaredSearchWindow::SLESEARCH);
+    auto* window = new DeclaredSearchWindow;
+    auto* edit = new SEARCHSLE(window, QRect(0, 0, 200, 22));
+    window->Show();
+    edit->setText(QStringLiteral("frijol"));
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    EXPECT_EQ(window->searches, QStringList{QStringLiteral("frijol")});
+    delete window;
+}
 
 TEST(SEARCHSLE, CallsItsWindowsMethodOnce) {
     SearchWindow window;
