@@ -1,0 +1,3 @@
+#include "menus/menus_classes.h"
+
+void RegisterMenusClasses() {}

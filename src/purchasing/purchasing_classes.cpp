@@ -1,0 +1,3 @@
+#include "purchasing/purchasing_classes.h"
+
+void RegisterPurchasingClasses() {}

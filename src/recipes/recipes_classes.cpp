@@ -1,0 +1,3 @@
+#include "recipes/recipes_classes.h"
+
+void RegisterRecipesClasses() {}

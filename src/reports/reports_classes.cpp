@@ -1,0 +1,3 @@
+#include "reports/reports_classes.h"
+
+void RegisterReportsClasses() {}
