@@ -1,11 +1,14 @@
 #include "data/counters.h"
 
+#include <optional>
+
 #include <QThread>
 
 #include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
+#include "platform/xbase/server_guards.h"
 
 namespace {
 
@@ -19,27 +22,48 @@ LockPause& Pause() {
     throw ProgramError(text, QStringLiteral("número nuevo"), GeneralDataFile());
 }
 
-void LockWithRetry(xbase::DbServer& general) {
-    core::Status st;
-    for (int attempt = 1; attempt <= kCounterLockAttempts; ++attempt) {
-        st = general.RLock();
-        if (st.ok()) return;
-        if (!st.IsLocked()) break;
-        if (attempt < kCounterLockAttempts) Pause()(kCounterLockPauseMs);
+// Locks the record into `lock`, trying again while another user holds it. The lock reads
+// the record again.
+core::Status LockWithRetry(xbase::DbServer& general, std::optional<xbase::RecordLock>& lock) {
+    for (int attempt = 1;; ++attempt) {
+        lock.emplace(general);
+        const core::Status& st = lock->status();
+        if (st.ok() || !st.IsLocked() || attempt >= kCounterLockAttempts) return st;
+        Pause()(kCounterLockPauseMs);
     }
-    Abandon(st.IsLocked()
-                ? QStringLiteral("El registro de datos generales de \"%1\" está en uso por otro "
-                                 "usuario; no se pudo tomar un número nuevo. Intente de nuevo.")
-                      .arg(GeneralDataFile())
-                : QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
-                      .arg(st.message()));
 }
 
-// Writes `number` into the locked record. Returns the fault, or Ok.
-core::Status WriteNumber(xbase::DbServer& general, const CounterRule& rule, qint64 number) {
-    core::Status st = general.FieldPut(rule.field, xbase::Value(double(number)));
+core::Status Refusal(const QString& text) { return core::Status::InvalidArgument(text); }
+
+// Takes the next number of `rule` under the record's lock; the lock is given back before any
+// message shows. A failure's status holds the message for the user.
+core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& rule) {
+    std::optional<xbase::RecordLock> lock;
+    const core::Status locked = LockWithRetry(general, lock);
+    if (!locked.ok()) {
+        return Refusal(locked.IsLocked()
+                           ? QStringLiteral("El registro de datos generales de \"%1\" está en uso "
+                                            "por otro usuario; no se pudo tomar un número nuevo. "
+                                            "Intente de nuevo.")
+                                 .arg(GeneralDataFile())
+                           : QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
+                                 .arg(locked.message()));
+    }
+    const xbase::Value stored = general.FieldGet(rule.field);
+    if (!stored.isNumber()) {
+        return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no tiene el campo %2.")
+                           .arg(GeneralDataFile(), rule.field));
+    }
+    const core::Result<qint64> next = NextCounterNumber(rule, qint64(stored.number()));
+    if (!next.ok()) return next.status();
+    core::Status st = general.FieldPut(rule.field, xbase::Value(double(next.value())));
     if (st.ok()) st = general.Commit();
-    return st;
+    st = lock->Release(st);
+    if (!st.ok()) {
+        return Refusal(QStringLiteral("No se pudo guardar el número nuevo en \"%1\": %2")
+                           .arg(GeneralDataFile(), st.message()));
+    }
+    return next;
 }
 
 }  // namespace
@@ -62,25 +86,8 @@ qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter) {
                                "pudo tomar un número nuevo.")
                     .arg(GeneralDataFile()));
     }
-    LockWithRetry(*general);  // re-reads the record
-    const xbase::Value stored = general->FieldGet(rule.field);
-    if (!stored.isNumber()) {
-        (void)general->Unlock();
-        Abandon(QStringLiteral("La tabla de datos generales \"%1\" no tiene el campo %2.")
-                    .arg(GeneralDataFile(), rule.field));
-    }
-    const core::Result<qint64> next = NextCounterNumber(rule, qint64(stored.number()));
-    if (!next.ok()) {
-        (void)general->Unlock();
-        Abandon(next.status().message());
-    }
-    const core::Status written = WriteNumber(*general, rule, next.value());
-    const core::Status unlocked = general->Unlock();
-    if (!written.ok() || !unlocked.ok()) {
-        Abandon(QStringLiteral("No se pudo guardar el número nuevo en \"%1\": %2")
-                    .arg(GeneralDataFile(),
-                         written.ok() ? unlocked.message() : written.message()));
-    }
+    const core::Result<qint64> next = NextUnderLock(*general, rule);
+    if (!next.ok()) Abandon(next.status().message());
     return next.value();
 }
 

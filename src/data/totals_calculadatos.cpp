@@ -1,6 +1,7 @@
 #include "data/totals_calculadatos.h"
 
 #include "data/program_error.h"
+#include "platform/xbase/server_guards.h"
 
 namespace {
 
@@ -23,22 +24,16 @@ const QString& KeyTag() {
     throw ProgramError(message, QStringLiteral("CALCULADATOS"), server.FileName());
 }
 
-// Sets the order "CLAVE" for the calculation and gives the server its own order back when
-// the calculation ends, on every path.
+// Sets the order "CLAVE" for the calculation; the server gets its own order and record back
+// when the calculation ends, on every path.
 class KeyOrderGuard {
 public:
-    explicit KeyOrderGuard(xbase::DbServer& server)
-        : m_server(server), m_saved(server.OrderName()) {
-        if (!m_server.SetOrder(KeyTag()).ok())
-            TableFault(m_server, QStringLiteral("no index tag CLAVE"));
+    explicit KeyOrderGuard(xbase::DbServer& server) : m_guard(server, KeyTag()) {
+        if (!m_guard.ok()) TableFault(server, QStringLiteral("no index tag CLAVE"));
     }
-    ~KeyOrderGuard() { (void)m_server.SetOrder(m_saved); }
-    KeyOrderGuard(const KeyOrderGuard&) = delete;
-    KeyOrderGuard& operator=(const KeyOrderGuard&) = delete;
 
 private:
-    xbase::DbServer& m_server;
-    QString m_saved;
+    xbase::OrderGuard m_guard;
 };
 
 // Ingredient records read by key from one table in the order "CLAVE".

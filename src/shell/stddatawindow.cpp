@@ -1,5 +1,7 @@
 #include "shell/stddatawindow.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -15,6 +17,7 @@
 #include "platform/grid/cell_text.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 
@@ -133,11 +136,14 @@ bool STDDATAWINDOW::SaveField(int pos) {
     auto value = grid::ValueFromText(f, text);
     core::Status s = value ? core::Status::Ok() : value.status();
     if (s.ok() && !m_server->GoTo(m_formRecNo)) s = m_server->LastError();
-    const bool lock = s.ok() && m_server->Shared();
-    if (lock) s = m_server->RLock(m_formRecNo);
+    std::optional<xbase::RecordLock> lock;
+    if (s.ok() && m_server->Shared()) {
+        lock.emplace(*m_server, m_formRecNo);
+        s = lock->status();
+    }
     if (s.ok()) s = m_server->FieldPut(pos, *value);
     if (s.ok()) s = m_server->Commit();
-    if (lock) (void)m_server->Unlock(m_formRecNo);
+    if (lock) s = lock->Release(s);
     if (!s.ok()) {
         Tell(s.message());
         return false;
