@@ -40,3 +40,18 @@ core::Result<xbase::Value> CallREDONDO(std::span<const xbase::Value> args) {
     const int decimals = wanted >= 0 ? int(std::min(wanted, 15.0)) : 0;
     return xbase::Value(REDONDO(args[0].number(), args[1].number(), decimals));
 }
+
+core::Result<xbase::Value> CallFCANTIDAD(std::span<const xbase::Value> args) {
+    if (args.size() != 1) return WrongCount("FCANTIDAD", args.size());
+    if (!args[0].isString()) {
+        return core::Status::InvalidArgument(
+            QStringLiteral("FCANTIDAD: argument 1 is not a text"));
+    }
+    return xbase::Value(FCANTIDAD(args[0].string()));
+}
+
+core::Result<xbase::Value> CallFCANTCARACTER(std::span<const xbase::Value> args) {
+    if (args.size() != 1) return WrongCount("FCANTCARACTER", args.size());
+    if (!args[0].isNumber()) return NotANumber("FCANTCARACTER", 1);
+    return xbase::Value(FCANTCARACTER(args[0].number()));
+}

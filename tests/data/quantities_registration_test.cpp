@@ -21,7 +21,7 @@ core::Result<xbase::Value> Evaluate(const char* text) {
 
 TEST(QuantityRegistration, ReportExpressionsCallTheFunctionsByName) {
     RegisterQuantityFunctions();
-    for (const char* name : {"VALOR", "valorf", "Redondo"}) {
+    for (const char* name : {"VALOR", "valorf", "Redondo", "fcantidad", "FCantCaracter"}) {
         EXPECT_TRUE(xbase::HasFunction(QString::fromUtf8(name))) << name;
     }
     struct Case {
@@ -34,6 +34,9 @@ TEST(QuantityRegistration, ReportExpressionsCallTheFunctionsByName) {
         {"VALOR('4') + 1", xbase::Value(5)},
         {"VALORF('12.5') * 2", xbase::Value(25)},
         {"VALOR(-3)", xbase::Value(0)},
+        {"FCANTIDAD('1 1/2') * 2", xbase::Value(3)},
+        {"FCANTCARACTER(2.25)", xbase::Value(QStringLiteral("2 1/4"))},
+        {"FCANTCARACTER(FCANTIDAD('3/4'))", xbase::Value(QStringLiteral("3/4"))},
     };
     for (const Case& c : cases) {
         auto result = Evaluate(c.text);
@@ -43,6 +46,8 @@ TEST(QuantityRegistration, ReportExpressionsCallTheFunctionsByName) {
     // A wrong argument is an error of the expression, not a crash.
     EXPECT_FALSE(Evaluate("REDONDO('a', 4, 2)").ok());
     EXPECT_FALSE(Evaluate("REDONDO(1, 4)").ok());
+    EXPECT_FALSE(Evaluate("FCANTIDAD(3)").ok());
+    EXPECT_FALSE(Evaluate("FCANTCARACTER('3')").ok());
 }
 
 }  // namespace
