@@ -4,7 +4,6 @@
 #include <QDir>
 
 #include "data/startup_checks.h"
-#include "program/program_classes.h"
 #include "platform/report/printer_profile.h"
 #include "shell/standard_shell_window.h"
 #include "shell/rpreport2.h"
@@ -17,7 +16,7 @@ StartedProgram::StartedProgram() : m_temp(std::make_unique<QTemporaryDir>()) {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_savedPause = SPLASHSCREEN::SetPause([](int) {});
     m_app = std::make_unique<APP>();
-    RegisterProgramClasses();
+    RegisterStartedProgramClasses();
     m_app->SetResourceFolder(QStringLiteral(TALVENORA_RESOURCES_DIR "/shipped"));
 }
 

@@ -47,5 +47,10 @@ private:
     std::unique_ptr<APP> m_app;
 };
 
+// Declares the classes above the shell that the test program's layer has: nothing for the
+// shell's tests, every program folder's for the folders above it. Defined by the build of the
+// started program each test program links.
+void RegisterStartedProgramClasses();
+
 // Lets posted events and deferred deletes run.
 void DrainEvents();
