@@ -4,8 +4,6 @@
 
 // Dialog templates of the shell's own windows.
 
-// "DatosGrales": the general-data window (organisation name and three report lines).
-extern const gui::DialogTemplate kDatosGrales;
 // "SplashScreen": the start-up picture, a popup without title bar.
 extern const gui::DialogTemplate kSplashScreen;
 // "HelpAbout": the About box with the picture and the version line.

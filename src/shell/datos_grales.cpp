@@ -5,31 +5,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "data/general_data.h"
 #include "data/schema.h"
+#include "platform/gui/class_registry.h"
 #include "platform/notify/notifier.h"
-#include "resources/shell_templates.h"
 #include "shell/char70.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_menu.h"
 
 namespace {
 
-// The record's fields and the edits that show them, pair by pair.
-const char16_t* const kFields[] = {u"USUARIO", u"Dir1", u"Dir2", u"Dir3"};
+// The edits of the record's texts, in the form's order.
 const char16_t* const kEdits[] = {u"CUSUARIO", u"CDIR1", u"CDIR2", u"CDIR3"};
 
 QString Name(const char16_t* name) { return QString::fromUtf16(name); }
-
-// The text without the blanks that pad it to the field's width: a full-width padded text
-// would leave no room to type in the 70-character edit. Blanks the user typed before the
-// padding cannot be told apart from it and go too.
-QString WithoutPadding(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-    text.truncate(end);
-    return text;
-}
 
 void Tell(const QString& text) {
     notify::CurrentNotifier().Error(text, QStringLiteral(u"Información General"));
@@ -72,63 +60,43 @@ bool DATOSGRALES::OpenServer() {
 }
 
 void DATOSGRALES::POSTINIT() {
-    if (OpenServer() && m_server->GoTop() && !m_server->Eof()) {
-        for (int i = 0; i < 4; ++i) {
-            SetControlValue(Name(kEdits[i]),
-                            WithoutPadding(m_server->FieldGet(QStringView(kFields[i])).string()));
-        }
+    if (OpenServer()) {
+        const GeneralDataForm form = GeneralDataForm::Load(*m_server);
+        const QString* texts[] = {&form.usuario, &form.dir1, &form.dir2, &form.dir3};
+        for (int i = 0; i < 4; ++i) SetControlValue(Name(kEdits[i]), *texts[i]);
     }
     Hide();
     Show();
 }
 
-bool DATOSGRALES::WriteRecord() {
-    xbase::DbServer& t = *m_server;
-    core::Status st;
-    if (t.LastRec() == 0) {
-        // A table that lost its record gets it back, counters continuing after the keys in use.
-        st = t.FLock();
-        if (st.ok() && t.LastRec() == 0) st = FillGeneralData(t, QString());
-        const core::Status unlocked = t.Unlock();
-        if (st.ok()) st = unlocked;
-    }
-    if (st.ok() && !t.GoTo(1)) st = t.LastError();
-    // The lock reads the record again, so counters taken since the window opened are kept.
-    if (st.ok()) st = t.RLock();
-    for (int i = 0; st.ok() && i < 4; ++i) {
-        st = t.FieldPut(QStringView(kFields[i]),
-                        xbase::Value(ControlValue(Name(kEdits[i])).toString()));
-    }
-    if (st.ok()) st = t.Commit();
-    const core::Status unlocked = t.Unlock();
-    if (st.ok()) st = unlocked;
-    if (!st.ok()) {
-        const QString text =
-            t.NetErr() || st.IsLocked()
-                ? QStringLiteral(u"Los datos generales están en uso por otra ventana o "
-                                 u"programa; no se guardaron. Intente de nuevo.")
-                : QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
-                      .arg(GeneralDataFile(), st.message());
-        Tell(text);
-        return false;
-    }
-    return true;
+GeneralDataForm DATOSGRALES::Edits() const {
+    GeneralDataForm form;
+    form.usuario = CUSUARIO();
+    form.dir1 = CDIR1();
+    form.dir2 = CDIR2();
+    form.dir3 = CDIR3();
+    form.Check();
+    return form;
 }
 
 void DATOSGRALES::GUARDAR() {
     if (!m_server && !OpenServer()) return;
-    if (!WriteRecord()) return;
-    const core::Status closed = m_server->Close();
-    m_server.reset();
-    if (!closed.ok()) {
-        Tell(QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
-                 .arg(GeneralDataFile(), closed.message()));
+    const GeneralDataForm form = Edits();
+    if (const core::Status saved = form.Save(*m_server); !saved.ok()) {
+        Tell(GeneralDataForm::SaveFailure(*m_server, saved));
         return;
     }
-    GUSUARIO = CUSUARIO();
-    GDIR1 = CDIR1();
-    GDIR2 = CDIR2();
-    GDIR3 = CDIR3();
+    const core::Status closed = m_server->Close();
+    if (!closed.ok()) {
+        Tell(GeneralDataForm::SaveFailure(*m_server, closed));
+        m_server.reset();
+        return;
+    }
+    m_server.reset();
+    GUSUARIO = form.usuario;
+    GDIR1 = form.dir1;
+    GDIR2 = form.dir2;
+    GDIR3 = form.dir3;
     Destroy();
 }
 
@@ -140,3 +108,10 @@ QString DATOSGRALES::CDIR2() const { return ControlValue(QStringLiteral("CDIR2")
 void DATOSGRALES::SetCDIR2(const QString& v) { SetControlValue(QStringLiteral("CDIR2"), v); }
 QString DATOSGRALES::CDIR3() const { return ControlValue(QStringLiteral("CDIR3")).toString(); }
 void DATOSGRALES::SetCDIR3(const QString& v) { SetControlValue(QStringLiteral("CDIR3"), v); }
+
+void DeclareDatosGrales() {
+    gui::DeclareClass<DATOSGRALES>(QStringLiteral("DATOSGRALES"), QStringLiteral("DATAWINDOW"))
+        .Creatable()
+        .Method(QStringLiteral("POSTINIT"), &DATOSGRALES::POSTINIT)
+        .Method(QStringLiteral("GUARDAR"), &DATOSGRALES::GUARDAR);
+}

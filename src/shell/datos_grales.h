@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "platform/gui/data_window.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/xbase/db_server.h"
+#include "shell/general_data_form.h"
 
 // "Información General": the organisation's name and three free lines for the report headers,
 // kept in the one record of "TalvenoraSA.DBF". The window holds a server of its own on the
@@ -38,7 +40,14 @@ public:
 
 private:
     bool OpenServer();
-    bool WriteRecord();
+    // The edits' texts as the form to save.
+    GeneralDataForm Edits() const;
 
     std::unique_ptr<xbase::DbServer> m_server;
 };
+
+// "DatosGrales": the window's dialog template (datos_grales_template.cpp).
+extern const gui::DialogTemplate kDatosGrales;
+
+// Declares DATOSGRALES (creatable by name, with POSTINIT and GUARDAR) in the window registry.
+void DeclareDatosGrales();

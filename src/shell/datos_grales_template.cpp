@@ -1,4 +1,4 @@
-#include "resources/shell_templates.h"
+#include "shell/datos_grales.h"
 
 namespace {
 constexpr unsigned kEdit = gui::kStyleBorder | gui::kStyleAutoHScroll;

@@ -61,10 +61,7 @@ void RegisterShellClasses() {
     InitShellImages();
     DeclareMainWindow();
     RegisterBrowseWindow();
-    gui::DeclareClass<DATOSGRALES>(QStringLiteral("DATOSGRALES"), QStringLiteral("DATAWINDOW"))
-        .Creatable()
-        .Method(QStringLiteral("POSTINIT"), &DATOSGRALES::POSTINIT)
-        .Method(QStringLiteral("GUARDAR"), &DATOSGRALES::GUARDAR);
+    DeclareDatosGrales();
     gui::DeclareClass<HELPABOUT>(QStringLiteral("HELPABOUT"), QStringLiteral("DIALOGWINDOW"))
         .Creatable()
         .Method(QStringLiteral("PUSHBUTTON1"), &HELPABOUT::PUSHBUTTON1);

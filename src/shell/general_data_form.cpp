@@ -1,0 +1,66 @@
+#include "shell/general_data_form.h"
+
+#include "data/general_data.h"
+#include "data/schema.h"
+#include "platform/xbase/server_guards.h"
+
+namespace {
+
+QString WithoutPadding(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+}
+
+QString Field(xbase::DbServer& table, const char16_t* name) {
+    return WithoutPadding(table.FieldGet(QStringView(name)).string());
+}
+
+// Gives a table without its record the record back, under the table's lock.
+core::Status RestoreRecord(xbase::DbServer& table) {
+    xbase::FileLock lock(table);
+    core::Status st = lock.status();
+    if (st.ok() && table.LastRec() == 0) st = FillGeneralData(table, QString());
+    return lock.Release(st);
+}
+
+}  // namespace
+
+GeneralDataForm GeneralDataForm::Load(xbase::DbServer& table) {
+    GeneralDataForm form;
+    if (!table.GoTop() || table.Eof()) return form;
+    form.usuario = Field(table, u"USUARIO");
+    form.dir1 = Field(table, u"Dir1");
+    form.dir2 = Field(table, u"Dir2");
+    form.dir3 = Field(table, u"Dir3");
+    return form;
+}
+
+void GeneralDataForm::Check() {
+    for (QString* text : {&usuario, &dir1, &dir2, &dir3}) text->truncate(kMaxLength);
+}
+
+core::Status GeneralDataForm::Save(xbase::DbServer& table) const {
+    core::Status st = table.LastRec() == 0 ? RestoreRecord(table) : core::Status::Ok();
+    if (st.ok() && !table.GoTo(1)) st = table.LastError();
+    if (!st.ok()) return st;
+    xbase::RecordLock lock(table);
+    st = lock.status();
+    const std::pair<const char16_t*, const QString*> fields[] = {
+        {u"USUARIO", &usuario}, {u"Dir1", &dir1}, {u"Dir2", &dir2}, {u"Dir3", &dir3}};
+    for (const auto& [name, text] : fields) {
+        if (st.ok()) st = table.FieldPut(QStringView(name), xbase::Value(*text));
+    }
+    if (st.ok()) st = table.Commit();
+    return lock.Release(st);
+}
+
+QString GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::Status& st) {
+    if (table.NetErr() || st.IsLocked()) {
+        return QStringLiteral(u"Los datos generales están en uso por otra ventana o programa; "
+                              u"no se guardaron. Intente de nuevo.");
+    }
+    return QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
+        .arg(GeneralDataFile(), st.message());
+}
