@@ -8,6 +8,7 @@
 namespace testing_support {
 
 QString FixturesDir() { return QStringLiteral(TALVENORA_FIXTURES_DIR); }
+QString DamagedDir() { return QStringLiteral(TALVENORA_FIXTURES_DIR "/../damaged"); }
 QString Sr28Dir() { return QStringLiteral(TALVENORA_SR28_DIR); }
 QString ResourcesDir() { return QStringLiteral(TALVENORA_RESOURCES_DIR); }
 QString BinaryDir() { return QStringLiteral(TALVENORA_BINARY_DIR); }

@@ -11,6 +11,8 @@ namespace testing_support {
 
 // Folder of the xBase fixtures written by another engine.
 QString FixturesDir();
+// Folder of the damaged files kept from engine faults (beside the xBase fixtures).
+QString DamagedDir();
 // Folder of the USDA SR28 CSV files ("" when they are not beside the checkout).
 QString Sr28Dir();
 // The source tree's resources folder.

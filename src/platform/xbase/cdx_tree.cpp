@@ -1,6 +1,9 @@
 #include "platform/xbase/cdx_tree.h"
 
+#include <algorithm>
 #include <unordered_set>
+
+#include "platform/xbase/cdx_format.h"
 
 namespace xbase {
 namespace {
@@ -12,6 +15,13 @@ constexpr size_t kMaxDepth = 40;
 core::Status LoopError(const QString& file, uint32_t page) {
     return CdxCorruption(file, page, QStringLiteral("pages point to each other in a loop"));
 }
+
+// The pair a step leaves, kept on the stack: a walk allocates nothing per step. Headers
+// with longer keys are refused when they are read.
+struct LeftPair {
+    uint8_t key[kCdxMaxKeyLength];
+    uint32_t record;
+};
 
 }  // namespace
 
@@ -103,7 +113,14 @@ core::Status CdxTree::LeftmostFrom(CdxCursor* c, uint32_t page, bool rightmost) 
 // it is before the start. An empty path means off the end.
 core::Status CdxTree::Settle(CdxCursor* c) {
     c->generation = m_pager->generation();
-    for (;;) {
+    // A sound tree gives the next entry within a few pages; one whose pages point at each
+    // other could send the walk round them for ever. No walk tries more leaves than the file
+    // holds pages.
+    const int64_t maxLeaves = m_pager->size() / kCdxPageSize + int64_t(kMaxDepth);
+    for (int64_t leaves = 0;; ++leaves) {
+        if (leaves > maxLeaves) {
+            return LoopError(m_pager->fileName(), c->path.empty() ? *m_root : c->path.back().page);
+        }
         if (c->path.empty()) {
             c->valid = false;
             return core::Status::Ok();
@@ -164,20 +181,51 @@ core::Status CdxTree::Resume(CdxCursor* c, bool* exact) {
 
 core::Status CdxTree::Next(CdxCursor* c) {
     if (!c->valid) return core::Status::Ok();
+    LeftPair left;
+    Remember(*c, &left.key[0], &left.record);
     bool exact = false;
     if (auto s = Resume(c, &exact); !s.ok()) return s;
-    if (!c->valid || !exact) return core::Status::Ok();
-    ++c->path.back().index;
-    return Settle(c);
+    if (c->valid && exact) {
+        ++c->path.back().index;
+        if (auto s = Settle(c); !s.ok()) return s;
+    }
+    return CheckStep(*c, &left.key[0], left.record, true);
 }
 
 core::Status CdxTree::Prev(CdxCursor* c) {
     if (!c->valid) return core::Status::Ok();
+    LeftPair left;
+    Remember(*c, &left.key[0], &left.record);
     bool exact = false;
     if (auto s = Resume(c, &exact); !s.ok()) return s;
-    if (!c->valid) return Last(c);  // every pair was smaller than the lost one
-    --c->path.back().index;
-    return Settle(c);
+    if (!c->valid) {
+        if (auto s = Last(c); !s.ok()) return s;  // every pair was smaller than the lost one
+    } else {
+        --c->path.back().index;
+        if (auto s = Settle(c); !s.ok()) return s;
+    }
+    return CheckStep(*c, &left.key[0], left.record, false);
+}
+
+void CdxTree::Remember(const CdxCursor& c, uint8_t* key, uint32_t* record) const {
+    const qsizetype n = std::min<qsizetype>({c.key.size(), m_keyLength, kCdxMaxKeyLength});
+    std::memcpy(key, c.key.constData(), size_t(n));
+    *record = c.record;
+}
+
+core::Status CdxTree::CheckStep(const CdxCursor& c, const uint8_t* leftKey, uint32_t leftRecord,
+                                bool forward) const {
+    if (!c.valid || c.key.size() != m_keyLength || m_keyLength > kCdxMaxKeyLength) {
+        return core::Status::Ok();
+    }
+    // Each step moves strictly on in the order of (key, record): so no walk comes back to a
+    // pair it has seen, and it ends after at most as many steps as the tag holds keys.
+    const int cmp = CdxCompare(reinterpret_cast<const uint8_t*>(c.key.constData()), c.record,
+                               leftKey, leftRecord, m_keyLength);
+    if (forward ? cmp > 0 : cmp < 0) return core::Status::Ok();
+    return CdxCorruption(m_pager->fileName(), c.path.empty() ? *m_root : c.path.back().page,
+                         forward ? QStringLiteral("a key sorts before the one before it")
+                                 : QStringLiteral("a key sorts after the one after it"));
 }
 
 core::Status CdxTree::SeekPrefix(CdxCursor* c, const QByteArray& prefix, bool after) {

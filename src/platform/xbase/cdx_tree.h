@@ -84,6 +84,12 @@ private:
     core::Status Descend(CdxCursor* c, const Less& less, bool forInsert);
     core::Status Settle(CdxCursor* c);  // fills key/record from the path or invalidates
     core::Status Resume(CdxCursor* c, bool* exact);
+    // The cursor's pair, before a step moves it (keyLength bytes into `key`).
+    void Remember(const CdxCursor& c, uint8_t* key, uint32_t* record) const;
+    // Corruption naming the cursor's page when a step did not move on in the order from the
+    // pair it left.
+    core::Status CheckStep(const CdxCursor& c, const uint8_t* leftKey, uint32_t leftRecord,
+                           bool forward) const;
     core::Status LeftmostFrom(CdxCursor* c, uint32_t page, bool rightmost);
     core::Status FixUpAfterInsert(std::vector<CdxCursor::Step>& path);
     core::Status FixUpAfterRemove(std::vector<CdxCursor::Step>& path);

@@ -1,0 +1,102 @@
+// A bag whose keys decode out of order: every walk of the tag ends with the damage named,
+// and Reindex mends it. The fixture is a bag the engine wrote with one byte of a leaf of the
+// NAME tag changed (see the damaged fixtures' README).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/xbase/db_server.h"
+#include "test_support.h"
+
+namespace {
+
+using xbase::DbServer;
+
+// A copy of the damaged table and bag in a fresh folder (the fixtures are read-only).
+class DamagedWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* ext : {".dbf", ".cdx"}) {
+            const QString from = testing_support::DamagedDir() +
+                                 QStringLiteral("/keys_out_of_order") + QLatin1String(ext);
+            testing_support::WriteFileBytes(path(ext), testing_support::ReadFileBytes(from));
+        }
+    }
+    QString path(const char* ext) const {
+        return m_dir.filePath(QStringLiteral("keys_out_of_order") + QLatin1String(ext));
+    }
+    static void ExpectDamageNamed(const core::Status& s) {
+        EXPECT_TRUE(s.IsCorruption()) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains(QLatin1String("keys_out_of_order.cdx: damaged index")))
+            << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains(QLatin1String("offset 0xa00"))) << s.message().toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Skips to the end (at most `cap` steps); the number of records seen.
+int WalkToEnd(DbServer& db, bool* failed, int cap = 1000) {
+    int seen = 0;
+    *failed = !db.GoTop();
+    while (!*failed && !db.Eof() && seen < cap) {
+        ++seen;
+        *failed = !db.Skip(1);
+    }
+    return seen;
+}
+
+TEST_F(DamagedWalk, EveryWalkEndsWithTheDamageNamed) {
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        DbServer db(path(".dbf"), shared ? DbServer::Share::kShared : DbServer::Share::kExclusive,
+                    true);
+        ASSERT_TRUE(db.Used()) << db.LastError().message().toStdString();
+        ASSERT_TRUE(db.SetOrder(QStringLiteral("NAME")).ok());
+        bool failed = false;
+        const int seen = WalkToEnd(db, &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_LE(seen, 60);
+        ExpectDamageNamed(db.LastError());
+
+        EXPECT_EQ(db.OrderKeyCount(), 0);
+        ExpectDamageNamed(db.LastError());
+        EXPECT_TRUE(db.OrderRecNos().empty());
+        ExpectDamageNamed(db.LastError());
+        // Backwards too.
+        bool back = db.GoBottom();
+        for (int steps = 0; back && !db.Bof() && steps < 1000; ++steps) back = db.Skip(-1);
+        EXPECT_FALSE(back);
+        ExpectDamageNamed(db.LastError());
+    }
+}
+
+TEST_F(DamagedWalk, ReindexMendsTheBag) {
+    {
+        DbServer db(path(".dbf"), DbServer::Share::kExclusive);
+        ASSERT_TRUE(db.Used());
+        ASSERT_TRUE(db.Reindex().ok()) << db.LastError().message().toStdString();
+    }
+    DbServer db(path(".dbf"), DbServer::Share::kShared, true);
+    ASSERT_TRUE(db.SetOrder(QStringLiteral("NAME")).ok());
+    bool failed = false;
+    EXPECT_EQ(WalkToEnd(db, &failed), 60);
+    EXPECT_FALSE(failed) << db.LastError().message().toStdString();
+    EXPECT_EQ(db.OrderKeyCount(), 60);
+    // The order is the one the bag held before the byte was changed.
+    const QString clean = m_dir.filePath(QStringLiteral("clean.cdx"));
+    std::vector<int64_t> mended = db.OrderRecNos();
+    (void)db.Close();
+    ASSERT_TRUE(QFile::remove(path(".cdx")));
+    testing_support::WriteFileBytes(
+        path(".cdx"), testing_support::ReadFileBytes(testing_support::DamagedDir() +
+                                                     QStringLiteral("/keys_in_order.cdx")));
+    DbServer before(path(".dbf"), DbServer::Share::kShared, true);
+    ASSERT_TRUE(before.SetOrder(QStringLiteral("NAME")).ok());
+    EXPECT_EQ(mended, before.OrderRecNos());
+    EXPECT_EQ(mended.size(), 60u);
+}
+
+}  // namespace
