@@ -108,10 +108,7 @@ core::Status AddOne(zip_t* za, const QString& archivePath, const QString& path,
 
 }  // namespace
 
-bool IsPlainEntryName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QLatin1String(".."));
-}
+bool IsPlainEntryName(const QString& name) { return core::IsPlainFileName(name); }
 
 core::Result<QStringList> AddFiles(const QString& archivePath, const QString& folder,
                                    const QStringList& masks) {

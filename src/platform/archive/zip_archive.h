@@ -43,7 +43,8 @@ core::Result<std::vector<Entry>> ListEntries(const QString& archivePath);
 core::Result<QStringList> ExtractFiles(const QString& archivePath, const QString& folder,
                                        const QStringList& masks);
 
-// True when `name` may become a file of the target folder: not empty, no folder part, no "..".
+// True when `name` may become a file of the target folder: not empty, no folder part or
+// drive, no "..".
 bool IsPlainEntryName(const QString& name);
 
 }  // namespace archive

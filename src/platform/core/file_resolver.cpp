@@ -45,6 +45,11 @@ QString ResolveInFolder(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + (match.isEmpty() ? name : match);
 }
 
+bool IsPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(u':') && !name.contains(QLatin1String(".."));
+}
+
 bool PathExists(const QString& path) { return QFileInfo::exists(ResolvePath(path)); }
 
 }  // namespace core

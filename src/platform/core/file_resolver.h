@@ -15,6 +15,10 @@ QString ResolvePath(const QString& path);
 // Like ResolvePath, for a file `name` inside `folder`.
 QString ResolveInFolder(const QString& folder, const QString& name);
 
+// True when `name` names a file directly inside a folder: not empty, no folder part ("/" or
+// "\"), no drive (":"), and no "..".
+bool IsPlainFileName(const QString& name);
+
 // True when `path` (resolved without regard to case) exists.
 bool PathExists(const QString& path);
 

@@ -163,6 +163,12 @@ void ParseSources(Reader& r, const QJsonObject& root, Definition* def) {
             r.Fail(w, QStringLiteral("kind must be \"lookup\" or \"scan\""));
         }
         if (s.table.isEmpty()) r.Fail(w, QStringLiteral("a source needs a table"));
+        // A report reads the tables of its own folder and nothing else.
+        for (const QString* name : {&s.table, &s.index}) {
+            if (!name->isEmpty() && !core::IsPlainFileName(*name)) {
+                r.Fail(w, QStringLiteral("\"%1\" is not a file of the report's folder").arg(*name));
+            }
+        }
         if (s.alias.isEmpty()) s.alias = s.table.section(QLatin1Char('.'), 0, 0);
         if (i > 0 && (s.parent.isEmpty() || s.relation.isEmpty())) {
             r.Fail(w, QStringLiteral("every source after the first needs a parent and a relation"));

@@ -87,6 +87,22 @@ TEST_F(RpReportTest, MissingOrMalformedFileIsInvalidAndTellsTheUserItsName) {
     EXPECT_TRUE(notifier.entries()[1].text.contains(QLatin1String("Roto.rpt")));
 }
 
+TEST_F(RpReportTest, ATableOutsideTheReportsFolderMakesTheReportInvalid) {
+    notify::RecordingNotifier notifier;
+    for (const QString& table : {QStringLiteral("../x.dbf"), m_dir.filePath(QStringLiteral("x.dbf"))}) {
+        QByteArray json(kListing);
+        json.replace("\"table\": \"Catalogo.dbf\"", "\"table\": \"" + table.toUtf8() + '"');
+        testing_support::WriteFileBytes(m_dir.filePath(QStringLiteral("Fuera.rpt")), json);
+        RpReport report(nullptr, m_dir.filePath(QStringLiteral("Fuera.rpt")), m_dir.path());
+        EXPECT_FALSE(report.IsValid()) << table.toStdString();
+        EXPECT_FALSE(report.Connect2Source());
+    }
+    EXPECT_TRUE(m_opened.isEmpty());  // nothing was opened
+    ASSERT_EQ(notifier.entries().size(), 2u);
+    EXPECT_TRUE(notifier.entries()[0].text.contains(QLatin1String("\"../x.dbf\" is not a file")));
+    EXPECT_TRUE(notifier.entries()[1].text.contains(m_dir.filePath(QStringLiteral("x.dbf"))));
+}
+
 TEST_F(RpReportTest, FindsTheFileWithoutRegardToCaseOrExtensionAndRebindsAliases) {
     RpReport report(nullptr, m_dir.filePath(QStringLiteral("LISTADO")), QStringLiteral("C:\\Cocina"),
                     {{QStringLiteral("tlingredsa"), QStringLiteral("/datos/TlIngredSA.Dbf"),
