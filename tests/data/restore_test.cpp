@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "data/backup.h"
@@ -72,6 +73,25 @@ TEST(RestoreArchive, RefusesEntriesOutsideTheDataFolder) {
     EXPECT_FALSE(QFile::exists(data + QStringLiteral("/Personal.DBF")));
 
     EXPECT_FALSE(RestoreArchive(data, QStringLiteral("../x.zip")).ok());
+}
+
+TEST(RestoreArchive, ReplacesALinkToAFileOutsideTheDataFolderAndLeavesItsTarget) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    WriteFileBytes(data + QStringLiteral("/Personal.DBF"), "backed up");
+    notify::RecordingNotifier notifier;
+    ASSERT_TRUE(RunBackup(data, QDate(2026, 12, 14)));
+    const QString outside = dir.filePath(QStringLiteral("elsewhere.dbf"));
+    WriteFileBytes(outside, "not ours");
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/Personal.DBF")));
+    ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/Personal.DBF")));
+
+    auto written = RestoreArchive(data, QStringLiteral("TlSA261214.zip"));
+    ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
+    EXPECT_EQ(ReadFileBytes(outside), QByteArray("not ours"));
+    EXPECT_FALSE(QFileInfo(data + QStringLiteral("/Personal.DBF")).isSymLink());
+    EXPECT_EQ(ReadFileBytes(data + QStringLiteral("/Personal.DBF")), QByteArray("backed up"));
 }
 
 }  // namespace

@@ -5,44 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <zip.h>
 
 #include "platform/archive/file_mask.h"
+#include "platform/archive/zip_handle.h"
 #include "platform/core/file_resolver.h"
 
 namespace archive {
+
+using internal::ArchiveHandle;
+using internal::ArchiveText;
+using internal::Open;
+
 namespace {
-
-QString LibzipText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
-QString ArchiveText(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
-
-core::Status OpenError(const QString& archivePath, int code) {
-    const QString message = archivePath + QStringLiteral(": ") + LibzipText(code);
-    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) return core::Status::Corruption(message);
-    if (code == ZIP_ER_NOENT) return core::Status::NotFound(message);
-    return core::Status::IoError(message);
-}
-
-// Opens the archive with libzip; the caller owns the handle (see ArchiveHandle).
-struct Discard {
-    void operator()(zip_t* za) const { zip_discard(za); }
-};
-using ArchiveHandle = std::unique_ptr<zip_t, Discard>;
-
-core::Result<ArchiveHandle> Open(const QString& archivePath, int flags) {
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), flags, &code);
-    if (za == nullptr) return OpenError(archivePath, code);
-    return ArchiveHandle(za);
-}
 
 // The files of `folder` that the masks name, in the order of the masks, each once.
 QStringList MatchingFiles(const QString& folder, const QStringList& masks) {
@@ -148,87 +123,6 @@ core::Result<std::vector<Entry>> ListEntries(const QString& archivePath) {
         entries.push_back(std::move(e));
     }
     return entries;
-}
-
-namespace {
-
-// Reads entry `index` whole; libzip checks the CRC when the data run out.
-core::Result<QByteArray> ReadEntry(zip_t* za, const QString& archivePath, zip_uint64_t index,
-                                   const QString& name) {
-    zip_stat_t st;
-    const auto fail = [&](const QString& why) {
-        return core::Status::Corruption(archivePath + QStringLiteral(": ") + name +
-                                        QStringLiteral(": ") + why);
-    };
-    if (zip_stat_index(za, index, 0, &st) != 0) return fail(ArchiveText(za));
-    if (st.size > zip_uint64_t(1) << 31) return fail(QStringLiteral("entry too large"));
-    zip_file_t* file = zip_fopen_index(za, index, 0);
-    if (file == nullptr) return fail(ArchiveText(za));
-    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-    zip_int64_t total = 0;
-    for (;;) {
-        // One more byte than expected is asked for, so a short or long entry shows.
-        char probe = 0;
-        char* at = total < data.size() ? data.data() + total : &probe;
-        const zip_uint64_t want = total < data.size() ? zip_uint64_t(data.size() - total) : 1;
-        const zip_int64_t got = zip_fread(file, at, want);
-        if (got < 0) {
-            const QString why = QString::fromLocal8Bit(zip_file_strerror(file));
-            zip_fclose(file);
-            return fail(why);
-        }
-        if (got == 0) break;
-        if (at == &probe) {
-            zip_fclose(file);
-            return fail(QStringLiteral("longer than its stated size"));
-        }
-        total += got;
-    }
-    zip_fclose(file);
-    if (total != data.size()) return fail(QStringLiteral("shorter than its stated size"));
-    return data;
-}
-
-core::Status WriteWhole(const QString& path, const QByteArray& data) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        return core::Status::IoError(path + QStringLiteral(": ") + out.errorString());
-    }
-    return core::Status::Ok();
-}
-
-}  // namespace
-
-core::Result<QStringList> ExtractFiles(const QString& archivePath, const QString& folder,
-                                       const QStringList& masks) {
-    auto opened = Open(archivePath, ZIP_RDONLY);
-    if (!opened.ok()) return opened.status();
-    zip_t* za = opened->get();
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    std::vector<zip_uint64_t> chosen;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(za, zip_uint64_t(i), 0);
-        if (raw == nullptr) {
-            return core::Status::Corruption(archivePath + QStringLiteral(": ") + ArchiveText(za));
-        }
-        const QString name = QString::fromUtf8(raw);
-        // Nothing may land outside the target folder: such an archive is not one of ours.
-        if (!IsPlainEntryName(name)) {
-            return core::Status::InvalidArgument(
-                archivePath + QStringLiteral(": entry name with a folder refused: ") + name);
-        }
-        if (MatchesAnyMask(name, masks)) chosen.push_back(zip_uint64_t(i));
-    }
-    QStringList written;
-    for (zip_uint64_t index : chosen) {
-        const QString name = QString::fromUtf8(zip_get_name(za, index, 0));
-        auto data = ReadEntry(za, archivePath, index, name);
-        if (!data.ok()) return data.status();
-        core::Status saved = WriteWhole(core::ResolveInFolder(folder, name), *data);
-        if (!saved.ok()) return saved;
-        written << name;
-    }
-    return written;
 }
 
 }  // namespace archive

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -34,14 +35,32 @@ core::Result<QStringList> AddFiles(const QString& archivePath, const QString& fo
 // The entries of the archive, in the archive's order.
 core::Result<std::vector<Entry>> ListEntries(const QString& archivePath);
 
+// Limits of an extraction, and what it measured.
+struct ExtractOptions {
+    // The declared sizes of the chosen entries may add up to this much at most.
+    int64_t maxTotalBytes = int64_t(4) << 30;
+    // Bytes free on the disk that holds a folder; empty: the system's answer (QStorageInfo).
+    std::function<int64_t(const QString& folder)> freeBytes;
+    // When given, receives the size of the largest buffer the extraction held.
+    int64_t* largestBuffer = nullptr;
+};
+
 // Writes every entry of the archive whose name matches one of `masks` into `folder` under
 // its plain name, replacing an existing file of that name (found without regard to case).
-// An archive holding a name with a folder ("/" or "\"), "..", or an empty name is refused
-// as a whole (InvalidArgument naming the entry) and nothing is written. Each file is written
-// to a temporary file and renamed when its data and checksum were read whole.
+// Nothing is written, and the archive refused with a message naming it, when:
+//   - an entry's name has a folder ("/" or "\"), a drive, "..", or is empty
+//     (InvalidArgument naming the entry);
+//   - the chosen entries declare more bytes in all than options.maxTotalBytes, or than the
+//     folder's disk has free (InvalidArgument naming the sizes).
+// Entries are streamed in pieces of 64 KiB each into a new temporary file of `folder`, and
+// a piece beyond the declared size fails the entry. Only when every chosen entry was written
+// whole and its checksum read are the files put in place, each by a rename onto its name: a
+// symbolic link of that name is itself replaced, never written through, so nothing outside
+// `folder` is written. A failure at any point leaves the folder as it was.
 // Returns the names written.
 core::Result<QStringList> ExtractFiles(const QString& archivePath, const QString& folder,
-                                       const QStringList& masks);
+                                       const QStringList& masks,
+                                       const ExtractOptions& options = {});
 
 // True when `name` may become a file of the target folder: not empty, no folder part or
 // drive, no "..".
