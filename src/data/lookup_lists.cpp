@@ -74,7 +74,10 @@ void FILLINGREDS() {
     GUNIDADES = UnitList();
     GGRUPOS = FoodGroupList();
     GEQUIVALENTES = ExchangeGroupList();
+    FillCategories();
+}
 
+void FillCategories() {
     if (!GDBCATEGORIAS) return;  // the category window has the table; keep the list
     QList<CategoryRow> categories;
     xbase::DbServer& c = *GDBCATEGORIAS;

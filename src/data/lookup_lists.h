@@ -59,6 +59,10 @@ void DEFENCABEZADOS();
 // message and the lists take what could be read.
 void FILLINGREDS();
 
+// Rebuilds GCATEGORIAS alone from GDBCATEGORIAS, from its first record to its end, leaving
+// the server at its end; keeps the list while GDBCATEGORIAS is empty.
+void FillCategories();
+
 // Rebuilds GPROVEEDORES and GNOMBRESPROV from GDBPROVEEDORES in the order it has, then
 // closes that server and empties the global. Does nothing when the global is empty.
 void LLENAPROVEEDORES();

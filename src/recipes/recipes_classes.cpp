@@ -1,3 +1,5 @@
 #include "recipes/recipes_classes.h"
 
-void RegisterRecipesClasses() {}
+#include "recipes/catalogue_classes.h"
+
+void RegisterRecipesClasses() { RegisterCatalogueClasses(); }

@@ -130,7 +130,6 @@ TEST_F(ShellWindowTest, CommandsWithoutAWindowOrMethodDoNothing) {
     // Catalogue classes that are not registered: the opener runs and makes nothing.
     EXPECT_EQ(Choose(m_main->menu(), 26689), gui::Routed::kReceiver);  // "Pro&gramación Semanal"
     EXPECT_EQ(m_main->OSEMANAL, nullptr);
-    EXPECT_EQ(Choose(m_main->menu(), 26691), gui::Routed::kNothing);  // no category class
     DrainEvents();
     EXPECT_EQ(m_main->Children(), before);
     EXPECT_TRUE(m_program.notifier().entries().empty());

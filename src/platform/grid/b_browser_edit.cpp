@@ -98,6 +98,13 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
         ShowError(value.status().message());
         return;
     }
+    if (!FitsField(col->FieldSpec(), *value)) {
+        ShowError(QStringLiteral("%1 does not fit the field %2 (%3 digits, %4 decimals)")
+                      .arg(EditorText(editor).trimmed(), col->FieldName())
+                      .arg(col->FieldSpec().length)
+                      .arg(col->FieldSpec().decimals));
+        return;
+    }
     if (core::Status s = m_source->BeginEdit(recNo); !s.ok()) {
         (void)m_source->EndEdit();
         ShowError(s.message());
@@ -114,6 +121,11 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     // has nowhere to go.
     col = GetOpenColumn(index.column() + 1);
     if (!col || m_source != source) return;
+    if (event.Refused) {
+        (void)m_source->EndEdit();
+        m_model->RowChanged(index.row());
+        return;
+    }
     core::Status s = m_source->PutField(col->FieldPos(), *value);
     core::Status e = m_source->EndEdit();
     if (!s.ok() || !e.ok()) ShowError((s.ok() ? e : s).message());

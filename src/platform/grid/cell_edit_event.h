@@ -14,7 +14,10 @@ class QWidget;
 //   mode 5  the editor exists (EditControl);
 //   mode 3  the edit has ended and the value is not yet written: the server stands on the
 //           edited record (locked where locks are needed), so the handler may read the
-//           editor's text and write other fields of the row; the grid writes the value after.
+//           editor's text and write other fields of the row; the grid writes the value after,
+//           unless the handler refused the edit (Refused, set before it wrote anything): then
+//           nothing is written and the record keeps its values.
+// A number that does not fit its field is refused by the grid before mode 3, with a message.
 namespace grid {
 
 class bBrowser;
@@ -31,6 +34,7 @@ struct CellEditEvent {
     bBrowser* Control = nullptr;
     Cell EditCell;
     QWidget* EditControl = nullptr;
+    bool Refused = false;
 
     // The editor's text (a check box gives "T" or "F"); "" without an editor.
     QString EditText() const;

@@ -71,6 +71,13 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
     }
 }
 
+bool FitsField(const xbase::FieldSpec& field, const xbase::Value& value) {
+    if (field.type != 'N' || !value.isNumber()) return true;
+    if (field.length < 1 || field.length > xbase::kMaxNumberWidth) return false;
+    return !xbase::FormatNumber(value.number(), field.length, field.decimals)
+                .contains(QLatin1Char('*'));
+}
+
 QString CaptionText(const QString& caption) {
     QString c = caption;
     c.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -24,6 +24,10 @@ Qt::Alignment CellAlignment(int code, char fieldType);
 // no date, for a date field) is InvalidArgument naming the text.
 core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QString& text);
 
+// True when `value` can be stored in a field of description `field`: a number within the
+// field's width at its decimals; any other value always fits (text is cut to the width).
+bool FitsField(const xbase::FieldSpec& field, const xbase::Value& value);
+
 // Captions: the grid's CR LF line break as a line break.
 QString CaptionText(const QString& caption);
 

@@ -1,0 +1,23 @@
+#include "recipes/catalogue_classes.h"
+
+#include "platform/gui/class_registry.h"
+#include "recipes/ingredientes.h"
+#include "recipes/pcategorias.h"
+#include "shell/standard_shell_window.h"
+
+void RegisterCatalogueClasses() {
+    gui::DeclareClass<INGREDIENTES>(QStringLiteral("INGREDIENTES"), QStringLiteral("DATAWINDOW"))
+        .Creatable()
+        .Method(QStringLiteral("EDITCHANGE"), &INGREDIENTES::EDITCHANGE)
+        .Method(QStringLiteral("CELLEDIT"), &INGREDIENTES::CELLEDIT)
+        .Method(QStringLiteral("NUEVO"), &INGREDIENTES::NUEVO)
+        .Method(QStringLiteral("CERRAR"), &INGREDIENTES::CERRAR);
+    SetPersonalCatalogueFactory(
+        [](gui::Window* owner) -> gui::Window* { return new INGREDIENTES(owner, true); });
+
+    gui::DeclareClass<PCATEGORIAS>(QStringLiteral("PCATEGORIAS"), QStringLiteral("DATAWINDOW"))
+        .Factory([](gui::Window* owner) -> gui::Window* { return PCATEGORIAS::Open(owner); })
+        .Method(QStringLiteral("NUEVO"), &PCATEGORIAS::NUEVO)
+        .Method(QStringLiteral("BORRAR"), &PCATEGORIAS::BORRAR)
+        .Method(QStringLiteral("CERRAR"), &PCATEGORIAS::CERRAR);
+}

@@ -1,0 +1,243 @@
+#include "recipes/ingredientes.h"
+
+#include <array>
+
+#include <QLineEdit>
+
+#include "data/counters.h"
+#include "data/lookup_lists.h"
+#include "data/program_error.h"
+#include "data/shared_servers.h"
+#include "platform/grid/b_browser.h"
+#include "platform/grid/cell_text.h"
+#include "platform/grid/combo_editor.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "recipes/ingredient_edit_rules.h"
+#include "recipes/ingredientes_template.h"
+#include "shell/change_my_dialog.h"
+#include "shell/standard_shell_menu.h"
+
+namespace {
+
+using namespace ingredient_fields;
+
+const QString kNameOrder = QStringLiteral("Nombre");
+
+// The 37 columns: field positions in display order.
+constexpr std::array<int, 37> kColumnFields{
+    3,  5,  6,  7,  8,  12, 11,                  // name .. energy
+    13, 14, 15, 16, 17, 18, 19, 20, 21,          // protein .. fibre
+    23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,  // vitamin A .. calcium
+    36, 37, 38,                                  // iron, potassium, magnesium
+    40, 41, 42, 43, 44,                          // sodium .. ethanol
+    45, 4};
+
+// Entry of the shared nutrient captions (1-based) for columns 8 to 35.
+int SharedHeader(int column) { return column <= 16 ? column + 11 : column + 12; }
+
+QString SharedAt(const QStringList& list, int n) {
+    return n >= 1 && n <= list.size() ? list.at(n - 1) : QString();
+}
+
+}  // namespace
+
+INGREDIENTES::INGREDIENTES(gui::Window* oOwner, bool extra)
+    : gui::DataWindow(oOwner, &kIngredientesTemplate) {
+    SetMenu(std::make_unique<STANDARDSHELLMENU>());
+    SetCaption(QStringLiteral(u"Catálogo de Ingredientes"));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("BUSCAR")))) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
+    }
+    POSTINIT(extra);
+}
+
+INGREDIENTES::~INGREDIENTES() {
+    // Whatever ends the personal catalogue (its button, the program's end, the window
+    // layer), the recipe, menu and price windows must see its new and changed ingredients.
+    if (LACTUALIZABLE) FILLINGREDS();
+}
+
+grid::bBrowser* INGREDIENTES::BRINGREDIENTES() const {
+    return qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BRINGREDIENTES")));
+}
+
+xbase::DbServer* INGREDIENTES::Server() const {
+    grid::bBrowser* g = BRINGREDIENTES();
+    return g ? g->DbServer() : nullptr;
+}
+
+QString INGREDIENTES::BUSCAR() const { return ControlValue(QStringLiteral("BUSCAR")).toString(); }
+
+void INGREDIENTES::SetBUSCAR(const QString& text) {
+    SetControlValue(QStringLiteral("BUSCAR"), text);
+}
+
+void INGREDIENTES::Tell(const QString& text) {
+    notify::CurrentNotifier().Error(text, Caption());
+}
+
+void INGREDIENTES::POSTINIT(bool extra) {
+    CHANGEMYDIALOG(this, true, false, false);
+    LACTUALIZABLE = extra;
+    if (LACTUALIZABLE) {
+        SetCaption(QStringLiteral(u"Catálogo Personal de Ingredientes"));
+    } else if (QWidget* nuevo = Control(QStringLiteral("NUEVO"))) {
+        nuevo->hide();
+    }
+    for (xbase::DbServer* s : {GDBPERSONAL.get(), GDBINGRED.get()}) {
+        if (s) (void)s->SetOrder(kNameOrder);
+    }
+    grid::bBrowser* g = BRINGREDIENTES();
+    xbase::DbServer* server = LACTUALIZABLE ? GDBPERSONAL.get() : GDBINGRED.get();
+    if (!g || !server) return;
+    g->Use(server, std::vector<int>(kColumnFields.begin(), kColumnFields.end()), true);
+    grid::bViewStyle caption = g->CaptionView();
+    caption.alignment = 3;
+    g->SetEditable(LACTUALIZABLE);
+    g->SetCaptionView(caption);
+    g->SetCaptionHeight(57);
+    g->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+    SetUpColumns();
+    g->Recalculate();
+}
+
+void INGREDIENTES::SetUpColumns() {
+    grid::bBrowser* g = BRINGREDIENTES();
+    const std::array<QString, 7> own{
+        QStringLiteral("Ingrediente o Platillo"), QStringLiteral("Cantidad"),
+        QStringLiteral("Unidad"),                 QStringLiteral("Peso\r\nUnitario"),
+        QStringLiteral(u"Porción\r\nComestible"), QStringLiteral("Humedad\r\n%"),
+        SharedAt(GENCABEZADOS, 3)};
+    for (int c = 1; c <= 7; ++c) {
+        grid::bDataColumn* col = g->GetOpenColumn(c);
+        col->SetCaption(own[c - 1]);
+        col->SetWidth(grid::bDataColumn::kFitToContent);
+    }
+    g->SetFreeze(1);
+    for (int c = 8; c <= 35; ++c) {
+        grid::bDataColumn* col = g->GetOpenColumn(c);
+        const int n = SharedHeader(c);
+        col->SetCaption(SharedAt(GENCABEZADOS, n));
+        if (n <= GANCHOS.size()) col->SetWidth(GANCHOS.at(n - 1));
+    }
+    g->GetOpenColumn(36)->SetCaption(QStringLiteral("Equivalente"));
+    g->GetOpenColumn(37)->SetCaption(QStringLiteral("Agua"));
+    g->GetOpenColumn(37)->SetCheckBox(true);
+}
+
+// ---- Search ----
+
+QVariant INGREDIENTES::EDITCHANGE(const QVariantList& args) {
+    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
+    if (control && control->objectName().compare(QLatin1String("BUSCAR"),
+                                                 Qt::CaseInsensitive) == 0) {
+        Search(BUSCAR());
+    }
+    if (grid::bBrowser* g = BRINGREDIENTES()) g->Redraw();
+    return {};
+}
+
+void INGREDIENTES::Search(const QString& text) {
+    grid::bBrowser* g = BRINGREDIENTES();
+    xbase::DbServer* s = Server();
+    if (!g || !s) return;
+    // A new ingredient leaves the table in record order; a search is always by name.
+    if (s->OrderName().compare(kNameOrder, Qt::CaseInsensitive) != 0) {
+        (void)s->SetOrder(kNameOrder);
+        g->Refresh();
+    }
+    (void)s->Seek(xbase::Value(text.trimmed()), true);
+}
+
+// ---- Cell edits ----
+
+QVariant INGREDIENTES::CELLEDIT(const QVariantList& args) {
+    auto* event = args.isEmpty() ? nullptr : args.at(0).value<grid::CellEditEvent*>();
+    if (!event || !LACTUALIZABLE) return {};
+    if (event->EditMode == grid::CellEditEvent::kBeforeEdit) BeforeEdit(*event);
+    if (event->EditMode == grid::CellEditEvent::kEditEnded) AfterEdit(*event);
+    return {};
+}
+
+void INGREDIENTES::BeforeEdit(grid::CellEditEvent& event) {
+    grid::bBrowser* g = BRINGREDIENTES();
+    grid::bDataColumn* col = g ? g->GetOpenColumn(event.EditCell.Column) : nullptr;
+    if (!col || (col->FieldPos() != kUnit && col->FieldPos() != kGroup)) return;
+    QWidget* editor = g->EditCreate(event.EditCell.Column, event.EditCell.Row,
+                                    event.EditCell.RecNo, QStringLiteral("COMBOBOX"), 256, 2);
+    event.EditControl = editor;
+    if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
+        combo->FillUsing(col->FieldPos() == kGroup ? GGRUPOS : GUNIDADES);
+    }
+}
+
+void INGREDIENTES::AfterEdit(grid::CellEditEvent& event) {
+    grid::bBrowser* g = BRINGREDIENTES();
+    xbase::DbServer* s = Server();
+    grid::bDataColumn* col = g ? g->GetOpenColumn(event.EditCell.Column) : nullptr;
+    if (!col || !s) return;
+    const int field = col->FieldPos();
+    // The grid stands the server on the edited record; its writes go there by number, never
+    // to a record another window moved the table to.
+    if (s->RecNo() != event.EditCell.RecNo && !s->GoTo(event.EditCell.RecNo)) return;
+    auto entered = grid::ValueFromText(col->FieldSpec(), event.EditText());
+    if (!entered) return;  // the grid refuses the text itself
+    const FieldWrites writes = IngredientEditWrites(
+        field, *entered, [s](int f) { return s->FieldGet(f); }, GEQUIVALENTES);
+    for (const FieldWrite& w : writes) {
+        const xbase::FieldSpec spec{s->FieldName(w.field), s->FieldType(w.field),
+                                    s->FieldLen(w.field), s->FieldDec(w.field)};
+        if (!grid::FitsField(spec, w.value)) {
+            Tell(QStringLiteral(u"El valor %1 que resulta para el campo %2 no cabe en él "
+                                u"(%3 dígitos, %4 decimales); el registro queda como estaba.")
+                     .arg(w.value.number())
+                     .arg(w.field)
+                     .arg(spec.length)
+                     .arg(spec.decimals));
+            event.Refused = true;
+            return;
+        }
+    }
+    for (const FieldWrite& w : writes) {
+        if (core::Status st = s->FieldPut(w.field, w.value); !st.ok()) {
+            Tell(st.message());
+            return;
+        }
+    }
+    if (field == kName) (void)s->SetOrder(kNameOrder);
+}
+
+// ---- New ingredient and end ----
+
+void INGREDIENTES::NUEVO() {
+    grid::bBrowser* g = BRINGREDIENTES();
+    xbase::DbServer* s = Server();
+    if (!LACTUALIZABLE || !g || !s) return;
+    qint64 key = 0;
+    try {
+        key = GETNUMINGRED();
+    } catch (const ProgramError&) {
+        return;  // the counter has told the user
+    }
+    g->SuspendNotification();
+    (void)s->SetOrder(0);
+    core::Status st = g->Append();
+    const int64_t recNo = s->RecNo();
+    if (st.ok()) st = s->FieldPut(2, xbase::Value(key));
+    if (st.ok()) st = s->Commit();
+    // The new record is the user's to fill in, and anyone else's to use at once.
+    const core::Status unlocked = s->Unlock(recNo);
+    if (st.ok()) st = unlocked;
+    g->ResetNotification();
+    if (!st.ok()) {
+        Tell(QStringLiteral(u"No se pudo agregar el ingrediente %1.\n%2").arg(key).arg(st.message()));
+    }
+    g->Refresh();
+    g->GoBottom();
+    g->Redraw();
+    g->setFocus();
+}
+
+void INGREDIENTES::CERRAR() { Destroy(); }

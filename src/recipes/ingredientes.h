@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "platform/gui/data_window.h"
+
+#include "platform/grid/cell_edit_event.h"
+
+namespace grid {
+class bBrowser;
+}
+namespace xbase {
+class DbServer;
+}
+
+// "Catálogo de Ingredientes": an ingredient table in a grid of 37 columns (name, reference
+// quantity and unit, unit weight, edible fraction, humidity, energy, nutrients per 100 g,
+// food group and the liquid flag), in name order, with a search edit.
+//
+// One class, two catalogues: the shipped catalogue (GDBINGRED), read-only, and with the
+// editable flag the personal catalogue (GDBPERSONAL), where a cell edit recomputes the grams
+// of the reference quantity and the exchange data (ingredient_edit_rules.h) and "N&uevo" adds
+// a personal ingredient. The servers are the program's: the window neither opens nor closes
+// them. However the personal catalogue ends, the pick lists are refilled (FILLINGREDS); the
+// main window's slot empties itself.
+class INGREDIENTES : public gui::DataWindow {
+    Q_OBJECT
+public:
+    explicit INGREDIENTES(gui::Window* oOwner, bool extra = false);
+    ~INGREDIENTES() override;
+
+    // TRUE for the personal catalogue.
+    bool LACTUALIZABLE = false;
+
+    // Greys Close, binds the grid to its catalogue in name order and sets its columns.
+    void POSTINIT(bool extra);
+    // A change of the search edit's text moves the grid to the first name equal to or after
+    // the text, trimmed, in name order (a soft seek); argument 0 is the edit that changed.
+    QVariant EDITCHANGE(const QVariantList& args);
+    // Mode 1: combo boxes for the unit and group columns; mode 3: the dependent fields of
+    // the edited record. Argument 0: the grid::CellEditEvent*.
+    QVariant CELLEDIT(const QVariantList& args);
+    // Appends a personal ingredient with the next number (GETNUMINGRED), commits it and lets
+    // go of its lock at once; the grid shows it as the last row, in record order, until the
+    // next search or name edit puts the name order back.
+    void NUEVO();
+    // "&Terminar".
+    void CERRAR();
+
+    QString BUSCAR() const;
+    void SetBUSCAR(const QString& text);
+
+    grid::bBrowser* BRINGREDIENTES() const;
+    xbase::DbServer* Server() const override;
+
+private:
+    void SetUpColumns();
+    void Search(const QString& text);
+    void BeforeEdit(grid::CellEditEvent& event);
+    void AfterEdit(grid::CellEditEvent& event);
+    void Tell(const QString& text);
+};
+

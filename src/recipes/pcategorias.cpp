@@ -1,0 +1,121 @@
+#include "recipes/pcategorias.h"
+
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "platform/grid/b_browser.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/number_text.h"
+#include "recipes/pcategorias_template.h"
+#include "shell/change_my_dialog.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral(u"Categorías de Recetas");
+
+void TellNotTaken(const core::Status& st, bool inUse) {
+    const QString table = QStringLiteral("RecCateg.DBF");
+    notify::CurrentNotifier().Error(
+        inUse ? QStringLiteral(u"La tabla %1 está en uso; intente más tarde").arg(table)
+              : QStringLiteral(u"No se pudo abrir la tabla %1.\n%2").arg(table, st.message()),
+        kCaption);
+}
+
+}  // namespace
+
+PCATEGORIAS* PCATEGORIAS::Open(gui::Window* oOwner) {
+    auto* window = new PCATEGORIAS(oOwner);
+    if (window->POSTINIT()) return window;
+    delete window;
+    return nullptr;
+}
+
+PCATEGORIAS::PCATEGORIAS(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPCategoriasTemplate) {
+    SetCaption(kCaption);
+}
+
+PCATEGORIAS::~PCATEGORIAS() {
+    const bool held = m_server != nullptr;
+    if (grid::bBrowser* g = BRCATEGORIAS()) {
+        if (held) g->EditCommit();
+        g->Use(static_cast<grid::RowSource*>(nullptr));
+    }
+    if (held) (void)m_server->Close();
+    m_server.reset();
+    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTable(CategoriesFile());
+    if (held) FillCategories();
+}
+
+grid::bBrowser* PCATEGORIAS::BRCATEGORIAS() const {
+    return qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BRCATEGORIAS")));
+}
+
+bool PCATEGORIAS::POSTINIT() {
+    CHANGEMYDIALOG(this, true, false, false);
+    if (GDBCATEGORIAS) (void)GDBCATEGORIAS->Close();
+    GDBCATEGORIAS.reset();
+    grid::bBrowser* g = BRCATEGORIAS();
+    auto server = std::make_unique<xbase::DbServer>();
+    const core::Status st =
+        server->Open(CategoriesFile(), xbase::DbServer::Share::kExclusive, false);
+    if (!st.ok() || !g) {
+        TellNotTaken(st, server->NetErr());
+        return false;  // the destructor opens the shared server again
+    }
+    m_server = std::move(server);
+    (void)m_server->SetOrder(0);
+    grid::bViewStyle caption = g->CaptionView();
+    caption.alignment = 3;
+    g->Use(m_server.get(), {m_server->FieldPos(u"RCCATDESC")}, true);
+    g->SetEditable(true);
+    g->SetCaptionView(caption);
+    g->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+    if (grid::bDataColumn* col = g->GetOpenColumn(1)) {
+        col->SetCaption(QStringLiteral(u"Categoría"));
+        col->SetWidth(294);
+    }
+    g->Recalculate();
+    // Typing starts in the description column.
+    if (g->model() && g->model()->rowCount() > 0) g->setCurrentIndex(g->model()->index(0, 0));
+    return true;
+}
+
+void PCATEGORIAS::GoToLastRow() {
+    grid::bBrowser* g = BRCATEGORIAS();
+    // The rows are read again first, so the last row is the last one shown.
+    g->ResetNotification();
+    g->Refresh();
+    g->GoBottom();
+    g->Redraw();
+    g->setFocus();
+}
+
+void PCATEGORIAS::NUEVO() {
+    grid::bBrowser* g = BRCATEGORIAS();
+    if (!m_server || !g) return;
+    g->SuspendNotification();
+    core::Status st = g->Append();
+    const int64_t n = m_server->RecNo();
+    if (st.ok()) st = m_server->FieldPut(1, xbase::Value(double(n)));
+    // The third field is two characters wide: a number that does not fit shows as "**", as
+    // Str() writes it; no code reads it.
+    if (st.ok()) st = m_server->FieldPut(3, xbase::Value(xbase::FormatNumber(double(n), 2, 0)));
+    if (st.ok()) st = m_server->Commit();
+    if (!st.ok()) notify::CurrentNotifier().Error(st.message(), kCaption);
+    GoToLastRow();
+}
+
+void PCATEGORIAS::BORRAR() {
+    grid::bBrowser* g = BRCATEGORIAS();
+    if (!m_server || !g) return;
+    g->SuspendNotification();
+    if (g->CurrentRecNo() != 0) {
+        if (core::Status st = g->Delete(); !st.ok()) {
+            notify::CurrentNotifier().Error(st.message(), kCaption);
+        }
+    }
+    GoToLastRow();
+}
+
+void PCATEGORIAS::CERRAR() { Destroy(); }
