@@ -23,6 +23,13 @@ public:
     virtual Answer Show(const QString& text, const QString& caption, Icon icon,
                         Buttons buttons) = 0;
     virtual void Sound(Tone tone) = 0;
+    // A tone of `hertz` for `ticks` eighteenths of a second (the platform's tone call). By
+    // default the plain beep: a desktop cannot be relied on to play a pitch.
+    virtual void PlayTone(int hertz, int ticks) {
+        (void)hertz;
+        (void)ticks;
+        Sound(Tone::kBeep);
+    }
 
     void Message(const QString& text, const QString& caption, Icon icon = Icon::kInformation) {
         Show(text, caption, icon, Buttons::kOk);
@@ -59,23 +66,32 @@ public:
     Answer Show(const QString& text, const QString& caption, Icon icon,
                 Buttons buttons) override;
     void Sound(Tone tone) override { m_tones.push_back(tone); }
+    struct PitchedTone {
+        int hertz;
+        int ticks;
+        bool operator==(const PitchedTone&) const = default;
+    };
+    void PlayTone(int hertz, int ticks) override { m_pitched.push_back({hertz, ticks}); }
 
     void ScriptAnswer(Answer a) { m_script.push_back(a); }
 
     const std::vector<Entry>& entries() const { return m_entries; }
     const std::vector<Tone>& tones() const { return m_tones; }
     int beeps() const { return int(m_tones.size()); }
+    const std::vector<PitchedTone>& pitchedTones() const { return m_pitched; }
     // The texts shown, in order.
     QStringList texts() const;
     void clear() {
         m_entries.clear();
         m_tones.clear();
+        m_pitched.clear();
     }
 
 private:
     Notifier* m_previous;
     std::vector<Entry> m_entries;
     std::vector<Tone> m_tones;
+    std::vector<PitchedTone> m_pitched;
     std::deque<Answer> m_script;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "data/lookup_lists.h"
+#include "purchasing/price_row.h"
+
+// The rules the price window applies when a cell of a price row has been edited: the slot's
+// price per 100 g is computed again, the chosen supplier's columns follow its slot, and a
+// content left at 0 is filled in. Widget-free.
+
+// What the user entered in a cell.
+struct PriceEntry {
+    QString text;        // the text of a text cell ("" for a number cell)
+    double number = 0;   // the number of a number cell
+    int pickedRow = -1;  // for a supplier cell: the row of the supplier list picked, -1 typed
+};
+
+// Applies an edit of field `pos` (price_field positions) of `row`: the field takes the
+// entered value and the rules run on the other fields as they stand. `suppliers` is the
+// supplier pick list the combo box offered (GPROVEEDORES). The row becomes modified.
+//
+// A supplier picked from the list is taken by its row, so two suppliers with one short name
+// stay apart. Typed text selects, in the chosen-supplier column, the first supplier whose
+// short name equals it exactly; in a slot's column the first whose short name begins with
+// it; empty text in a slot changes nothing (the slot keeps its supplier and its name). A
+// unit that cannot be weighed shows PESOUN's box and the price itself becomes the slot's
+// price per 100 g.
+void ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
+                    const QList<SupplierRow>& suppliers);
+
+// Fills a content of 0 from the content rule for the row's base unit, chosen purchase unit and
+// unit weight (two decimals); a content already given stays.
+void FillContent(PriceRow& row);

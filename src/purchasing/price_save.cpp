@@ -1,0 +1,124 @@
+#include "purchasing/price_save.h"
+
+#include "data/schema.h"
+#include "platform/xbase/number_text.h"
+#include "purchasing/price_edit.h"
+#include "purchasing/record_lock.h"
+
+namespace {
+
+// Sets `tag` when the server is there; the order it had, to be put back.
+QString UseOrder(xbase::DbServer* server, const QString& tag) {
+    if (!server) return QString();
+    const QString previous = server->OrderName();
+    (void)server->SetOrder(tag);
+    return previous;
+}
+
+QString PriceKey(int64_t product, int64_t supplier) {
+    return xbase::FormatNumber(double(product), 7, 0) + xbase::FormatNumber(double(supplier), 6, 0);
+}
+
+QString Named(const PriceRow& row) { return row.name.trimmed(); }
+
+}  // namespace
+
+PriceSave::PriceSave(const PriceTables& tables)
+    : m_tables(tables),
+      m_catalogueOrder(UseOrder(tables.catalogue, QStringLiteral("CLAVE"))),
+      m_personalOrder(UseOrder(tables.personal, QStringLiteral("CLAVE"))),
+      m_propagation(*tables.recipeLines, *tables.recipes, tables.personal) {
+    (void)m_tables.prices->SetOrder(QStringLiteral("PRODUCTO"));
+    (void)m_tables.recipeLines->SetOrder(QStringLiteral("Ingredientes"));
+    (void)m_tables.recipes->SetOrder(QStringLiteral("Numero"));
+}
+
+PriceSave::~PriceSave() {
+    if (m_tables.catalogue) (void)m_tables.catalogue->SetOrder(m_catalogueOrder);
+    if (m_tables.personal) (void)m_tables.personal->SetOrder(m_personalOrder);
+}
+
+void PriceSave::Note(const QString& line) {
+    if (!m_problems.contains(line)) m_problems.push_back(line);
+}
+
+QString PriceSave::Report() const {
+    QStringList lines = m_problems + m_propagation.Problems();
+    if (lines.isEmpty()) return QString();
+    return QStringLiteral(u"Algunos cambios no se guardaron completos:\n") +
+           lines.join(QLatin1Char('\n'));
+}
+
+bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
+    xbase::DbServer& t = *m_tables.prices;
+    core::Status st;
+    if (t.Seek(xbase::Value(PriceKey(row.key, slot.supplier)))) {
+        st = LockRecordWithRetry(t);
+    } else {
+        st = t.Append();  // the new record comes locked
+        if (st.ok()) st = t.FieldPut(u"PROVEEDOR", xbase::Value(double(slot.supplier)));
+        if (st.ok()) st = t.FieldPut(u"PRODUCTO", xbase::Value(double(row.key)));
+    }
+    const bool locked = st.IsLocked();
+    if (st.ok()) st = t.FieldPut(u"PRECIO", xbase::Value(slot.price));
+    if (st.ok()) st = t.FieldPut(u"UNIDAD_CMP", xbase::Value(slot.unit));
+    if (st.ok()) st = t.FieldPut(u"CANT_CMP", xbase::Value(slot.quantity));
+    if (st.ok()) st = t.FieldPut(u"PRECIO_100", xbase::Value(slot.per100));
+    if (st.ok()) st = t.Commit();
+    const core::Status unlocked = t.Unlock();
+    if (st.ok()) st = unlocked;
+    if (st.ok()) return true;
+    Note(locked ? QStringLiteral(u"El precio de \"%1\" del proveedor %2 está en uso por otro "
+                                 u"usuario; el renglón queda pendiente de guardar.")
+                      .arg(Named(row))
+                      .arg(slot.supplier)
+                : QStringLiteral(u"No se pudo guardar el precio de \"%1\" del proveedor %2: %3")
+                      .arg(Named(row))
+                      .arg(slot.supplier)
+                      .arg(st.message()));
+    return false;
+}
+
+bool PriceSave::WriteIngredient(const PriceRow& row) {
+    xbase::DbServer* t = row.key < kFirstPersonalKey ? m_tables.catalogue : m_tables.personal;
+    // An ingredient without its record keeps only its slots, as before.
+    if (!t || !t->Seek(xbase::Value(double(row.key)))) return true;
+    core::Status st = LockRecordWithRetry(*t);
+    const bool locked = st.IsLocked();
+    const xbase::Value values[] = {double(row.supplier), row.price, row.unit,
+                                   row.quantity,         row.per100, row.content};
+    for (int i = 0; st.ok() && i < 6; ++i) st = t->FieldPut(75 + i, values[i]);
+    if (st.ok()) st = t->Commit();
+    const core::Status unlocked = t->Unlock();
+    if (st.ok()) st = unlocked;
+    if (st.ok()) return true;
+    Note(locked ? QStringLiteral(u"El ingrediente \"%1\" está en uso por otro usuario; el "
+                                 u"renglón queda pendiente de guardar.")
+                      .arg(Named(row))
+                : QStringLiteral(u"No se pudo guardar el ingrediente \"%1\": %2")
+                      .arg(Named(row), st.message()));
+    return false;
+}
+
+bool PriceSave::SaveRow(PriceRow& row) {
+    bool ok = true;
+    for (const PriceSlot& slot : row.slots) {
+        if (slot.supplier != 0) ok = WriteSlot(row, slot) && ok;
+    }
+    FillContent(row);
+    ok = WriteIngredient(row) && ok;
+    if (!ok) return false;
+    m_propagation.ComponentChanged(row.key, xbase::RoundDecimal(row.per100 - row.originalPer100, 4));
+    row.modified = false;
+    row.originalPer100 = row.per100;
+    return true;
+}
+
+void PriceSave::Propagate() { m_propagation.Run(); }
+
+PriceSaveResult SavePriceRows(std::vector<PriceRow>& rows, const PriceTables& tables) {
+    PriceSave save(tables);
+    for (PriceRow& row : rows) (void)save.SaveRow(row);
+    save.Propagate();
+    return PriceSaveResult{save.Recosted(), save.Report()};
+}

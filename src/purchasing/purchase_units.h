@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// What one purchase unit of an ingredient weighs, how many base units it holds, and what
+// 100 g of edible food cost when a supplier quotes a price for a quantity of purchase units.
+// Widget-free; units compare as whole texts with the blanks around them removed, case as
+// typed ("Kg" and "kg" both weigh a kilogram, "Litro" does not weigh a litre), and an empty
+// unit matches no rule.
+
+// The text of the box shown when a purchase unit cannot be weighed (trailing blank included).
+QString PurchaseUnitWeightMessage();
+
+// Grams in one `unit` of an ingredient whose base unit `baseUnit` weighs `unitWeight` grams,
+// first rule that applies: "g" and "ml" 1; "Kg", "kg" and "litro" 1000; the base unit its unit
+// weight; the five household measures their grams (5, 15, 240, 150, 300); a positive
+// `content` (base units per purchase unit) content × unit weight. Otherwise the box above is
+// shown through the Notifier and the answer is 0.
+double PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, double content);
+
+// The content to store for an ingredient whose stored content is 0: base units in one
+// `purchaseUnit`. 0 for an empty unit; 1 for the base unit itself; 1000 for a kilogram or
+// litre of a base in grams or millilitres; 1000 over the grams of a household measure that is
+// the base; 1000 over the unit weight for a kilogram or litre of any other base (0 when the
+// unit weight is 0); otherwise 0 (the user types it). Never shows a message. Not rounded:
+// the content fields hold two decimals (RoundContent).
+double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, double unitWeight);
+
+// A content as its fields store it: two decimals, halves away from zero.
+double RoundContent(double content);
+
+// The price of 100 g of edible weight when `price` buys `quantity` × `unit`: price × 100 over
+// (PESOUN × quantity × edible fraction), or the price itself when that weight is 0 (the
+// unit's box has then been shown), rounded to four decimals.
+double PricePer100g(double price, double quantity, const QString& unit, const QString& baseUnit,
+                    double unitWeight, double content, double edible);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/status.h"
+#include "platform/xbase/db_server.h"
+
+// Record locks for the writes of the supplier and price windows: a record another user holds
+// is tried again for a moment before the write is given up, so a short-lived lock of another
+// window or program does not cost the user a message.
+
+// Locks the current record of `table` (the lock re-reads it). Tries kRecordLockAttempts times
+// with a pause between tries; the last Status when the lock cannot be had.
+core::Status LockRecordWithRetry(xbase::DbServer& table);
+
+inline constexpr int kRecordLockAttempts = 5;
+inline constexpr int kRecordLockPauseMs = 40;
+
+// The pause between tries: sleeps by default; tests put in one that does not sleep. Returns
+// the previous one.
+using RecordLockPause = std::function<void(int milliseconds)>;
+RecordLockPause SetRecordLockPause(RecordLockPause pause);

@@ -1,0 +1,231 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/xbase/number_text.h"
+#include "purchasing/price_save.h"
+#include "purchasing_tables.h"
+
+namespace {
+
+// The servers the price window keeps, opened shared as it opens them.
+struct OpenTables {
+    OpenTables() {
+        for (auto* s : {&prices, &lines, &recipes, &catalogue, &personal}) *s = std::make_unique<xbase::DbServer>();
+        EXPECT_TRUE(prices->Open(QStringLiteral("Precios.DBF")).ok());
+        EXPECT_TRUE(lines->Open(QStringLiteral("TlRecetasIng.DBF")).ok());
+        EXPECT_TRUE(recipes->Open(QStringLiteral("TlRecetasMast.DBF")).ok());
+        EXPECT_TRUE(catalogue->Open(QStringLiteral("TlIngredSA.Dbf")).ok());
+        EXPECT_TRUE(personal->Open(QStringLiteral("Personal.DBF")).ok());
+    }
+    PriceTables tables() const {
+        return PriceTables{prices.get(), lines.get(), recipes.get(), catalogue.get(),
+                           personal.get()};
+    }
+    std::unique_ptr<xbase::DbServer> prices, lines, recipes, catalogue, personal;
+};
+
+PriceRow Row(qint64 key, double from, double to) {
+    PriceRow r;
+    r.key = key;
+    r.name = QStringLiteral("Arroz");
+    r.baseUnit = QStringLiteral("g");
+    r.unitWeight = 1;
+    r.edible = 1;
+    r.per100 = to;
+    r.originalPer100 = from;
+    r.modified = true;
+    return r;
+}
+
+class PriceSaveTest : public PurchasingTablesTest {
+protected:
+    // Ingredient 100 in R1 (4 portions of 250 g, 10.00) with 400 g; R1 in R2 (2 of 200 g,
+    // 8.00) with 300 g; R2 in R3 (1 of 250 g, 5.00) with 100 g.
+    void ThreeLevels() {
+        AddIngredient(Catalogue(), 100, QStringLiteral("Arroz"), 1.0);
+        AddRecipe(40001, QStringLiteral("R1"), 4, 250, 10.00);
+        AddRecipe(40002, QStringLiteral("R2"), 2, 200, 8.00);
+        AddRecipe(40003, QStringLiteral("R3"), 1, 250, 5.00);
+        AddLine(40001, 100, 400);
+        AddLine(40002, 40001, 300);
+        AddLine(40003, 40002, 100);
+    }
+    PriceSaveResult Save(std::vector<PriceRow>& rows) {
+        OpenTables open;
+        return SavePriceRows(rows, open.tables());
+    }
+    void ExpectRecipe(double number, double cost, double per100) {
+        EXPECT_DOUBLE_EQ(MasterCost(number), cost) << number;
+        EXPECT_DOUBLE_EQ(PersonalField(number, 76), cost) << number;
+        EXPECT_DOUBLE_EQ(PersonalField(number, 79), per100) << number;
+    }
+};
+
+TEST_F(PriceSaveTest, APriceChangeClimbsThroughThreeLevelsOfRecipes) {
+    ThreeLevels();
+    std::vector<PriceRow> rows{Row(100, 1.0, 1.5)};
+    PriceSaveResult result = Save(rows);
+    EXPECT_EQ(result.report, QString());
+    ExpectRecipe(40001, 10.50, 4.2);
+    ExpectRecipe(40002, 8.30, 4.15);
+    ExpectRecipe(40003, 5.15, 2.06);
+    EXPECT_FALSE(rows[0].modified);
+    EXPECT_DOUBLE_EQ(rows[0].originalPer100, 1.5);
+    ASSERT_EQ(result.recosted.size(), 3u);
+    EXPECT_DOUBLE_EQ(result.recosted.at(40002).cost, 8.30);
+    EXPECT_DOUBLE_EQ(result.recosted.at(40002).per100, 4.15);
+
+    // The next change starts from the new values.
+    rows[0].per100 = 2.0;
+    rows[0].modified = true;
+    result = Save(rows);
+    ExpectRecipe(40001, 11.00, 4.4);
+    ExpectRecipe(40002, 8.60, 4.3);
+    ExpectRecipe(40003, 5.30, 2.12);
+    EXPECT_TRUE(m_notifier.pitchedTones().empty());
+}
+
+TEST_F(PriceSaveTest, TwoLinesOfOneIngredientAddTheirRoundedChanges) {
+    AddIngredient(Catalogue(), 101, QStringLiteral("Sal"), 1.0);
+    AddRecipe(40004, QStringLiteral("R4"), 1, 100, 1.00);
+    AddLine(40004, 101, 25);
+    AddLine(40004, 101, 25);
+    std::vector<PriceRow> rows{Row(101, 1.0, 1.5)};  // each line: 0.5 × 25 / 100 = 0.125
+    Save(rows);
+    ExpectRecipe(40004, 1.26, 1.26);
+}
+
+TEST_F(PriceSaveTest, ARecipeThatContainsItselfEndsAndOneWithoutPortionsIsLeftAlone) {
+    AddIngredient(Catalogue(), 102, QStringLiteral("Harina"), 1.0);
+    AddRecipe(40005, QStringLiteral("Masa madre"), 1, 200, 2.00);
+    AddLine(40005, 102, 100);
+    AddLine(40005, 40005, 50);  // it feeds itself
+    AddRecipe(40006, QStringLiteral("Sin porciones"), 0, 200, 3.00);
+    AddLine(40006, 102, 100);
+    AddRecipe(40007, QStringLiteral("Usa la masa"), 1, 100, 1.00);
+    AddLine(40007, 40005, 100);
+    std::vector<PriceRow> rows{Row(102, 1.0, 2.0)};
+    const PriceSaveResult result = Save(rows);
+    ExpectRecipe(40005, 3.00, 1.5);  // its own line is not applied on top
+    ExpectRecipe(40007, 1.50, 1.5);
+    EXPECT_DOUBLE_EQ(MasterCost(40006), 3.00);
+    EXPECT_DOUBLE_EQ(PersonalField(40006, 79), 1.5);
+    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40005 \"Masa madre\" se contiene a sí misma")))
+        << result.report.toStdString();
+    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40006 \"Sin porciones\" tiene 0 porciones")))
+        << result.report.toStdString();
+    EXPECT_FALSE(rows[0].modified);
+}
+
+TEST_F(PriceSaveTest, MissingRecordsSoundTheirTonesAndAreNamed) {
+    AddIngredient(Catalogue(), 103, QStringLiteral("Aceite"), 1.0);
+    AddLine(40008, 103, 100);  // a line whose recipe has no master
+    {
+        xbase::DbServer t;  // a master without its personal record
+        ASSERT_TRUE(t.Open(Masters(), xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(t.Append().ok());
+        ASSERT_TRUE(t.FieldPut(u"Campo01", 40009).ok());
+        ASSERT_TRUE(t.FieldPut(u"Campo07", 1).ok());
+        ASSERT_TRUE(t.FieldPut(u"Campo71", 100).ok());
+        ASSERT_TRUE(t.FieldPut(u"Campo72", 1.0).ok());
+        ASSERT_TRUE(t.Close().ok());
+    }
+    AddLine(40009, 103, 100);
+    std::vector<PriceRow> rows{Row(103, 1.0, 2.0)};
+    const PriceSaveResult result = Save(rows);
+    using Tone = notify::RecordingNotifier::PitchedTone;
+    EXPECT_EQ(m_notifier.pitchedTones(), (std::vector<Tone>{{100, 3}, {200, 5}}));
+    EXPECT_DOUBLE_EQ(MasterCost(40009), 2.0);
+    EXPECT_TRUE(result.report.contains(QStringLiteral("40008"))) << result.report.toStdString();
+    EXPECT_TRUE(result.report.contains(QStringLiteral("40009"))) << result.report.toStdString();
+}
+
+TEST_F(PriceSaveTest, EverySlotWithASupplierIsWrittenAndTheChosenOneReachesTheRecord) {
+    AddIngredient(Catalogue(), 104, QStringLiteral("Papa"), 0, QStringLiteral("pieza"), 200, 0.8);
+    AddIngredient(Personal(), 20001, QStringLiteral("Salsa"), 0);
+    PriceRow papa = Row(104, 0, 3.125);
+    papa.baseUnit = QStringLiteral("pieza");
+    papa.unitWeight = 200;
+    papa.slots[0] = PriceSlot{3, 50, QStringLiteral("Kg"), 2, 3.125, QStringLiteral("C")};
+    papa.slots[2] = PriceSlot{7, 70, QStringLiteral("Kg"), 2, 4.375, QStringLiteral("G")};
+    papa.supplier = 3;
+    papa.price = 50;
+    papa.unit = QStringLiteral("Kg");
+    papa.quantity = 2;
+    PriceRow salsa = Row(20001, 0, 1.25);
+    salsa.slots[1] = PriceSlot{9, 12.5, QStringLiteral("litro"), 1, 1.25, QStringLiteral("N")};
+    salsa.supplier = 9;
+    salsa.price = 12.5;
+    salsa.unit = QStringLiteral("litro");
+    salsa.quantity = 1;
+    std::vector<PriceRow> rows{papa, salsa};
+    EXPECT_EQ(Save(rows).report, QString());
+
+    xbase::DbServer prices;
+    ASSERT_TRUE(prices.Open(Prices()).ok());
+    ASSERT_EQ(prices.LastRec(), 3);
+    ASSERT_TRUE(prices.SetOrder(QStringLiteral("PRODUCTO")).ok());
+    struct Stored {
+        double product, supplier, price, quantity, per100;
+        QString unit;
+    };
+    const Stored expected[] = {{104, 3, 50, 2, 3.125, QStringLiteral("Kg")},
+                               {104, 7, 70, 2, 4.375, QStringLiteral("Kg")},
+                               {20001, 9, 12.5, 1, 1.25, QStringLiteral("litro")}};
+    ASSERT_TRUE(prices.GoTop());
+    for (const Stored& s : expected) {
+        ASSERT_FALSE(prices.Eof());
+        EXPECT_EQ(prices.FieldGet(u"PRODUCTO").number(), s.product);
+        EXPECT_EQ(prices.FieldGet(u"PROVEEDOR").number(), s.supplier);
+        EXPECT_EQ(prices.FieldGet(u"PRECIO").number(), s.price);
+        EXPECT_EQ(prices.FieldGet(u"CANT_CMP").number(), s.quantity);
+        EXPECT_EQ(prices.FieldGet(u"PRECIO_100").number(), s.per100);
+        EXPECT_EQ(prices.FieldGet(u"UNIDAD_CMP").string().trimmed(), s.unit);
+        ASSERT_TRUE(prices.Skip());
+    }
+    // Fields 75 to 80; the content of 0 was filled from the content rule (a kilo of 200 g
+    // pieces is 5 pieces).
+    const auto record = [](const QString& file, double key, int pos) {
+        return Field(file, u"Campo02", key, pos);
+    };
+    EXPECT_EQ(record(Catalogue(), 104, 75).number(), 3);
+    EXPECT_EQ(record(Catalogue(), 104, 76).number(), 50);
+    EXPECT_EQ(record(Catalogue(), 104, 77).string().trimmed(), QStringLiteral("Kg"));
+    EXPECT_EQ(record(Catalogue(), 104, 78).number(), 2);
+    EXPECT_EQ(record(Catalogue(), 104, 79).number(), 3.125);
+    EXPECT_EQ(record(Catalogue(), 104, 80).number(), 5);
+    EXPECT_EQ(rows[0].content, 5);
+    EXPECT_EQ(record(Personal(), 20001, 75).number(), 9);
+    EXPECT_EQ(record(Personal(), 20001, 79).number(), 1.25);
+    EXPECT_EQ(record(Catalogue(), 104, 3).string().trimmed(), QStringLiteral("Papa"));
+}
+
+TEST_F(PriceSaveTest, ALockedRecordIsSkippedNamedAndItsRowStaysModified) {
+    ThreeLevels();
+    xbase::DbServer other;  // another user holds the rice's record
+    ASSERT_TRUE(other.Open(Catalogue()).ok());
+    ASSERT_TRUE(other.RLock(1).ok());
+    std::vector<PriceRow> rows{Row(100, 1.0, 1.5)};
+    PriceSaveResult result = Save(rows);
+    EXPECT_TRUE(rows[0].modified);
+    EXPECT_DOUBLE_EQ(rows[0].originalPer100, 1.0);
+    EXPECT_TRUE(result.report.contains(QStringLiteral(u"\"Arroz\" está en uso")))
+        << result.report.toStdString();
+    EXPECT_DOUBLE_EQ(MasterCost(40001), 10.00);  // no change carried while the row waits
+
+    // Once free, the next save applies the change once; a locked recipe is named and skipped.
+    ASSERT_TRUE(other.Unlock().ok());
+    xbase::DbServer masters;
+    ASSERT_TRUE(masters.Open(Masters()).ok());
+    ASSERT_TRUE(masters.RLock(2).ok());  // R2
+    result = Save(rows);
+    EXPECT_FALSE(rows[0].modified);
+    ExpectRecipe(40001, 10.50, 4.2);
+    EXPECT_DOUBLE_EQ(MasterCost(40002), 8.00);
+    EXPECT_DOUBLE_EQ(MasterCost(40003), 5.00);
+    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40002 \"R2\" está en uso")))
+        << result.report.toStdString();
+}
+
+}  // namespace

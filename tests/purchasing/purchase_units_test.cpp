@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/notify/notifier.h"
+#include "purchasing/purchase_units.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(PESOUN, WeighsAPurchaseUnitByTheFirstRuleThatApplies) {
+    struct Case {
+        const char* name;
+        QString unit;
+        QString base;
+        double unitWeight;
+        double content;
+        double grams;
+        bool box;
+    };
+    const QString kBox = PurchaseUnitWeightMessage();
+    const Case cases[] = {
+        {"kilogram of pieces", QStringLiteral("Kg"), QStringLiteral("pieza"), 200, 0, 1000, false},
+        {"lower-case kilogram", QStringLiteral("kg"), QStringLiteral("pieza"), 200, 0, 1000, false},
+        {"litre", QStringLiteral("litro"), QStringLiteral("pieza"), 200, 0, 1000, false},
+        {"gram of grams", QStringLiteral("g"), QStringLiteral("g"), 1, 0, 1, false},
+        {"millilitre", QStringLiteral("ml"), QStringLiteral("taza"), 230, 0, 1, false},
+        {"unit equal to the base", QStringLiteral("pieza"), QStringLiteral("pieza"), 50, 0, 50,
+         false},
+        {"trailing blanks as stored", QStringLiteral("pieza           "),
+         QStringLiteral("pieza           "), 50, 0, 50, false},
+        {"package by its content", QStringLiteral("paquete"), QStringLiteral("pieza"), 50, 12, 600,
+         false},
+        {"package without content", QStringLiteral("paquete"), QStringLiteral("pieza"), 50, 0, 0,
+         true},
+        {"capital Litro is no litre", QStringLiteral("Litro"), QStringLiteral("pieza"), 50, 0, 0,
+         true},
+        {"capital Litro by its content", QStringLiteral("Litro"), QStringLiteral("pieza"), 50, 2,
+         100, false},
+        {"household measure", QStringLiteral("taza"), QStringLiteral("pieza"), 50, 0, 240, false},
+        {"base before the measures", QStringLiteral("taza"), QStringLiteral("taza"), 230, 0, 230,
+         false},
+        {"spoon", QStringLiteral("cucharada"), QStringLiteral("pieza"), 50, 0, 15, false},
+        {"piece without weight, with content", QStringLiteral("paquete"), QStringLiteral("pieza"),
+         0, 12, 0, false},
+        {"g is no member of Kg's list", QStringLiteral("K"), QStringLiteral("pieza"), 50, 0, 0,
+         true},
+        {"empty unit matches no base", QString(), QString(), 50, 0, 0, true},
+        {"blank unit matches no base", QStringLiteral("   "), QStringLiteral("  "), 50, 0, 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        notify::RecordingNotifier notifier;
+        EXPECT_DOUBLE_EQ(PESOUN(c.unit, c.base, c.unitWeight, c.content), c.grams) << c.name;
+        if (c.box) {
+            ASSERT_EQ(notifier.texts(), QStringList{kBox}) << c.name;
+        } else {
+            EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
+        }
+    }
+    EXPECT_TRUE(kBox.endsWith(QStringLiteral("contenido ")));
+}
+
+TEST(PurchaseContent, FillsTheContentOnlyForUnitsItKnows) {
+    struct Case {
+        const char* name;
+        QString base;
+        QString purchase;
+        double unitWeight;
+        double stored;  // as the two-decimal field keeps it
+    };
+    const Case cases[] = {
+        {"kilogram of grams", QStringLiteral("g"), QStringLiteral("Kg"), 1, 1000},
+        {"Litro of millilitres", QStringLiteral("ml"), QStringLiteral("Litro"), 1, 1000},
+        {"kilogram of 200 g pieces", QStringLiteral("pieza"), QStringLiteral("Kg"), 200, 5},
+        {"litre of cups", QStringLiteral("taza"), QStringLiteral("litro"), 230, 4.17},
+        {"litre of teaspoons", QStringLiteral("cucharadita"), QStringLiteral("litro"), 5, 200},
+        {"litre of spoons", QStringLiteral("cucharada"), QStringLiteral("kg"), 15, 66.67},
+        {"litre of glasses", QStringLiteral("vaso"), QStringLiteral("litro"), 1, 3.33},
+        {"litre of wine glasses", QStringLiteral("copa"), QStringLiteral("litro"), 1, 6.67},
+        {"package of pieces", QStringLiteral("pieza"), QStringLiteral("paquete"), 50, 0},
+        {"same unit", QStringLiteral("g"), QStringLiteral("g"), 1, 1},
+        {"same unit with blanks", QStringLiteral("pieza   "), QStringLiteral("pieza"), 50, 1},
+        {"empty purchase unit", QStringLiteral("g"), QString(), 1, 0},
+        {"empty purchase unit and base", QString(), QStringLiteral("   "), 1, 0},
+        {"gram of pieces", QStringLiteral("pieza"), QStringLiteral("g"), 200, 0},
+        {"kilogram of weightless pieces", QStringLiteral("pieza"), QStringLiteral("Kg"), 0, 0},
+    };
+    for (const Case& c : cases) {
+        notify::RecordingNotifier notifier;
+        EXPECT_DOUBLE_EQ(RoundContent(PurchaseContent(c.base, c.purchase, c.unitWeight)), c.stored)
+            << c.name;
+        EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(PurchaseContent(QStringLiteral("taza"), QStringLiteral("litro"), 1),
+                     1000.0 / 240);
+}
+
+TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
+    struct Case {
+        const char* name;
+        double price, quantity;
+        QString unit, base;
+        double unitWeight, content, edible;
+        double per100;
+        bool box;
+    };
+    const Case cases[] = {
+        {"2 Kg, 80 % edible", 50, 2, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0.8, 3.125,
+         false},
+        {"12 pieces of 50 g, 90 % edible", 60, 12, QStringLiteral("pieza"),
+         QStringLiteral("pieza"), 50, 0, 0.9, 11.1111, false},
+        {"a package by its content", 30, 1, QStringLiteral("paquete"), QStringLiteral("pieza"), 50,
+         12, 1, 5, false},
+        {"a unit that cannot be weighed", 42.5, 3, QStringLiteral("caja"), QStringLiteral("pieza"),
+         50, 0, 1, 42.5, true},
+        {"no edible part", 10, 1, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        notify::RecordingNotifier notifier;
+        EXPECT_DOUBLE_EQ(
+            PricePer100g(c.price, c.quantity, c.unit, c.base, c.unitWeight, c.content, c.edible),
+            c.per100)
+            << c.name;
+        EXPECT_EQ(notifier.texts().size(), c.box ? 1 : 0) << c.name;
+    }
+}
+
+}  // namespace
