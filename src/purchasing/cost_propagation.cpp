@@ -61,9 +61,10 @@ std::vector<CostPropagation::Change> CostPropagation::Level(const std::vector<Ch
         };
         std::vector<Line> lines;
         m_lines.Seek(xbase::Value(LineKey(change.recipe)), true);
-        while (!m_lines.Eof() && int64_t(m_lines.FieldGet(componentPos).number()) == change.recipe) {
-            lines.push_back({int64_t(m_lines.FieldGet(recipePos).number()),
-                             m_lines.FieldGet(netPos).number()});
+        while (!m_lines.Eof() &&
+               int64_t(m_lines.FieldGet(componentPos).number()) == change.recipe) {
+            lines.push_back(
+                {int64_t(m_lines.FieldGet(recipePos).number()), m_lines.FieldGet(netPos).number()});
             if (!m_lines.Skip()) break;
         }
         for (const Line& line : lines) {

@@ -16,10 +16,10 @@ QString Digit(const char* stem, int k) { return QString::fromLatin1(stem) + QStr
 
 xbase::FieldList MakeFields() {
     xbase::FieldList f{
-        F(QStringLiteral("Alimento"), 'C', 70),  F(QStringLiteral("Clave"), 'N', 7),
-        F(QStringLiteral("UnidadB"), 'C', 16),   F(QStringLiteral("Contenido"), 'N', 8, 2),
-        F(QStringLiteral("Proveedor"), 'N', 6),  F(QStringLiteral("Precio"), 'N', 9, 2),
-        F(QStringLiteral("UnidadCmp"), 'C', 16), F(QStringLiteral("CantidadC"), 'N', 7, 1),
+        F(QStringLiteral("Alimento"), 'C', 70),     F(QStringLiteral("Clave"), 'N', 7),
+        F(QStringLiteral("UnidadB"), 'C', 16),      F(QStringLiteral("Contenido"), 'N', 8, 2),
+        F(QStringLiteral("Proveedor"), 'N', 6),     F(QStringLiteral("Precio"), 'N', 9, 2),
+        F(QStringLiteral("UnidadCmp"), 'C', 16),    F(QStringLiteral("CantidadC"), 'N', 7, 1),
         F(QStringLiteral("Precio100"), 'N', 11, 4),
     };
     for (int k = 1; k <= kPriceSlots; ++k) {

@@ -85,7 +85,7 @@ bool PriceSave::WriteIngredient(const PriceRow& row) {
     if (!t || !t->Seek(xbase::Value(double(row.key)))) return true;
     core::Status st = LockRecordWithRetry(*t);
     const bool locked = st.IsLocked();
-    const xbase::Value values[] = {double(row.supplier), row.price, row.unit,
+    const xbase::Value values[] = {double(row.supplier), row.price,  row.unit,
                                    row.quantity,         row.per100, row.content};
     for (int i = 0; st.ok() && i < 6; ++i) st = t->FieldPut(75 + i, values[i]);
     if (st.ok()) st = t->Commit();
@@ -108,7 +108,8 @@ bool PriceSave::SaveRow(PriceRow& row) {
     FillContent(row);
     ok = WriteIngredient(row) && ok;
     if (!ok) return false;
-    m_propagation.ComponentChanged(row.key, xbase::RoundDecimal(row.per100 - row.originalPer100, 4));
+    m_propagation.ComponentChanged(row.key,
+                                   xbase::RoundDecimal(row.per100 - row.originalPer100, 4));
     row.modified = false;
     row.originalPer100 = row.per100;
     return true;

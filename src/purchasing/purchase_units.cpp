@@ -33,9 +33,7 @@ double MeasureGrams(const QString& unit) {
     return 0;
 }
 
-bool IsKiloOrLitre(const QString& unit) {
-    return OneOf(unit, {u"Kg", u"kg", u"litro", u"Litro"});
-}
+bool IsKiloOrLitre(const QString& unit) { return OneOf(unit, {u"Kg", u"kg", u"litro", u"Litro"}); }
 
 }  // namespace
 

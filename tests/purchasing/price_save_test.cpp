@@ -11,7 +11,8 @@ namespace {
 // The servers the price window keeps, opened shared as it opens them.
 struct OpenTables {
     OpenTables() {
-        for (auto* s : {&prices, &lines, &recipes, &catalogue, &personal}) *s = std::make_unique<xbase::DbServer>();
+        for (auto* s : {&prices, &lines, &recipes, &catalogue, &personal})
+            *s = std::make_unique<xbase::DbServer>();
         EXPECT_TRUE(prices->Open(QStringLiteral("Precios.DBF")).ok());
         EXPECT_TRUE(lines->Open(QStringLiteral("TlRecetasIng.DBF")).ok());
         EXPECT_TRUE(recipes->Open(QStringLiteral("TlRecetasMast.DBF")).ok());
@@ -111,9 +112,11 @@ TEST_F(PriceSaveTest, ARecipeThatContainsItselfEndsAndOneWithoutPortionsIsLeftAl
     ExpectRecipe(40007, 1.50, 1.5);
     EXPECT_DOUBLE_EQ(MasterCost(40006), 3.00);
     EXPECT_DOUBLE_EQ(PersonalField(40006, 79), 1.5);
-    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40005 \"Masa madre\" se contiene a sí misma")))
+    EXPECT_TRUE(
+        result.report.contains(QStringLiteral(u"40005 \"Masa madre\" se contiene a sí misma")))
         << result.report.toStdString();
-    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40006 \"Sin porciones\" tiene 0 porciones")))
+    EXPECT_TRUE(
+        result.report.contains(QStringLiteral(u"40006 \"Sin porciones\" tiene 0 porciones")))
         << result.report.toStdString();
     EXPECT_FALSE(rows[0].modified);
 }

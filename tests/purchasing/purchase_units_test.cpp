@@ -44,8 +44,7 @@ TEST(PESOUN, WeighsAPurchaseUnitByTheFirstRuleThatApplies) {
         {"g is no member of Kg's list", QStringLiteral("K"), QStringLiteral("pieza"), 50, 0, 0,
          true},
         {"empty unit matches no base", QString(), QString(), 50, 0, 0, true},
-        {"blank unit matches no base", QStringLiteral("   "), QStringLiteral("  "), 50, 0, 0,
-         true},
+        {"blank unit matches no base", QStringLiteral("   "), QStringLiteral("  "), 50, 0, 0, true},
     };
     for (const Case& c : cases) {
         notify::RecordingNotifier notifier;
@@ -106,8 +105,8 @@ TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
     const Case cases[] = {
         {"2 Kg, 80 % edible", 50, 2, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0.8, 3.125,
          false},
-        {"12 pieces of 50 g, 90 % edible", 60, 12, QStringLiteral("pieza"),
-         QStringLiteral("pieza"), 50, 0, 0.9, 11.1111, false},
+        {"12 pieces of 50 g, 90 % edible", 60, 12, QStringLiteral("pieza"), QStringLiteral("pieza"),
+         50, 0, 0.9, 11.1111, false},
         {"a package by its content", 30, 1, QStringLiteral("paquete"), QStringLiteral("pieza"), 50,
          12, 1, 5, false},
         {"a unit that cannot be weighed", 42.5, 3, QStringLiteral("caja"), QStringLiteral("pieza"),

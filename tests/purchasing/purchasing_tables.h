@@ -23,9 +23,9 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-        for (ProgramTable t : {ProgramTable::kPrecios, ProgramTable::kTlRecetasIng,
-                               ProgramTable::kTlRecetasMast, ProgramTable::kPersonal,
-                               ProgramTable::kTlIngredSA}) {
+        for (ProgramTable t :
+             {ProgramTable::kPrecios, ProgramTable::kTlRecetasIng, ProgramTable::kTlRecetasMast,
+              ProgramTable::kPersonal, ProgramTable::kTlIngredSA}) {
             ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
         }
         m_savedPause = SetRecordLockPause([](int) {});
@@ -49,28 +49,27 @@ protected:
         ASSERT_TRUE(t.Open(file, xbase::DbServer::Share::kExclusive).ok());
         ASSERT_TRUE(t.Append().ok());
         const std::pair<int, xbase::Value> fields[] = {
-            {2, key},      {3, name}, {6, unit}, {7, unitWeight}, {8, edible},
-            {76, cost},    {79, per100},
+            {2, key}, {3, name}, {6, unit}, {7, unitWeight}, {8, edible}, {76, cost}, {79, per100},
         };
         for (const auto& [pos, v] : fields) ASSERT_TRUE(t.FieldPut(pos, v).ok()) << pos;
         ASSERT_TRUE(t.Close().ok());
     }
 
     // A saved recipe: its master record and its record in "Personal.DBF".
-    static void AddRecipe(double number, const QString& name, double portions, double gramsPerPortion,
-                          double cost) {
+    static void AddRecipe(double number, const QString& name, double portions,
+                          double gramsPerPortion, double cost) {
         xbase::DbServer t;
         ASSERT_TRUE(t.Open(Masters(), xbase::DbServer::Share::kExclusive).ok());
         ASSERT_TRUE(t.Append().ok());
         const std::pair<const char16_t*, xbase::Value> fields[] = {
-            {u"Campo01", number},   {u"Campo03", name},          {u"Campo07", portions},
+            {u"Campo01", number},          {u"Campo03", name}, {u"Campo07", portions},
             {u"Campo71", gramsPerPortion}, {u"Campo72", cost},
         };
         for (const auto& [f, v] : fields) ASSERT_TRUE(t.FieldPut(QStringView(f), v).ok());
         ASSERT_TRUE(t.Close().ok());
         const double per100 = gramsPerPortion > 0 ? cost * 100 / gramsPerPortion : 0;
-        AddIngredient(Personal(), number, name, per100, QStringLiteral(u"porción"),
-                      gramsPerPortion, 1, cost);
+        AddIngredient(Personal(), number, name, per100, QStringLiteral(u"porción"), gramsPerPortion,
+                      1, cost);
     }
 
     // A line of `recipe` that uses `component` with `net` grams in the whole recipe.
@@ -92,7 +91,8 @@ protected:
         (void)t.SetOrder(0);
         for (bool ok = t.GoTop(); ok && !t.Eof(); ok = t.Skip()) {
             if (t.FieldGet(QStringView(keyField)).number() == key) {
-                return field.isString() ? t.FieldGet(field.string()) : t.FieldGet(int(field.number()));
+                return field.isString() ? t.FieldGet(field.string())
+                                        : t.FieldGet(int(field.number()));
             }
         }
         ADD_FAILURE() << "no record " << key << " in " << file.toStdString();
