@@ -1,0 +1,270 @@
+#include "purchasing/pproveedores.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "controls/right_sle.h"
+#include "data/counters.h"
+#include "data/lookup_lists.h"
+#include "data/program_error.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "platform/notify/notifier.h"
+#include "purchasing/bprvbrowser.h"
+#include "purchasing/purchasing_templates.h"
+#include "shell/change_my_dialog.h"
+#include "shell/char40.h"
+#include "shell/char70.h"
+#include "shell/standard_shell_menu.h"
+#include "shell/standard_shell_window.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Proveedores");
+
+// Background of the form's edits and text colour of the short name and RFC (the library's
+// colour constants 7 and 0).
+const QColor kEditBackground(255, 255, 232);
+const QColor kKeyText(Qt::black);
+
+void Tell(const QString& text) { notify::CurrentNotifier().Error(text, kCaption); }
+
+int ControlId(const QObject* o) {
+    const QVariant id = o->property("controlId");
+    return id.isValid() ? id.toInt() : 0;
+}
+
+}  // namespace
+
+PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPProveedores) {
+    PREINIT();
+    SetCaption(kCaption);
+    SetMenu(std::make_unique<STANDARDSHELLMENU>());
+    m_browser = qobject_cast<BPRVBROWSER*>(Control(QStringLiteral("OBROWSER")));
+    PlaceRfcEdit();
+    // Each label's "&" letter moves the focus to the edit beside it.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const int id = ControlId(label);
+        if (id == 100 || (id >= 106 && id <= 122 && id % 2 == 0)) {
+            for (QWidget* w : findChildren<QWidget*>()) {
+                if (ControlId(w) == id + 1 && w != label) label->setBuddy(w);
+            }
+        }
+    }
+    const std::pair<const char*, int> kWidths[] = {
+        {"CNOMBRE_CORTO", CHAR40().Length()},
+        {"CNOMBRE", CHAR70().Length()},
+        {"CCONTACTO", CHAR40().Length()},
+    };
+    for (const auto& [name, width] : kWidths) {
+        if (auto* e = qobject_cast<QLineEdit*>(Control(QLatin1String(name))))
+            e->setMaxLength(width);
+    }
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int id = ControlId(w);
+        if (id >= 107 && id <= 123 &&
+            (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, kEditBackground);
+            if (id == 109 || id == 111) p.setColor(QPalette::Text, kKeyText);
+            w->setPalette(p);
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            connect(e, &QLineEdit::textChanged, this, [this, e] { EDITCHANGE(e); });
+        }
+    }
+    POSTINIT();
+}
+
+PPROVEEDORES::~PPROVEEDORES() {
+    // The grid reads the supplier server until it goes: it goes first. Then the pick lists
+    // are rebuilt in short-name order and the server closed, whichever way the window ended.
+    delete m_browser;
+    m_browser = nullptr;
+    LLENAPROVEEDORES();
+}
+
+void PPROVEEDORES::PREINIT() {
+    if (!GDBPROVEEDORES) {
+        GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NOMBRE"));
+    } else {
+        (void)GDBPROVEEDORES->SetOrder(QStringLiteral("NOMBRE"));
+    }
+}
+
+void PPROVEEDORES::PlaceRfcEdit() {
+    // The template holds the place; the picture edit of the controls library takes it.
+    QWidget* holder = Control(QStringLiteral("CRFC"));
+    if (!holder) return;
+    m_rfc = new RIGHTSLE(holder->parentWidget());
+    m_rfc->setObjectName(QStringLiteral("CRFC"));
+    m_rfc->setProperty("controlId", holder->property("controlId"));
+    m_rfc->setGeometry(holder->geometry());
+    m_rfc->setFont(holder->font());
+    m_rfc->PICTURE(QStringLiteral("@R !!!!-######-!!!"));
+    m_rfc->stackUnder(holder);
+    QWidget::setTabOrder(Control(QStringLiteral("CNOMBRE_CORTO")), m_rfc);
+    QWidget::setTabOrder(m_rfc, Control(QStringLiteral("CNOMBRE")));
+    delete holder;
+}
+
+void PPROVEEDORES::SetUpGrid() {
+    if (!m_browser || !GDBPROVEEDORES) return;
+    m_browser->Use(GDBPROVEEDORES.get(), {1, 2, 4, 6, 7});
+    m_browser->SetEditable(false);
+    grid::bViewStyle caption = m_browser->CaptionView();
+    caption.alignment = 3;
+    m_browser->SetCaptionView(caption);
+    m_browser->SetCaptionHeight(37);
+    const std::pair<QString, int> kColumns[] = {
+        {QStringLiteral(u"Número"), 45},   {QStringLiteral("Nombre\r\nCorto"), 70},
+        {QStringLiteral("Contacto"), 235}, {QStringLiteral(u"Teléfono"), 125},
+        {QStringLiteral("Fax"), 125},
+    };
+    for (int i = 0; i < 5; ++i) {
+        if (grid::bDataColumn* c = m_browser->GetOpenColumn(i + 1)) {
+            c->SetCaption(kColumns[i].first);
+            c->SetWidth(kColumns[i].second);
+        }
+    }
+    m_browser->SetFreeze(2);
+    m_browser->Recalculate();
+}
+
+void PPROVEEDORES::POSTINIT() {
+    CHANGEMYDIALOG(this, true, false, false);
+    SetUpGrid();
+    TABLA();
+}
+
+void PPROVEEDORES::ShowControls(int firstId, int lastId, bool visible) {
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int id = ControlId(w);
+        if (id >= firstId && id <= lastId) w->setVisible(visible);
+    }
+}
+
+void PPROVEEDORES::TABLA() {
+    m_formView = false;
+    SetCaption(kCaption);
+    ShowControls(106, 125, false);
+    ShowControls(100, 105, true);
+    if (QWidget* w = Control(QStringLiteral("CBUSCAR"))) w->setFocus();
+}
+
+void PPROVEEDORES::FORMA(const QString& cCaption) {
+    m_formView = true;
+    SetCaption(cCaption.isEmpty() ? kCaption : cCaption);
+    ShowControls(100, 105, false);
+    ShowControls(106, 125, true);
+    if (QWidget* w = Control(QStringLiteral("CNOMBRE_CORTO"))) w->setFocus();
+}
+
+void PPROVEEDORES::INICIA(int64_t n) {
+    if (n > 0 && GDBPROVEEDORES) {
+        m_recNo = n;
+        if (GDBPROVEEDORES->RecNo() != n) (void)GDBPROVEEDORES->GoTo(n);
+        SetForm(ReadSupplier(*GDBPROVEEDORES));
+    } else {
+        m_recNo = 0;
+        SetForm(SupplierForm{});
+    }
+}
+
+void PPROVEEDORES::PEDITAR() {
+    INICIA(m_browser ? m_browser->CurrentRecNo() : 0);
+    FORMA();
+}
+
+void PPROVEEDORES::PNUEVO() {
+    INICIA(0);
+    FORMA();
+}
+
+void PPROVEEDORES::PACEPTAR() {
+    if (GUARDAR()) TABLA();
+}
+
+void PPROVEEDORES::PCANCELAR() {
+    INICIA(0);
+    TABLA();
+}
+
+void PPROVEEDORES::PBCANCEL() { TABLA(); }
+
+bool PPROVEEDORES::GUARDAR() {
+    if (!GDBPROVEEDORES) {
+        Tell(QStringLiteral(u"La tabla \"%1\" no está abierta; el proveedor no se guardó.")
+                 .arg(SuppliersFile()));
+        return false;
+    }
+    core::Result<int64_t> written = core::Status::Ok();
+    try {
+        written = WriteSupplier(*GDBPROVEEDORES, m_recNo, Form(), [] { return GETNUMPROV(); });
+    } catch (const ProgramError&) {
+        return false;  // the counter told the user why no number could be taken
+    }
+    if (!written.ok()) {
+        Tell(written.status().IsLocked()
+                 ? QStringLiteral(u"El proveedor está en uso por otro usuario; no se guardó. "
+                                  u"Intente de nuevo.")
+                 : QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
+                       .arg(SuppliersFile(), written.status().message()));
+        return false;
+    }
+    m_recNo = written.value();
+    if (m_browser) m_browser->Refresh();
+    return true;
+}
+
+void PPROVEEDORES::PTERMINAR() {
+    if (m_formView) {
+        TABLA();
+        return;
+    }
+    if (auto* shell = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) {
+        if (shell->OPROVEEDORES == this) shell->OPROVEEDORES = nullptr;
+    }
+    Destroy();
+}
+
+void PPROVEEDORES::EDITCHANGE(QWidget* control) {
+    if (control && control->objectName() == QLatin1String("CBUSCAR") && GDBPROVEEDORES) {
+        (void)GDBPROVEEDORES->Seek(xbase::Value(CBUSCAR().trimmed()), true);
+    }
+    if (m_browser) m_browser->Redraw();
+}
+
+QString PPROVEEDORES::CBUSCAR() const { return ControlValue(QStringLiteral("CBUSCAR")).toString(); }
+void PPROVEEDORES::SetCBUSCAR(const QString& v) { SetControlValue(QStringLiteral("CBUSCAR"), v); }
+
+SupplierForm PPROVEEDORES::Form() const {
+    auto text = [this](const char* name) { return ControlValue(QLatin1String(name)).toString(); };
+    SupplierForm f;
+    f.number = text("CNUMPROVEEDOR").toLongLong();
+    f.shortName = text("CNOMBRE_CORTO");
+    f.name = text("CNOMBRE");
+    f.contact = text("CCONTACTO");
+    f.address = text("CDIRECCION");
+    f.phone = text("CTELEFONO");
+    f.fax = text("CFAX");
+    f.rfc = m_rfc ? m_rfc->VALUE().string().trimmed() : QString();
+    f.notes = text("CDATOSADICIONALES");
+    return f;
+}
+
+void PPROVEEDORES::SetForm(const SupplierForm& f) {
+    auto set = [this](const char* name, const QString& v) {
+        SetControlValue(QLatin1String(name), v);
+    };
+    set("CNUMPROVEEDOR", QString::number(f.number));
+    set("CNOMBRE_CORTO", f.shortName);
+    set("CNOMBRE", f.name);
+    set("CCONTACTO", f.contact);
+    set("CDIRECCION", f.address);
+    set("CTELEFONO", f.phone);
+    set("CFAX", f.fax);
+    if (m_rfc) m_rfc->VALUE(xbase::Value(f.rfc));
+    set("CDATOSADICIONALES", f.notes);
+}

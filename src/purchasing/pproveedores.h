@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+#include "platform/gui/data_window.h"
+#include "purchasing/supplier_form.h"
+
+class BPRVBROWSER;
+class QLineEdit;
+class RIGHTSLE;
+
+// "Proveedores": the kitchen's suppliers in "Proveedores.DBF". The list view shows them in
+// short-name order with a search by short name; "&Editar" (or a double click) and "&Nuevo"
+// open the form, where "Ace&ptar" saves and "&Cance&lar" drops what was typed. A new supplier
+// takes its number from the general-data counter when it is saved. Suppliers are never
+// deleted here.
+//
+// The window opens the supplier table in GDBPROVEEDORES and, when it goes (its "&Terminar",
+// the end of the main window, any way), rebuilds the supplier pick lists from it in
+// short-name order and closes it (LLENAPROVEEDORES), once. The main window's slot empties
+// itself then too.
+class PPROVEEDORES : public gui::DataWindow {
+    Q_OBJECT
+public:
+    explicit PPROVEEDORES(gui::Window* oOwner);
+    ~PPROVEEDORES() override;
+
+    void PREINIT();
+    void POSTINIT();
+    // List view: the grid, the search and the list's buttons; the focus in the search edit.
+    void TABLA();
+    // Form view captioned `cCaption`; the focus in the short-name edit.
+    void FORMA(const QString& cCaption = QStringLiteral("Proveedores"));
+    // Loads record `n` into the form, or clears the form for a new supplier (0).
+    void INICIA(int64_t n);
+    void PEDITAR();
+    void PNUEVO();
+    // Saves the form and goes back to the list; a save that could not be made keeps the form
+    // with what was typed.
+    void PACEPTAR();
+    void PCANCELAR();
+    void PBCANCEL();
+    // Writes the form into the table; false (after a message) when nothing could be written.
+    bool GUARDAR();
+    // Form view: back to the list. List view: ends the window.
+    void PTERMINAR();
+    // A change of an edit's text: the search edit moves the list to the first short name
+    // equal to or after its trimmed text.
+    void EDITCHANGE(QWidget* control);
+
+    bool InFormView() const { return m_formView; }
+    int64_t FormRecNo() const { return m_recNo; }
+    BPRVBROWSER* browser() const { return m_browser; }
+
+    // Values of the form's controls.
+    QString CBUSCAR() const;
+    void SetCBUSCAR(const QString& v);
+    SupplierForm Form() const;
+    void SetForm(const SupplierForm& form);
+
+private:
+    void PlaceRfcEdit();
+    void SetUpGrid();
+    void ShowControls(int firstId, int lastId, bool visible);
+
+    BPRVBROWSER* m_browser = nullptr;
+    RIGHTSLE* m_rfc = nullptr;
+    bool m_formView = false;
+    int64_t m_recNo = 0;
+};

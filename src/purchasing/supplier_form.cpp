@@ -1,0 +1,78 @@
+#include "purchasing/supplier_form.h"
+
+#include <utility>
+
+#include "purchasing/record_lock.h"
+
+namespace {
+
+QString Unpadded(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    text.truncate(end);
+    return text;
+}
+
+// Memo lines as the program's other tools read them: CR LF.
+QString StoredLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString ShownLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+}  // namespace
+
+SupplierForm ReadSupplier(xbase::DbServer& t) {
+    auto text = [&t](const char16_t* field) {
+        return Unpadded(t.FieldGet(QStringView(field)).string());
+    };
+    SupplierForm f;
+    f.number = int64_t(t.FieldGet(u"NUMERO").number());
+    f.shortName = text(u"NCorto");
+    f.name = text(u"Nombre");
+    f.contact = text(u"Contacto");
+    f.address = ShownLines(text(u"Direccion"));
+    f.phone = text(u"Telefono");
+    f.fax = text(u"Fax");
+    f.rfc = text(u"RFC");
+    f.notes = ShownLines(text(u"Dadicional"));
+    return f;
+}
+
+core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm& form,
+                                    const std::function<int64_t()>& takeNumber) {
+    core::Status st;
+    int64_t number = 0;
+    if (recNo == 0) {
+        number = takeNumber();  // throws ProgramError, told to the user, when it cannot
+        st = t.Append();        // the new record comes locked
+        if (st.ok()) st = t.FieldPut(u"NUMERO", xbase::Value(double(number)));
+    } else {
+        if (!t.GoTo(recNo) || t.Eof()) {
+            st = t.LastError().ok()
+                     ? core::Status::NotFound(QStringLiteral("registro %1").arg(recNo))
+                     : t.LastError();
+        }
+        if (st.ok()) st = LockRecordWithRetry(t);
+        if (!st.ok()) return st;  // nothing written
+    }
+    const std::pair<const char16_t*, QString> fields[] = {
+        {u"NCorto", form.shortName}, {u"Nombre", form.name},
+        {u"Contacto", form.contact}, {u"Direccion", StoredLines(form.address)},
+        {u"Telefono", form.phone},   {u"Fax", form.fax},
+        {u"RFC", form.rfc},          {u"Dadicional", StoredLines(form.notes)},
+    };
+    for (const auto& [field, value] : fields) {
+        if (st.ok()) st = t.FieldPut(QStringView(field), xbase::Value(value));
+    }
+    if (st.ok()) st = t.Commit();
+    const core::Status unlocked = t.Unlock();
+    if (st.ok()) st = unlocked;
+    if (!st.ok()) return st;
+    return t.RecNo();
+}
