@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "data/counters.h"
@@ -47,6 +48,10 @@ INGREDIENTES::INGREDIENTES(gui::Window* oOwner, bool extra)
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
     SetCaption(QStringLiteral(u"Catálogo de Ingredientes"));
     if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("BUSCAR")))) {
+        // "&Buscar" takes the user to the search edit.
+        if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
+            label->setBuddy(edit);
+        }
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
     }
