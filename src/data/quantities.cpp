@@ -122,6 +122,9 @@ double FCANTIDAD(QStringView text) {
 
 QString FCANTCARACTER(double quantity) {
     if (!std::isfinite(quantity)) return QString();
+    // A negative quantity (data from elsewhere) shows its number, so that it never reads as
+    // a whole number of a unit nor as nothing.
+    if (quantity < 0) return FormatFixed(quantity, 3);
     const double whole = std::trunc(quantity);
     const double fraction = RoundDecimals(quantity - whole, 3);
     QString prefix;

@@ -28,9 +28,10 @@ QString FormatFixed(double x, int decimals);
 // whose denominator reads 0 ('1/0', '1/', '1/x') adds 0.
 double FCANTIDAD(QStringView text);
 
-// Number (zero or more) to quantity text: the whole part and a blank, then one of the nine
-// common fractions ("1/8" ... "7/8"); any other fraction gives the whole number with three
-// decimals instead ('1.200'). 2 gives "2 " (with its blank), 0 gives "".
+// Number to quantity text: the whole part and a blank, then one of the nine common fractions
+// ("1/8" ... "7/8"); any other fraction gives the whole number with three decimals instead
+// ('1.200'). 2 gives "2 " (with its blank), 0 gives "". A negative number is written with
+// three decimals ('-2.000').
 QString FCANTCARACTER(double quantity);
 
 // Any value to a decimal number: a number unchanged, a text through ReadNumber, else 0.

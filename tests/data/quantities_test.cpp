@@ -85,6 +85,8 @@ TEST(Fcantcaracter, WritesQuantityTexts) {
         {"fraction rounding to zero", 3.0002, "3 "},
         {"fraction rounding to one", 1.9996, "2.000"},
         {"large odd fraction keeps its digits", 1234567.2, "1234567.200"},
+        {"negative whole number", -2, "-2.000"},
+        {"negative common fraction", -1.5, "-1.500"},
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(FCANTCARACTER(c.number), QString::fromUtf8(c.expected)) << c.name;

@@ -1,0 +1,297 @@
+#include "recipes/precetas.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "controls/calcsle.h"
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/notify/notifier.h"
+#include "recipes/bmybrowser.h"
+#include "recipes/precetas_reports.h"
+#include "recipes/precetas_template.h"
+#include "shell/change_my_dialog.h"
+#include "shell/standard_shell_menu.h"
+#include "shell/standard_shell_window.h"
+
+namespace {
+
+const char* const kFormControls[] = {"SC_RDNOMBRE", "CNOMBRE",       "SC_RDCATEGO", "CATEGORÍA",
+                                     "SC_RDPORCION", "NPORCION",     "SCTPREP",     "NTPREP",
+                                     "SCTCOCCION",  "NTCOCC",        "SC_RDCOCINADO", "COCINADO",
+                                     "SC_INGREDS",  "DBINGRED",      "SC_PROCESOS", "DBPROCEDIMIENTO"};
+const char* const kListControls[] = {"FIXEDTEXT1", "CBUSCAR", "OBROWSER"};
+
+QString WindowCaption() { return QStringLiteral("Recetas"); }
+
+// Master fields of list columns 4 to 40 (exchanges, macronutrients, vitamins, minerals).
+constexpr int kNutrientColumns[] = {57, 59, 60, 61, 62, 63, 65, 67, 68,          // 4-12
+                                    25, 26, 27, 28, 29, 30, 31, 32, 33,          // 13-21
+                                    35, 37, 38, 39, 40, 41, 42, 43, 44, 45,      // 22-31
+                                    46, 48, 49, 50, 52, 53, 54, 55, 56};         // 32-40
+
+QString Header(int index) {
+    return index >= 1 && index <= GENCABEZADOS.size() ? GENCABEZADOS[index - 1] : QString();
+}
+
+int HeaderWidth(int index) {
+    return index >= 1 && index <= GANCHOS.size() ? GANCHOS[index - 1] : 85;
+}
+
+}  // namespace
+
+RecipeTables RecipeTables::Open() {
+    RecipeTables t;
+    t.master = OpenSharedTable(RecipeMasterFile(), QStringLiteral("NOMBRE"));
+    if (t.master) t.lines = OpenSharedTable(QStringLiteral("TlRecetasIng.DBF"), QStringLiteral("RECETA"));
+    if (t.lines) t.steps = OpenSharedTable(QStringLiteral("TlRecetasProc.DBF"), QStringLiteral("PROCESO"));
+    if (!t.steps) t = RecipeTables();
+    return t;
+}
+
+gui::Window* PRECETAS::Create(gui::Window* oOwner) {
+    RecipeTables tables = RecipeTables::Open();
+    if (!tables.master) return nullptr;
+    return new PRECETAS(oOwner, std::move(tables));
+}
+
+PRECETAS::PRECETAS(gui::Window* oOwner, RecipeTables tables)
+    : gui::DataWindow(oOwner, &kPRecetas), m_tables(std::move(tables)) {
+    if (!Control(QStringLiteral("NPORCION"))) {
+        // The calculator edit where the window layer has no template kind for it.
+        auto* portions = new CALCSLE(this, gui::DluToPixels(48, 29, 28, 15));
+        portions->setObjectName(QStringLiteral("NPORCION"));
+    }
+    PortionsEdit()->PICTURE(QStringLiteral("@R 99,999"));
+    for (const char* name : {"NTPREP", "NTCOCC"}) {
+        Edit(name)->setValidator(new QIntValidator(0, 999, Edit(name)));
+        Edit(name)->setMaxLength(3);
+    }
+    Edit("CNOMBRE")->setMaxLength(40);
+    Combo("COCINADO")->addItems({QStringLiteral("Cocinado"), QStringLiteral("Crudo")});
+    DBPROCEDIMIENTO()->SetRowHeight(20);
+    SetCaption(WindowCaption());
+    SetMenu(std::make_unique<STANDARDSHELLMENU>());
+    QLineEdit* search = Edit("CBUSCAR");
+    connect(search, &QLineEdit::textChanged, this, [this, search] { EDITCHANGE(search); });
+    // POSTINIT
+    CHANGEMYDIALOG(this, true, false, false);
+    BuildList();
+    TABLA();
+}
+
+PRECETAS::~PRECETAS() {
+    // The grids hold the rows and the table they show; they go first.
+    delete OBROWSER();
+    delete DBINGRED();
+    delete DBPROCEDIMIENTO();
+    for (auto* t : {&m_tables.master, &m_tables.lines, &m_tables.steps}) {
+        if (*t) (void)(*t)->Close();
+    }
+}
+
+QLineEdit* PRECETAS::Edit(const char* name) const {
+    return qobject_cast<QLineEdit*>(Control(QString::fromUtf8(name)));
+}
+QComboBox* PRECETAS::Combo(const char* name) const {
+    return qobject_cast<QComboBox*>(Control(QString::fromUtf8(name)));
+}
+CALCSLE* PRECETAS::PortionsEdit() const {
+    return qobject_cast<CALCSLE*>(Control(QStringLiteral("NPORCION")));
+}
+BMYBROWSER* PRECETAS::OBROWSER() const {
+    return qobject_cast<BMYBROWSER*>(Control(QStringLiteral("OBROWSER")));
+}
+grid::bBrowser* PRECETAS::DBINGRED() const {
+    return qobject_cast<grid::bBrowser*>(Control(QStringLiteral("DBINGRED")));
+}
+grid::bBrowser* PRECETAS::DBPROCEDIMIENTO() const {
+    return qobject_cast<grid::bBrowser*>(Control(QStringLiteral("DBPROCEDIMIENTO")));
+}
+
+// ---- The list ----
+
+void PRECETAS::BuildList() {
+    BMYBROWSER* list = OBROWSER();
+    grid::bViewStyle caption = list->CaptionView();
+    caption.alignment = 3;
+    list->Use(m_tables.master.get(), {}, false);
+    list->SetEditable(false);
+    list->SetCaptionView(caption);
+    list->SetCaptionHeight(57);
+    const auto add = [list](int field, const QString& text, int width) {
+        list->AddColumn(field, text)->SetWidth(width);
+    };
+    add(3, QStringLiteral("Receta"), grid::bDataColumn::kFitToContent);
+    add(71, QStringLiteral("Peso Neto\r\npor Porción"), grid::bDataColumn::kFitToContent);
+    add(23, Header(3), grid::bDataColumn::kFitToContent);
+    for (int k = 4; k <= 40; ++k) {
+        const int index = k < 22 ? k + 6 : k + 7;
+        add(kNutrientColumns[k - 4], Header(index), HeaderWidth(index));
+    }
+    list->SetFreeze(1);
+    list->Recalculate();
+    list->GoTop();
+}
+
+void PRECETAS::EDITCHANGE(QWidget* control) {
+    if (control && control->objectName() == u"CBUSCAR") {
+        m_tables.master->Seek(xbase::Value(CBUSCAR().trimmed()), true);
+    }
+    OBROWSER()->Redraw();
+}
+
+bool PRECETAS::HasCurrentRecipe() const { return OBROWSER()->CurrentRecNo() > 0; }
+
+// ---- Views ----
+
+void PRECETAS::ShowForm(bool on) {
+    for (const char* name : kFormControls) {
+        if (QWidget* c = Control(QString::fromUtf8(name))) c->setVisible(on);
+    }
+    for (const char* name : kListControls) {
+        if (QWidget* c = Control(QString::fromUtf8(name))) c->setVisible(!on);
+    }
+}
+
+void PRECETAS::Relabel(const char* button, const QString& text) {
+    if (auto* b = qobject_cast<QPushButton*>(Control(QString::fromUtf8(button)))) {
+        b->hide();
+        b->setText(text);
+        b->show();
+    }
+}
+
+void PRECETAS::TABLA() {
+    m_edicion = false;
+    SetCaption(WindowCaption());
+    ShowForm(false);
+    Relabel("PDESCARTAR", QStringLiteral("&Borrar"));
+    Relabel("PGUARDAREDITAR", QStringLiteral("&Editar"));
+    Edit("CBUSCAR")->setFocus();
+}
+
+void PRECETAS::FORMA() {
+    m_edicion = true;
+    ShowForm(true);
+    Control(QStringLiteral("PREPORTES"))->show();
+    Relabel("PGUARDAREDITAR", QStringLiteral("&Guardar"));
+    Relabel("PDESCARTAR", QStringLiteral("&Descartar"));
+    Control(QStringLiteral("PNUEVO"))->show();
+    Control(QStringLiteral("PTERMINAR"))->show();
+}
+
+// ---- Buttons ----
+
+void PRECETAS::PGUARDAREDITAR() {
+    if (!m_edicion) {
+        if (HasCurrentRecipe() && INICIA(OBROWSER()->CurrentRecNo())) FORMA();
+    } else if (GUARDAR()) {
+        TABLA();
+    }
+}
+
+void PRECETAS::PNUEVO() {
+    if (INICIA(0)) FORMA();
+}
+
+void PRECETAS::PDESCARTAR() {
+    if (!m_edicion) {
+        if (HasCurrentRecipe()) AskAndDelete();
+        return;
+    }
+    if (INICIA(HasCurrentRecipe() ? OBROWSER()->CurrentRecNo() : 0)) FORMA();
+}
+
+void PRECETAS::PTERMINAR() {
+    if (!m_edicion) {
+        EndWindow();
+    } else if (GUARDAR()) {
+        // A refused save keeps the form with the user's edits.
+        TABLA();
+    }
+}
+
+void PRECETAS::PREPORTES() {
+    if (m_edicion) {
+        if (!GUARDAR(true)) return;
+    } else {
+        if (!HasCurrentRecipe()) return;
+        m_tables.master->GoTo(OBROWSER()->CurrentRecNo());
+        NNUMRECETA = qint64(m_tables.master->FieldGet(1).number());
+    }
+    OpenRecipeReports(*this);
+}
+
+void PRECETAS::AskAndDelete() {
+    const int64_t record = OBROWSER()->CurrentRecNo();
+    m_tables.master->GoTo(record);
+    const QString name = m_tables.master->FieldGet(3).string().trimmed();
+    const QString text = QStringLiteral(u"¿Desea Borrar la Receta") + QStringLiteral("\r\n") +
+                         name + QLatin1Char('?');
+    if (notify::CurrentNotifier().AskYesNo(text, WindowCaption())) BORRAR(record);
+}
+
+void PRECETAS::EndWindow() {
+    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) main->ORECETAS = nullptr;
+    Destroy();
+}
+
+void PRECETAS::PASTE() {
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(m_lastEditor.data())) {
+        editor->paste();
+        editor->moveCursor(QTextCursor::Start);
+    } else {
+        notify::CurrentNotifier().Beep();
+    }
+}
+
+// ---- Fields ----
+
+QString PRECETAS::CBUSCAR() const { return Edit("CBUSCAR")->text(); }
+void PRECETAS::SetCBUSCAR(const QString& v) { Edit("CBUSCAR")->setText(v); }
+QString PRECETAS::CNOMBRE() const { return Edit("CNOMBRE")->text(); }
+void PRECETAS::SetCNOMBRE(const QString& v) { Edit("CNOMBRE")->setText(v); }
+
+QVariant PRECETAS::CATEGORIA() const {
+    const QComboBox* c = Combo("CATEGORÍA");
+    return c->currentIndex() < 0 ? QVariant() : c->currentData();
+}
+
+void PRECETAS::SetCATEGORIA(const QVariant& number) {
+    QComboBox* c = Combo("CATEGORÍA");
+    c->setCurrentIndex(number.isValid() ? c->findData(number.toDouble()) : -1);
+}
+
+xbase::Value PRECETAS::NPORCION() const { return PortionsEdit()->VALUE(); }
+void PRECETAS::SetNPORCION(double v) { PortionsEdit()->VALUE(xbase::Value(v)); }
+double PRECETAS::NTPREP() const { return Edit("NTPREP")->text().toDouble(); }
+void PRECETAS::SetNTPREP(double v) { Edit("NTPREP")->setText(QString::number(qint64(v))); }
+double PRECETAS::NTCOCC() const { return Edit("NTCOCC")->text().toDouble(); }
+void PRECETAS::SetNTCOCC(double v) { Edit("NTCOCC")->setText(QString::number(qint64(v))); }
+QString PRECETAS::COCINADO() const { return Combo("COCINADO")->currentText(); }
+void PRECETAS::SetCOCINADO(const QString& v) {
+    QComboBox* c = Combo("COCINADO");
+    c->setCurrentIndex(c->findText(v.trimmed()));
+}
+
+void PRECETAS::FillCategories() {
+    QComboBox* c = Combo("CATEGORÍA");
+    QList<CategoryRow> sorted = GCATEGORIAS;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CategoryRow& a, const CategoryRow& b) {
+        return a.description.trimmed().localeAwareCompare(b.description.trimmed()) < 0;
+    });
+    const QVariant kept = CATEGORIA();
+    c->clear();
+    for (const CategoryRow& row : sorted) c->addItem(row.description.trimmed(), row.number);
+    SetCATEGORIA(kept);
+}

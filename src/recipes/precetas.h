@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "platform/gui/data_window.h"
+#include "platform/xbase/db_server.h"
+#include "recipes/recipe_form.h"
+
+class BMYBROWSER;
+class CALCSLE;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+namespace grid {
+class bArrayServer;
+class bBrowser;
+struct CellEditEvent;
+}  // namespace grid
+
+// The three recipe tables the window works on, opened shared: the master in name order, the
+// lines in order "Receta", the steps in order "PROCESO".
+struct RecipeTables {
+    std::unique_ptr<xbase::DbServer> master;
+    std::unique_ptr<xbase::DbServer> lines;
+    std::unique_ptr<xbase::DbServer> steps;
+
+    // Opens the three tables; a table that does not open is named in a message and the
+    // answer is empty tables (master null).
+    static RecipeTables Open();
+};
+
+// "Recetas": the list of every recipe with its net weight and nutrients per portion, searched
+// by name as the user types, and a form in which one recipe is edited: name, category,
+// portions, minutes, cooked state, its ingredient lines and its preparation steps.
+// One window at a time (the main window's slot ORECETAS); Close of its system menu is
+// greyed, so it ends through "&Terminar" in the list view. The window is created by the
+// main window's PRECETAS command only when its three tables open.
+class PRECETAS : public gui::DataWindow {
+    Q_OBJECT
+public:
+    PRECETAS(gui::Window* oOwner, RecipeTables tables);
+    ~PRECETAS() override;
+
+    // Creates the window when its tables open, else tells which one did not (nullptr).
+    static gui::Window* Create(gui::Window* oOwner);
+
+    // ---- Views ----
+    void TABLA();
+    void FORMA();
+    bool LEDICION() const { return m_edicion; }
+
+    // ---- Buttons ----
+    void PGUARDAREDITAR();
+    void PNUEVO();
+    void PDESCARTAR();
+    void PTERMINAR();
+    void PREPORTES();
+
+    // The search: the list goes to the first recipe whose name is not less than the text.
+    void EDITCHANGE(QWidget* control);
+
+    // ---- Form ----
+    // Loads master record nRecord with its lines and steps (0: a blank recipe). False, with
+    // a message naming the table, when the recipe cannot be read; the form is then unchanged.
+    bool INICIA(int64_t nRecord);
+    // Cell edits of both grids (argument: the grid's CellEditEvent*).
+    QVariant CELLEDIT(const QVariantList& args);
+    void LIMPIO();
+    void VERIFICA1();
+    void INSERTA();
+    // True when, within each process, the orders of the lines with an ingredient run 1, 2, 3...
+    bool VERIFICA() const;
+    void PASTE();
+    void EDICION(const QVariant& x) { (void)x; }
+
+    // ---- Saving and deleting ----
+    // Checks, totals and stores the recipe in the form; false (its message shown, nothing
+    // written) when a check fails. The flag is accepted and has no effect.
+    bool GUARDAR(bool lFlag = false);
+    // Deletes the recipe of master record nRecord with its lines, steps and personal record.
+    void BORRAR(int64_t nRecord);
+
+    // ---- Fields of the form ----
+    QString CBUSCAR() const;
+    void SetCBUSCAR(const QString& v);
+    QString CNOMBRE() const;
+    void SetCNOMBRE(const QString& v);
+    // The category number of the combo box's entry; invalid when none is chosen.
+    QVariant CATEGORIA() const;
+    void SetCATEGORIA(const QVariant& number);
+    xbase::Value NPORCION() const;
+    void SetNPORCION(double v);
+    double NTPREP() const;
+    void SetNTPREP(double v);
+    double NTCOCC() const;
+    void SetNTCOCC(double v);
+    QString COCINADO() const;
+    void SetCOCINADO(const QString& v);
+
+    // ---- State ----
+    qint64 NNUMRECETA = 0;
+    bool LMODIFICADO = false;
+    int64_t NREGISTRO = 0;
+    xbase::DbServer* ORECETASMASTER() const { return m_tables.master.get(); }
+    xbase::DbServer* ORECETASDETALLE() const { return m_tables.lines.get(); }
+    xbase::DbServer* ORECETASPROC() const { return m_tables.steps.get(); }
+
+    // ---- Controls ----
+    BMYBROWSER* OBROWSER() const;
+    grid::bBrowser* DBINGRED() const;
+    grid::bBrowser* DBPROCEDIMIENTO() const;
+    grid::bArrayServer* IngredientTable() const { return m_ingredTable.get(); }
+    grid::bArrayServer* StepTable() const { return m_stepTable.get(); }
+    // The rows of the two grids as they stand (open edits written first).
+    RecipeRows IngredientRows() const;
+    RecipeRows StepRows() const;
+
+private:
+    void BuildList();
+    void BindGrids(RecipeRows ingredients, RecipeRows steps);
+    void DefineIngredientColumns(grid::bBrowser& grid);
+    void DefineStepColumns(grid::bBrowser& grid);
+    void FillCategories();
+    void ShowForm(bool on);
+    void Relabel(const char* button, const QString& text);
+    void EditEnded(grid::CellEditEvent& event);
+    void EditStarting(grid::CellEditEvent& event);
+    bool HasCurrentRecipe() const;
+    void AskAndDelete();
+    void EndWindow();
+    QLineEdit* Edit(const char* name) const;
+    QComboBox* Combo(const char* name) const;
+    CALCSLE* PortionsEdit() const;
+
+    RecipeTables m_tables;
+    std::unique_ptr<grid::bArrayServer> m_ingredTable;
+    std::unique_ptr<grid::bArrayServer> m_stepTable;
+    QPointer<QWidget> m_lastEditor;  // OULTIMOEDITOR
+    bool m_edicion = false;
+};

@@ -1,0 +1,203 @@
+// The recipe window's form: loading a recipe into the two grids and the edits of their cells.
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include "controls/calcsle.h"
+#include "data/lookup_lists.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
+#include "platform/grid/cell_edit_event.h"
+#include "platform/grid/combo_editor.h"
+#include "platform/notify/notifier.h"
+#include "recipes/precetas.h"
+
+namespace {
+
+struct ColumnSpec {
+    int field;
+    const char16_t* caption;
+    int width;
+    int alignment;  // 1 left, 2 right, 3 centred
+    bool editable;
+};
+
+constexpr int kFit = grid::bDataColumn::kFitToContent;
+
+const ColumnSpec kIngredientColumns[] = {
+    {ing::kIngred, u"Ingrediente", 300, 1, true},  {ing::kCantCar, u"Cantidad", 60, 3, true},
+    {ing::kUnidad, u"Unidad", 60, 1, true},        {ing::kUnidadB, u"Unidad Base", 70, 1, false},
+    {ing::kProceso, u"Proceso", kFit, 3, true},     {ing::kOrden, u"Orden", kFit, 3, true},
+    {ing::kEspecial, u"Presentación", 110, 1, true}, {ing::kPesoNeto, u"Peso Neto (g)", 75, 2, false},
+};
+
+const ColumnSpec kStepColumns[] = {
+    {paso::kProceso, u"Proceso", kFit, 3, false},
+    {paso::kDescrip, u"Descripción", 711, 1, true},
+};
+
+void AddColumns(grid::bBrowser& g, const ColumnSpec* begin, const ColumnSpec* end) {
+    g.RemoveColumns();
+    for (const ColumnSpec* c = begin; c != end; ++c) {
+        grid::bDataColumn* column = g.AddColumn(c->field, QString::fromUtf16(c->caption));
+        column->SetWidth(c->width);
+        column->SetAlignment(c->alignment);
+        column->SetEditable(c->editable);
+    }
+    g.Recalculate();
+}
+
+void Bind(grid::bBrowser& g, grid::bArrayServer* table) {
+    g.Use(table, {}, false);
+    g.SetEditable(true);
+    g.SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+}
+
+}  // namespace
+
+bool PRECETAS::INICIA(int64_t nRecord) {
+    NREGISTRO = nRecord;
+    FillCategories();
+    RecipeContents contents = BlankRecipe();
+    if (nRecord > 0) {
+        core::Result<RecipeContents> loaded =
+            LoadRecipe(*m_tables.master, *m_tables.lines, *m_tables.steps, nRecord, GINGREDIENTES);
+        if (!loaded.ok()) {
+            notify::CurrentNotifier().Error(loaded.status().message(), QStringLiteral("Recetas"));
+            return false;
+        }
+        contents = std::move(loaded).value();
+        const RecipeHeader& h = contents.header;
+        SetCNOMBRE(h.name);
+        SetNPORCION(h.portions);
+        SetNTPREP(h.prepMinutes);
+        SetNTCOCC(h.cookMinutes);
+        SetCATEGORIA(h.category);
+        SetCOCINADO(h.cooked);
+    }
+    NNUMRECETA = contents.header.number;
+    SetCaption(contents.header.caption);
+    BindGrids(std::move(contents.ingredients), std::move(contents.steps));
+    LMODIFICADO = false;
+    if (nRecord <= 0) INSERTA();
+    return true;
+}
+
+void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
+    // The new tables are bound before the old ones go, so no grid ever shows freed rows.
+    auto ingredTable = std::make_unique<grid::bArrayServer>(std::move(ingredients), IngredientFields());
+    auto stepTable = std::make_unique<grid::bArrayServer>(std::move(steps), StepFields());
+    grid::bBrowser* lines = DBINGRED();
+    grid::bBrowser* texts = DBPROCEDIMIENTO();
+    Bind(*lines, ingredTable.get());
+    Bind(*texts, stepTable.get());
+    AddColumns(*lines, std::begin(kIngredientColumns), std::end(kIngredientColumns));
+    texts->EnableRowHeightVariable(true);
+    texts->EnableRowResize(true);
+    texts->WordBreakInMemo(true);
+    AddColumns(*texts, std::begin(kStepColumns), std::end(kStepColumns));
+    m_ingredTable = std::move(ingredTable);
+    m_stepTable = std::move(stepTable);
+    lines->GoTop();
+    texts->GoTop();
+}
+
+void PRECETAS::LIMPIO() {
+    NNUMRECETA = 0;
+    // An empty name leaves the 40 characters of the field to type in.
+    SetCNOMBRE(QString());
+    SetNPORCION(0);
+    SetCOCINADO(QStringLiteral("Cocinado"));
+    auto fresh = std::make_unique<grid::bArrayServer>(BlankIngredientRows(), IngredientFields());
+    Bind(*DBINGRED(), fresh.get());
+    AddColumns(*DBINGRED(), std::begin(kIngredientColumns), std::end(kIngredientColumns));
+    m_ingredTable = std::move(fresh);
+    DBINGRED()->Redraw();
+    SetCaption(NewRecipeCaption());
+}
+
+void PRECETAS::VERIFICA1() {
+    if (LMODIFICADO &&
+        notify::CurrentNotifier().AskYesNo(QStringLiteral("¿Desea guardar las Modificaciones? "),
+                                           QStringLiteral("Recetas"))) {
+        (void)GUARDAR();
+    }
+}
+
+void PRECETAS::INSERTA() {
+    VERIFICA1();
+    LIMPIO();
+    LMODIFICADO = false;
+    Show();
+}
+
+bool PRECETAS::VERIFICA() const {
+    return OrdersInSequence(IngredientRows());
+}
+
+RecipeRows PRECETAS::IngredientRows() const {
+    if (!m_ingredTable) return {};
+    (void)m_ingredTable->Commit();
+    return m_ingredTable->rows();
+}
+
+RecipeRows PRECETAS::StepRows() const {
+    if (!m_stepTable) return {};
+    (void)m_stepTable->Commit();
+    return m_stepTable->rows();
+}
+
+// ---- Cell edits ----
+
+QVariant PRECETAS::CELLEDIT(const QVariantList& args) {
+    auto* event = args.isEmpty() ? nullptr : args.first().value<grid::CellEditEvent*>();
+    if (!event || !event->Control) return QVariant();
+    switch (event->EditMode) {
+        case grid::CellEditEvent::kBeforeEdit:
+            EditStarting(*event);
+            break;
+        case grid::CellEditEvent::kEditorCreated:
+            if (qobject_cast<QPlainTextEdit*>(event->EditControl)) m_lastEditor = event->EditControl;
+            break;
+        case grid::CellEditEvent::kEditEnded:
+            EditEnded(*event);
+            break;
+        default:
+            break;
+    }
+    return QVariant();
+}
+
+void PRECETAS::EditStarting(grid::CellEditEvent& event) {
+    grid::bBrowser* g = event.Control;
+    if (g != DBINGRED()) return;
+    const grid::bDataColumn* column = g->GetOpenColumn(event.EditCell.Column);
+    const int field = column ? column->FieldPos() : 0;
+    if (field != ing::kIngred && field != ing::kUnidad) return;
+    QWidget* editor = g->EditCreate(event.EditCell.Column, event.EditCell.Row, event.EditCell.RecNo,
+                                    QStringLiteral("COMBOBOX"), 256, 2);
+    event.EditControl = editor;
+    if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
+        combo->FillUsing(field == ing::kIngred ? GNOMBRESING : GUNIDADES);
+    }
+}
+
+void PRECETAS::EditEnded(grid::CellEditEvent& event) {
+    LMODIFICADO = true;
+    grid::bBrowser* g = event.Control;
+    if (g != DBINGRED() || !m_ingredTable) return;
+    const grid::bDataColumn* column = g->GetOpenColumn(event.EditCell.Column);
+    const int64_t recNo = event.EditCell.RecNo;
+    if (!column || recNo < 1 || recNo > m_ingredTable->LastRec()) return;
+    const int field = column->FieldPos();
+    RecipeRow row = m_ingredTable->rows()[size_t(recNo - 1)];
+    const QString text = event.EditText();
+    const QString keep = ApplyIngredientEdit(row, field, text, GINGREDIENTES);
+    // The grid stands on the edited row: the other fields of the row take their new values.
+    m_ingredTable->GoTo(recNo);
+    for (int pos = 1; pos <= ing::kFieldCount; ++pos) {
+        if (pos != field) (void)m_ingredTable->FieldPut(pos, row[size_t(pos - 1)]);
+    }
+    if (keep != text) {
+        if (auto* combo = qobject_cast<QComboBox*>(event.EditControl)) combo->setEditText(keep);
+    }
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "controls/calcsle.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
+#include "platform/grid/grid_model.h"
+#include "recipe_fixture.h"
+#include "recipes/bmybrowser.h"
+
+namespace {
+
+using recipe_fixture::RecipeWindowTest;
+
+QString Text(PRECETAS* w, const char* name) {
+    return w->ControlValue(QString::fromUtf8(name)).toString();
+}
+
+QString ButtonText(PRECETAS* w, const char* name) {
+    return qobject_cast<QPushButton*>(w->Control(QString::fromLatin1(name)))->text();
+}
+
+bool Shown(PRECETAS* w, const char* name) {
+    QWidget* c = w->Control(QString::fromUtf8(name));
+    return c && c->isVisible();
+}
+
+void TypeSearch(PRECETAS* w, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CBUSCAR")));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(RecipeWindowTest, CtrlROpensOneWindowInTheListView) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OpenWindow(), w);  // a second Ctrl+R shows the same window
+    EXPECT_EQ(w->Caption(), QStringLiteral("Recetas"));
+    EXPECT_FALSE(w->LEDICION());
+    EXPECT_FALSE(w->IsSystemCommandEnabled(gui::SystemCommand::kClose));
+    EXPECT_TRUE(w->IsSystemCommandEnabled(gui::SystemCommand::kMinimise));
+    EXPECT_TRUE(Shown(w, "OBROWSER"));
+    EXPECT_TRUE(Shown(w, "CBUSCAR"));
+    EXPECT_FALSE(Shown(w, "CNOMBRE"));
+    EXPECT_FALSE(Shown(w, "DBINGRED"));
+    EXPECT_EQ(ButtonText(w, "PGUARDAREDITAR"), QStringLiteral("&Editar"));
+    EXPECT_EQ(ButtonText(w, "PDESCARTAR"), QStringLiteral("&Borrar"));
+    EXPECT_EQ(ButtonText(w, "PNUEVO"), QStringLiteral("&Nueva"));
+    EXPECT_EQ(ButtonText(w, "PREPORTES"), QStringLiteral("Re&portes"));
+    EXPECT_EQ(ButtonText(w, "PTERMINAR"), QStringLiteral("&Terminar"));
+    EXPECT_EQ(QApplication::focusWidget(), w->Control(QStringLiteral("CBUSCAR")));
+
+    BMYBROWSER* list = w->OBROWSER();
+    ASSERT_EQ(list->ColumnCount(), 40);
+    EXPECT_EQ(list->Freeze(), 1);
+    EXPECT_EQ(list->Editable(), false);
+    EXPECT_EQ(list->CaptionView().alignment, 3);
+    EXPECT_EQ(list->CaptionHeight(), 57);
+    struct Col { int column; int field; QString caption; };
+    const Col cols[] = {
+        {1, 3, QStringLiteral("Receta")},
+        {2, 71, QStringLiteral("Peso Neto\r\npor Porción")},
+        {3, 23, GENCABEZADOS[2]},
+        {4, 57, GENCABEZADOS[9]},
+        {12, 68, GENCABEZADOS[17]},
+        {13, 25, GENCABEZADOS[18]},
+        {21, 33, GENCABEZADOS[26]},
+        {22, 35, GENCABEZADOS[28]},
+        {31, 45, GENCABEZADOS[37]},
+        {32, 46, GENCABEZADOS[38]},
+        {40, 56, GENCABEZADOS[46]},
+    };
+    for (const Col& c : cols) {
+        EXPECT_EQ(list->GetOpenColumn(c.column)->FieldPos(), c.field) << c.column;
+        EXPECT_EQ(list->GetOpenColumn(c.column)->Caption(), c.caption) << c.column;
+    }
+    EXPECT_EQ(list->GetOpenColumn(4)->Width(), 85);
+    // Name order: "Arroz simple" first.
+    EXPECT_EQ(list->CurrentRecNo(), m_arroz);
+}
+
+TEST_F(RecipeWindowTest, TypingInTheSearchMovesTheCurrentRecipe) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    TypeSearch(w, QStringLiteral("B"));
+    EXPECT_EQ(w->OBROWSER()->CurrentRecNo(), m_budin);
+    TypeSearch(w, QStringLiteral("Cal"));
+    EXPECT_EQ(w->OBROWSER()->CurrentRecNo(), m_caldo);
+    TypeSearch(w, QString());
+    EXPECT_EQ(w->OBROWSER()->CurrentRecNo(), m_arroz);
+    TypeSearch(w, QStringLiteral("Zanahoria"));
+    EXPECT_EQ(w->OBROWSER()->CurrentRecNo(), 0);
+    // The list is never filtered.
+    EXPECT_EQ(w->OBROWSER()->gridModel()->rowCount(), 3);
+    // With no current recipe the list's buttons do nothing.
+    Click(w, "PGUARDAREDITAR");
+    Click(w, "PDESCARTAR");
+    Click(w, "PREPORTES");
+    EXPECT_FALSE(w->LEDICION());
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+}
+
+TEST_F(RecipeWindowTest, EditarFillsTheFormWithTheRecipeItsLinesAndSteps) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    TypeSearch(w, QStringLiteral("Bu"));
+    Click(w, "PGUARDAREDITAR");
+    ASSERT_TRUE(w->LEDICION());
+    EXPECT_EQ(w->Caption().trimmed(), QStringLiteral("Budin"));
+    EXPECT_EQ(w->CNOMBRE().trimmed(), QStringLiteral("Budin"));
+    EXPECT_EQ(Text(w, "CATEGORÍA"), QStringLiteral("Postres"));
+    EXPECT_EQ(w->CATEGORIA().toDouble(), 9);
+    EXPECT_EQ(w->NPORCION().number(), 6);
+    EXPECT_EQ(w->NTPREP(), 15);
+    EXPECT_EQ(w->NTCOCC(), 45);
+    EXPECT_EQ(w->COCINADO(), QStringLiteral("Cocinado"));
+    EXPECT_EQ(w->NNUMRECETA, 40002);
+    EXPECT_EQ(w->NREGISTRO, m_budin);
+    EXPECT_TRUE(Shown(w, "DBINGRED"));
+    EXPECT_FALSE(Shown(w, "OBROWSER"));
+    EXPECT_EQ(ButtonText(w, "PGUARDAREDITAR"), QStringLiteral("&Guardar"));
+    EXPECT_EQ(ButtonText(w, "PDESCARTAR"), QStringLiteral("&Descartar"));
+
+    const RecipeRows rows = w->IngredientRows();
+    ASSERT_EQ(rows.size(), 20u);
+    const QString texts[] = {QStringLiteral("1 1/2"), QStringLiteral("1/3"), QStringLiteral("2 "),
+                             QStringLiteral("1.200")};
+    const QString names[] = {QStringLiteral("Harina de trigo"), QStringLiteral("Azúcar"),
+                             QStringLiteral("Huevo"), QStringLiteral("Leche entera")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(RowText(rows[size_t(i)], ing::kCantCar), texts[i]) << i;
+        EXPECT_EQ(RowText(rows[size_t(i)], ing::kIngred).trimmed(), names[i]) << i;
+    }
+    EXPECT_EQ(RowNumber(rows[3], ing::kProceso), 2);
+    EXPECT_EQ(RowNumber(rows[4], ing::kCveIng), 0);
+    // What the grid shows for the first line.
+    grid::GridModel* model = w->DBINGRED()->gridModel();
+    EXPECT_EQ(model->index(0, 1).data().toString().trimmed(), QStringLiteral("1 1/2"));
+    EXPECT_EQ(w->DBINGRED()->GetOpenColumn(8)->Caption(), QStringLiteral("Peso Neto (g)"));
+
+    const RecipeRows steps = w->StepRows();
+    ASSERT_EQ(steps.size(), 20u);
+    EXPECT_EQ(RowText(steps[0], paso::kDescrip), QStringLiteral("Mezclar la harina con la leche."));
+    EXPECT_EQ(RowText(steps[1], paso::kDescrip), QStringLiteral("Hornear 45 minutos."));
+    EXPECT_EQ(RowNumber(steps[19], paso::kProceso), 20);
+}
+
+TEST_F(RecipeWindowTest, NuevaClearsTheFormWithoutAQuestionKeepingCategoryAndMinutes) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    TypeSearch(w, QStringLiteral("Bu"));
+    Click(w, "PGUARDAREDITAR");
+    w->LMODIFICADO = true;  // as after a cell edit
+    Click(w, "PNUEVO");
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    EXPECT_TRUE(w->LEDICION());
+    EXPECT_EQ(w->Caption(), QStringLiteral("Receta Nueva"));
+    EXPECT_EQ(w->CNOMBRE(), QString());
+    EXPECT_EQ(w->NPORCION().number(), 0);
+    EXPECT_EQ(w->COCINADO(), QStringLiteral("Cocinado"));
+    EXPECT_EQ(w->NNUMRECETA, 0);
+    EXPECT_EQ(Text(w, "CATEGORÍA"), QStringLiteral("Postres"));
+    EXPECT_EQ(w->NTPREP(), 15);
+    EXPECT_EQ(w->NTCOCC(), 45);
+    for (const RecipeRow& row : w->IngredientRows()) EXPECT_EQ(RowNumber(row, ing::kCveIng), 0);
+    for (const RecipeRow& row : w->StepRows()) EXPECT_EQ(RowText(row, paso::kDescrip), QString());
+    // "&Descartar" loads the recipe at the list's current row again.
+    Click(w, "PDESCARTAR");
+    EXPECT_EQ(w->NNUMRECETA, 40002);
+}
+
+TEST_F(RecipeWindowTest, EveryStoredLineLoadsAndForeignValuesShowAsNumbers) {
+    AddKitchen();
+    const int64_t big = recipe_fixture::AddRecipe(40010, QStringLiteral("Gran lote"));
+    for (int i = 1; i <= 25; ++i) {
+        recipe_fixture::AddLine(40010, 1, i, 20002, i == 7 ? -2 : 100, QStringLiteral("ml"));
+    }
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->INICIA(big));
+    const RecipeRows rows = w->IngredientRows();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(RowNumber(rows[24], ing::kOrden), 25);
+    EXPECT_EQ(RowText(rows[6], ing::kCantCar), QStringLiteral("-2.000"));
+    EXPECT_EQ(w->DBINGRED()->gridModel()->rowCount(), 25);
+}
+
+// Types `text` into cell (row, column) of the ingredient grid and ends the edit with Enter.
+void TypeCell(grid::bBrowser* g, int row, int column, const QString& text) {
+    g->setFocus();
+    g->setCurrentIndex(g->gridModel()->index(row, column - 1));
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    QWidget* editor = g->EditControl();
+    ASSERT_NE(editor, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setEditText(text);
+        QTest::keyClick(combo, Qt::Key_Return);
+    } else {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+}
+
+TEST_F(RecipeWindowTest, CellEditsComputeTheLinesNetGrams) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Click(w, "PNUEVO");
+    grid::bBrowser* g = w->DBINGRED();
+    TypeCell(g, 0, 2, QStringLiteral("3"));  // quantity first
+    RecipeRow row = w->IngredientRows()[0];
+    EXPECT_EQ(RowNumber(row, ing::kCantidad), 3);
+    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 0);  // no ingredient yet
+    TypeCell(g, 0, 1, QStringLiteral("Huevo"));
+    row = w->IngredientRows()[0];
+    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
+    EXPECT_EQ(RowText(row, ing::kUnidad).trimmed(), QStringLiteral("pieza"));
+    EXPECT_EQ(RowText(row, ing::kUnidadB).trimmed(), QStringLiteral("pieza"));
+    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 132);  // 3 x 50 x 0.88
+    EXPECT_TRUE(w->LMODIFICADO);
+
+    // A name that is no ingredient puts the previous one back.
+    TypeCell(g, 0, 1, QStringLiteral("Huevos de avestruz"));
+    row = w->IngredientRows()[0];
+    EXPECT_EQ(RowText(row, ing::kIngred).trimmed(), QStringLiteral("Huevo"));
+    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
+
+    TypeCell(g, 0, 2, QStringLiteral("1 1/2"));
+    row = w->IngredientRows()[0];
+    EXPECT_EQ(RowText(row, ing::kCantCar).trimmed(), QStringLiteral("1 1/2"));
+    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 66);
+    TypeCell(g, 0, 3, QStringLiteral("g"));
+    EXPECT_DOUBLE_EQ(RowNumber(w->IngredientRows()[0], ing::kPesoNeto), 1.32);
+    // "1/0" reads as 0 and leaves the net grams.
+    TypeCell(g, 0, 2, QStringLiteral("1/0"));
+    row = w->IngredientRows()[0];
+    EXPECT_EQ(RowNumber(row, ing::kCantidad), 0);
+    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 1.32);
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+}
+
+TEST_F(RecipeWindowTest, TerminarInTheListEndsTheWindowAndEmptiesTheSlot) {
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Click(w, "PTERMINAR");
+    DrainEvents();
+    EXPECT_EQ(m_main->ORECETAS, nullptr);
+    EXPECT_NE(OpenWindow(), nullptr);
+}
+
+TEST_F(RecipeWindowTest, ATableThatDoesNotOpenIsNamedAndTheWindowStaysClosed) {
+    ASSERT_TRUE(QFile::remove(File(QStringLiteral("TlRecetasProc.DBF"))));
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_EQ(m_main->ORECETAS, nullptr);
+    ASSERT_EQ(m_program.notifier().entries().size(), 1u);
+    EXPECT_TRUE(m_program.notifier().texts().first().contains(QStringLiteral("TlRecetasProc")));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "data/line_net_grams.h"
+#include "data/quantities.h"
+#include "recipes/recipe_form.h"
+
+namespace {
+
+TEST(LineNetGrams, FollowsTheFirstRuleThatApplies) {
+    struct Case {
+        const char* name;
+        const char16_t* quantity;
+        const char16_t* unit;
+        const char16_t* base;
+        double unitWeight;
+        double edible;
+        double expected;
+    };
+    const Case cases[] = {
+        {"own base unit", u"2", u"pieza", u"pieza", 50, 0.88, 88},
+        {"own base unit, any case and blanks", u"2", u"Pieza  ", u" pieza", 50, 1, 100},
+        {"grams", u"250", u"g", u"taza", 120, 0.5, 125},
+        {"millilitres", u"1/2", u"ml", u"pieza", 50, 1, 0.5},
+        {"kilograms", u"1 1/2", u"kg", u"cucharada", 15, 1, 1500},
+        {"Kg as typed", u"1 1/2", u"Kg", u"cucharada", 15, 1, 1500},
+        {"litres", u"2", u"litro", u"ml", 1, 0.9, 1800},
+        {"cup on a spoon base", u"1 1/2", u"taza", u"cucharada", 15, 1, 360},
+        {"cup on a teaspoon base", u"1", u"taza", u"cucharadita", 5, 1, 240},
+        {"cup on a glass base", u"1", u"taza", u"vaso", 300, 1, 240},
+        {"spoon on a teaspoon base", u"2", u"cucharada", u"cucharadita", 5, 1, 30},
+        {"spoon on a cup base", u"1", u"cucharada", u"taza", 240, 1, 15},
+        {"spoon on a glass base", u"1", u"cucharada", u"vaso", 300, 1, 18.75},
+        {"teaspoon on a spoon base", u"3", u"cucharadita", u"cucharada", 15, 1, 15},
+        {"teaspoon on a cup base", u"1", u"cucharadita", u"taza", 240, 1, 5},
+        {"glass on a cup base", u"2", u"vaso", u"taza", 240, 1, 600},
+        {"glass on a spoon base", u"1", u"vaso", u"cucharada", 15, 1, 0},
+        {"unit that cannot be weighed", u"1", u"pieza", u"g", 1, 1, 0},
+        {"cup glass ratio rounds to 3 decimals", u"1/3", u"taza", u"vaso", 1, 1, 0.266},
+        {"copa is no household measure here", u"1", u"copa", u"taza", 240, 1, 0},
+        {"cuchara is not cucharada", u"1", u"cuchara", u"taza", 240, 1, 0},
+        {"empty unit on a cup base", u"1", u"", u"taza", 240, 1, 0},
+        {"quantity 1/0 reads 0", u"1/0", u"g", u"g", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const double q = FCANTIDAD(QStringView(c.quantity));
+        EXPECT_DOUBLE_EQ(LineNetGrams(q, QString::fromUtf16(c.unit), QString::fromUtf16(c.base),
+                                      c.unitWeight, c.edible),
+                         c.expected)
+            << c.name;
+    }
+}
+
+TEST(IsHouseholdMeasure, ComparesWholeWords) {
+    EXPECT_TRUE(IsHouseholdMeasure(QStringLiteral(" Taza ")));
+    EXPECT_TRUE(IsHouseholdMeasure(QStringLiteral("cucharadita")));
+    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("cuchara")));
+    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("")));
+    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("copa")));
+}
+
+QList<IngredientRow> Catalogue() {
+    IngredientRow egg;
+    egg.name = QStringLiteral("Huevo").leftJustified(70);
+    egg.key = 20003;
+    egg.baseUnit = QStringLiteral("pieza");
+    egg.unitWeight = 50;
+    egg.edible = 0.88;
+    return {egg};
+}
+
+TEST(ApplyIngredientEdit, APickTakesTheQuantityIntoAccount) {
+    RecipeRow row = BlankIngredientRow();
+    row[ing::kCantidad - 1] = 3.0;
+    EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Huevo"), Catalogue()).trimmed(),
+              QStringLiteral("Huevo"));
+    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
+    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 132);
+}
+
+TEST(ApplyIngredientEdit, AnUnknownNameKeepsThePreviousNameAndKey) {
+    RecipeRow row = BlankIngredientRow();
+    row[ing::kIngred - 1] = QStringLiteral("Leche");
+    row[ing::kCveIng - 1] = 20002.0;
+    EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Lech"), Catalogue()),
+              QStringLiteral("Leche"));
+    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20002);
+}
+
+TEST(ApplyIngredientEdit, AZeroQuantityLeavesTheNetGrams) {
+    RecipeRow row = BlankIngredientRow();
+    row[ing::kPesoNeto - 1] = 44.0;
+    row[ing::kUnidad - 1] = QStringLiteral("g");
+    ApplyIngredientEdit(row, ing::kCantCar, QStringLiteral("0"), Catalogue());
+    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 44);
+    ApplyIngredientEdit(row, ing::kCantCar, QStringLiteral("2"), Catalogue());
+    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 0);  // no edible fraction
+}
+
+TEST(OrdersInSequence, EachProcessCountsFromOne) {
+    auto row = [](double key, double process, double order) {
+        RecipeRow r = BlankIngredientRow();
+        r[ing::kCveIng - 1] = key;
+        r[ing::kProceso - 1] = process;
+        r[ing::kOrden - 1] = order;
+        return r;
+    };
+    EXPECT_TRUE(OrdersInSequence({row(1, 2, 1), row(1, 1, 2), row(1, 1, 1), row(0, 5, 9)}));
+    EXPECT_FALSE(OrdersInSequence({row(1, 1, 1), row(1, 1, 3)}));
+    EXPECT_FALSE(OrdersInSequence({row(1, 1, 2)}));
+}
+
+}  // namespace
