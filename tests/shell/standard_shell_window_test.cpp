@@ -47,7 +47,8 @@ QStringList g_opened;
 
 class ShellWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Declared for each test, after the started program has declared the real windows.
+    static void DeclareFakes() {
         gui::DeclareClass<Recipes>(QStringLiteral("PRECETAS"), QStringLiteral("DATAWINDOW"))
             .Creatable();
         gui::DeclareClass<Suppliers>(QStringLiteral("PPROVEEDORES"), QStringLiteral("DATAWINDOW"))
@@ -65,6 +66,7 @@ protected:
     static void TearDownTestSuite() { SetPersonalCatalogueFactory({}); }
 
     void SetUp() override {
+        DeclareFakes();
         m_program.Start();
         if (DATOSGRALES* general = m_program.app().firstStartWindow()) general->Destroy();
         DrainEvents();
