@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/line_net_grams.h"
+#include "data/net_grams.h"
 #include "data/quantities.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
@@ -122,9 +122,9 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
 }
 
 double RowNetGrams(const RecipeRow& row, const QString& unit) {
-    return LineNetGrams(RowNumber(row, ing::kCantidad), unit.isNull() ? RowText(row, ing::kUnidad) : unit,
-                        RowText(row, ing::kUnidadB), RowNumber(row, ing::kPesoUnit),
-                        RowNumber(row, ing::kPorComes));
+    return NetGrams(RecipeNumber(row, ing::kCantidad), unit.isNull() ? RecipeText(row, ing::kUnidad) : unit,
+                        RecipeText(row, ing::kUnidadB), RecipeNumber(row, ing::kPesoUnit),
+                        RecipeNumber(row, ing::kPorComes));
 }
 
 const IngredientRow* FindIngredientByName(const QList<IngredientRow>& ingredients,
@@ -146,17 +146,17 @@ QString ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
         set(ing::kCantidad, FCANTIDAD(text));
     } else if (field == ing::kIngred) {
         const IngredientRow* found = FindIngredientByName(ingredients, text);
-        if (!found) return RowText(row, ing::kIngred);
+        if (!found) return RecipeText(row, ing::kIngred);
         set(ing::kCveIng, double(found->key));
         set(ing::kUnidad, found->baseUnit);
         set(ing::kUnidadB, found->baseUnit);
         set(ing::kPesoUnit, RoundDecimals(found->unitWeight, 3));
         set(ing::kPorComes, RoundDecimals(found->edible, 3));
         // A new ingredient without a quantity weighs nothing yet: the old weight was another's.
-        if (!(RowNumber(row, ing::kCantidad) > 0)) set(ing::kPesoNeto, 0.0);
+        if (!(RecipeNumber(row, ing::kCantidad) > 0)) set(ing::kPesoNeto, 0.0);
         answer = found->name;
     }
-    if (RowNumber(row, ing::kCantidad) > 0) {
+    if (RecipeNumber(row, ing::kCantidad) > 0) {
         set(ing::kPesoNeto, RowNetGrams(row, field == ing::kUnidad ? text : QString()));
     }
     return answer;
@@ -165,8 +165,8 @@ QString ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
 bool OrdersInSequence(const RecipeRows& rows) {
     std::vector<std::pair<double, double>> keys;
     for (const RecipeRow& row : rows) {
-        if (RowNumber(row, ing::kCveIng) != 0) {
-            keys.emplace_back(RowNumber(row, ing::kProceso), RowNumber(row, ing::kOrden));
+        if (RecipeNumber(row, ing::kCveIng) != 0) {
+            keys.emplace_back(RecipeNumber(row, ing::kProceso), RecipeNumber(row, ing::kOrden));
         }
     }
     std::stable_sort(keys.begin(), keys.end());

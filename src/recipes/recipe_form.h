@@ -50,7 +50,7 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
                                         xbase::DbServer& steps, int64_t record,
                                         const QList<IngredientRow>& ingredients);
 
-// The net grams of a row by the grids' rule (line_net_grams.h) with its quantity, unit, base
+// The net grams of a row by the grids' rule (data/net_grams.h) with its quantity, unit, base
 // unit, unit weight and edible fraction; `unit` in place of the row's when not null.
 double RowNetGrams(const RecipeRow& row, const QString& unit = QString());
 

@@ -45,10 +45,10 @@ RecipeRows BlankStepRows() {
     return rows;
 }
 
-xbase::Value RowValue(const RecipeRow& row, int pos) {
+xbase::Value RecipeValue(const RecipeRow& row, int pos) {
     return pos >= 1 && size_t(pos) <= row.size() ? row[size_t(pos - 1)] : xbase::Value();
 }
 
-double RowNumber(const RecipeRow& row, int pos) { return RowValue(row, pos).number(); }
+double RecipeNumber(const RecipeRow& row, int pos) { return RecipeValue(row, pos).number(); }
 
-QString RowText(const RecipeRow& row, int pos) { return RowValue(row, pos).string(); }
+QString RecipeText(const RecipeRow& row, int pos) { return RecipeValue(row, pos).string(); }

@@ -62,6 +62,6 @@ RecipeRows BlankIngredientRows(int count = kMinIngredientRows);
 RecipeRows BlankStepRows();
 
 // Value helpers for rows that may be short.
-xbase::Value RowValue(const RecipeRow& row, int pos);
-double RowNumber(const RecipeRow& row, int pos);
-QString RowText(const RecipeRow& row, int pos);
+xbase::Value RecipeValue(const RecipeRow& row, int pos);
+double RecipeNumber(const RecipeRow& row, int pos);
+QString RecipeText(const RecipeRow& row, int pos);

@@ -137,11 +137,11 @@ TEST_F(RecipeWindowTest, EditarFillsTheFormWithTheRecipeItsLinesAndSteps) {
     const QString names[] = {QStringLiteral("Harina de trigo"), QStringLiteral("Azúcar"),
                              QStringLiteral("Huevo"), QStringLiteral("Leche entera")};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(RowText(rows[size_t(i)], ing::kCantCar), texts[i]) << i;
-        EXPECT_EQ(RowText(rows[size_t(i)], ing::kIngred).trimmed(), names[i]) << i;
+        EXPECT_EQ(RecipeText(rows[size_t(i)], ing::kCantCar), texts[i]) << i;
+        EXPECT_EQ(RecipeText(rows[size_t(i)], ing::kIngred).trimmed(), names[i]) << i;
     }
-    EXPECT_EQ(RowNumber(rows[3], ing::kProceso), 2);
-    EXPECT_EQ(RowNumber(rows[4], ing::kCveIng), 0);
+    EXPECT_EQ(RecipeNumber(rows[3], ing::kProceso), 2);
+    EXPECT_EQ(RecipeNumber(rows[4], ing::kCveIng), 0);
     // What the grid shows for the first line.
     grid::GridModel* model = w->DBINGRED()->gridModel();
     EXPECT_EQ(model->index(0, 1).data().toString().trimmed(), QStringLiteral("1 1/2"));
@@ -149,9 +149,9 @@ TEST_F(RecipeWindowTest, EditarFillsTheFormWithTheRecipeItsLinesAndSteps) {
 
     const RecipeRows steps = w->StepRows();
     ASSERT_EQ(steps.size(), 20u);
-    EXPECT_EQ(RowText(steps[0], paso::kDescrip), QStringLiteral("Mezclar la harina con la leche."));
-    EXPECT_EQ(RowText(steps[1], paso::kDescrip), QStringLiteral("Hornear 45 minutos."));
-    EXPECT_EQ(RowNumber(steps[19], paso::kProceso), 20);
+    EXPECT_EQ(RecipeText(steps[0], paso::kDescrip), QStringLiteral("Mezclar la harina con la leche."));
+    EXPECT_EQ(RecipeText(steps[1], paso::kDescrip), QStringLiteral("Hornear 45 minutos."));
+    EXPECT_EQ(RecipeNumber(steps[19], paso::kProceso), 20);
 }
 
 TEST_F(RecipeWindowTest, NuevaClearsTheFormWithoutAQuestionKeepingCategoryAndMinutes) {
@@ -172,8 +172,8 @@ TEST_F(RecipeWindowTest, NuevaClearsTheFormWithoutAQuestionKeepingCategoryAndMin
     EXPECT_EQ(Text(w, "CATEGORÍA"), QStringLiteral("Postres"));
     EXPECT_EQ(w->NTPREP(), 15);
     EXPECT_EQ(w->NTCOCC(), 45);
-    for (const RecipeRow& row : w->IngredientRows()) EXPECT_EQ(RowNumber(row, ing::kCveIng), 0);
-    for (const RecipeRow& row : w->StepRows()) EXPECT_EQ(RowText(row, paso::kDescrip), QString());
+    for (const RecipeRow& row : w->IngredientRows()) EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 0);
+    for (const RecipeRow& row : w->StepRows()) EXPECT_EQ(RecipeText(row, paso::kDescrip), QString());
     // "&Descartar" loads the recipe at the list's current row again.
     Click(w, "PDESCARTAR");
     EXPECT_EQ(w->NNUMRECETA, 40002);
@@ -190,8 +190,8 @@ TEST_F(RecipeWindowTest, EveryStoredLineLoadsAndForeignValuesShowAsNumbers) {
     ASSERT_TRUE(w->INICIA(big));
     const RecipeRows rows = w->IngredientRows();
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(RowNumber(rows[24], ing::kOrden), 25);
-    EXPECT_EQ(RowText(rows[6], ing::kCantCar), QStringLiteral("-2.000"));
+    EXPECT_EQ(RecipeNumber(rows[24], ing::kOrden), 25);
+    EXPECT_EQ(RecipeText(rows[6], ing::kCantCar), QStringLiteral("-2.000"));
     EXPECT_EQ(w->DBINGRED()->gridModel()->rowCount(), 25);
 }
 
@@ -222,33 +222,33 @@ TEST_F(RecipeWindowTest, CellEditsComputeTheLinesNetGrams) {
     grid::bBrowser* g = w->DBINGRED();
     TypeCell(g, 0, 2, QStringLiteral("3"));  // quantity first
     RecipeRow row = w->IngredientRows()[0];
-    EXPECT_EQ(RowNumber(row, ing::kCantidad), 3);
-    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 0);  // no ingredient yet
+    EXPECT_EQ(RecipeNumber(row, ing::kCantidad), 3);
+    EXPECT_EQ(RecipeNumber(row, ing::kPesoNeto), 0);  // no ingredient yet
     TypeCell(g, 0, 1, QStringLiteral("Huevo"));
     row = w->IngredientRows()[0];
-    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
-    EXPECT_EQ(RowText(row, ing::kUnidad).trimmed(), QStringLiteral("pieza"));
-    EXPECT_EQ(RowText(row, ing::kUnidadB).trimmed(), QStringLiteral("pieza"));
-    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 132);  // 3 x 50 x 0.88
+    EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20003);
+    EXPECT_EQ(RecipeText(row, ing::kUnidad).trimmed(), QStringLiteral("pieza"));
+    EXPECT_EQ(RecipeText(row, ing::kUnidadB).trimmed(), QStringLiteral("pieza"));
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 132);  // 3 x 50 x 0.88
     EXPECT_TRUE(w->LMODIFICADO);
 
     // A name that is no ingredient puts the previous one back.
     TypeCell(g, 0, 1, QStringLiteral("Huevos de avestruz"));
     row = w->IngredientRows()[0];
-    EXPECT_EQ(RowText(row, ing::kIngred).trimmed(), QStringLiteral("Huevo"));
-    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
+    EXPECT_EQ(RecipeText(row, ing::kIngred).trimmed(), QStringLiteral("Huevo"));
+    EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20003);
 
     TypeCell(g, 0, 2, QStringLiteral("1 1/2"));
     row = w->IngredientRows()[0];
-    EXPECT_EQ(RowText(row, ing::kCantCar).trimmed(), QStringLiteral("1 1/2"));
-    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 66);
+    EXPECT_EQ(RecipeText(row, ing::kCantCar).trimmed(), QStringLiteral("1 1/2"));
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 66);
     TypeCell(g, 0, 3, QStringLiteral("g"));
-    EXPECT_DOUBLE_EQ(RowNumber(w->IngredientRows()[0], ing::kPesoNeto), 1.32);
+    EXPECT_DOUBLE_EQ(RecipeNumber(w->IngredientRows()[0], ing::kPesoNeto), 1.32);
     // "1/0" reads as 0 and leaves the net grams.
     TypeCell(g, 0, 2, QStringLiteral("1/0"));
     row = w->IngredientRows()[0];
-    EXPECT_EQ(RowNumber(row, ing::kCantidad), 0);
-    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 1.32);
+    EXPECT_EQ(RecipeNumber(row, ing::kCantidad), 0);
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 1.32);
     EXPECT_TRUE(m_program.notifier().entries().empty());
 }
 

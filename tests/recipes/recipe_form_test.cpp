@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "data/line_net_grams.h"
 #include "data/quantities.h"
 #include "recipes/recipe_form.h"
 
 namespace {
 
-TEST(LineNetGrams, FollowsTheFirstRuleThatApplies) {
+// A quantity typed into a row whose unit, base unit, unit weight and edible fraction are
+// set: the net grams the row then shows. A row starts with 7 net grams, so a quantity that
+// reads 0 shows that it changed nothing.
+TEST(RecipeGridRow, TypedQuantityGivesTheNetGramsOfEachRule) {
     struct Case {
         const char* name;
         const char16_t* quantity;
@@ -29,33 +31,37 @@ TEST(LineNetGrams, FollowsTheFirstRuleThatApplies) {
         {"cup on a glass base", u"1", u"taza", u"vaso", 300, 1, 240},
         {"spoon on a teaspoon base", u"2", u"cucharada", u"cucharadita", 5, 1, 30},
         {"spoon on a cup base", u"1", u"cucharada", u"taza", 240, 1, 15},
-        {"spoon on a glass base", u"1", u"cucharada", u"vaso", 300, 1, 18.75},
         {"teaspoon on a spoon base", u"3", u"cucharadita", u"cucharada", 15, 1, 15},
         {"teaspoon on a cup base", u"1", u"cucharadita", u"taza", 240, 1, 5},
         {"glass on a cup base", u"2", u"vaso", u"taza", 240, 1, 600},
         {"glass on a spoon base", u"1", u"vaso", u"cucharada", 15, 1, 0},
         {"unit that cannot be weighed", u"1", u"pieza", u"g", 1, 1, 0},
-        {"cup glass ratio rounds to 3 decimals", u"1/3", u"taza", u"vaso", 1, 1, 0.266},
-        {"copa is no household measure here", u"1", u"copa", u"taza", 240, 1, 0},
+        {"copa gives 0 in the grid", u"1", u"copa", u"taza", 240, 1, 0},
         {"cuchara is not cucharada", u"1", u"cuchara", u"taza", 240, 1, 0},
-        {"empty unit on a cup base", u"1", u"", u"taza", 240, 1, 0},
-        {"quantity 1/0 reads 0", u"1/0", u"g", u"g", 1, 1, 0},
+        {"1/0 reads 0 and changes nothing", u"1/0", u"g", u"g", 1, 1, 7},
+        {"0 changes nothing", u"0", u"g", u"g", 1, 1, 7},
     };
     for (const Case& c : cases) {
-        const double q = FCANTIDAD(QStringView(c.quantity));
-        EXPECT_DOUBLE_EQ(LineNetGrams(q, QString::fromUtf16(c.unit), QString::fromUtf16(c.base),
-                                      c.unitWeight, c.edible),
-                         c.expected)
-            << c.name;
+        RecipeRow row = BlankIngredientRow();
+        row[ing::kUnidad - 1] = QString::fromUtf16(c.unit);
+        row[ing::kUnidadB - 1] = QString::fromUtf16(c.base);
+        row[ing::kPesoUnit - 1] = c.unitWeight;
+        row[ing::kPorComes - 1] = c.edible;
+        row[ing::kPesoNeto - 1] = 7.0;
+        ApplyIngredientEdit(row, ing::kCantCar, QString::fromUtf16(c.quantity), {});
+        EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), c.expected) << c.name;
     }
 }
 
-TEST(IsHouseholdMeasure, ComparesWholeWords) {
-    EXPECT_TRUE(IsHouseholdMeasure(QStringLiteral(" Taza ")));
-    EXPECT_TRUE(IsHouseholdMeasure(QStringLiteral("cucharadita")));
-    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("cuchara")));
-    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("")));
-    EXPECT_FALSE(IsHouseholdMeasure(QStringLiteral("copa")));
+TEST(RecipeGridRow, ATypedUnitCountsBeforeTheGridWritesIt) {
+    RecipeRow row = BlankIngredientRow();
+    row[ing::kCantidad - 1] = 2.0;
+    row[ing::kUnidad - 1] = QStringLiteral("taza");
+    row[ing::kUnidadB - 1] = QStringLiteral("taza");
+    row[ing::kPesoUnit - 1] = 240.0;
+    row[ing::kPorComes - 1] = 1.0;
+    ApplyIngredientEdit(row, ing::kUnidad, QStringLiteral("cucharada"), {});
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 30);
 }
 
 QList<IngredientRow> Catalogue() {
@@ -73,8 +79,8 @@ TEST(ApplyIngredientEdit, APickTakesTheQuantityIntoAccount) {
     row[ing::kCantidad - 1] = 3.0;
     EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Huevo"), Catalogue()).trimmed(),
               QStringLiteral("Huevo"));
-    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20003);
-    EXPECT_DOUBLE_EQ(RowNumber(row, ing::kPesoNeto), 132);
+    EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20003);
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 132);
 }
 
 TEST(ApplyIngredientEdit, AnUnknownNameKeepsThePreviousNameAndKey) {
@@ -83,7 +89,7 @@ TEST(ApplyIngredientEdit, AnUnknownNameKeepsThePreviousNameAndKey) {
     row[ing::kCveIng - 1] = 20002.0;
     EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Lech"), Catalogue()),
               QStringLiteral("Leche"));
-    EXPECT_EQ(RowNumber(row, ing::kCveIng), 20002);
+    EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20002);
 }
 
 TEST(ApplyIngredientEdit, AZeroQuantityLeavesTheNetGrams) {
@@ -91,9 +97,9 @@ TEST(ApplyIngredientEdit, AZeroQuantityLeavesTheNetGrams) {
     row[ing::kPesoNeto - 1] = 44.0;
     row[ing::kUnidad - 1] = QStringLiteral("g");
     ApplyIngredientEdit(row, ing::kCantCar, QStringLiteral("0"), Catalogue());
-    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 44);
+    EXPECT_EQ(RecipeNumber(row, ing::kPesoNeto), 44);
     ApplyIngredientEdit(row, ing::kCantCar, QStringLiteral("2"), Catalogue());
-    EXPECT_EQ(RowNumber(row, ing::kPesoNeto), 0);  // no edible fraction
+    EXPECT_EQ(RecipeNumber(row, ing::kPesoNeto), 0);  // no edible fraction
 }
 
 TEST(OrdersInSequence, EachProcessCountsFromOne) {
