@@ -191,13 +191,14 @@ void PRECETAS::EditEnded(grid::CellEditEvent& event) {
     const int field = column->FieldPos();
     RecipeRow row = m_ingredTable->rows()[size_t(recNo - 1)];
     const QString text = event.EditText();
-    const QString keep = ApplyIngredientEdit(row, field, text, GINGREDIENTES);
+    if (!ApplyIngredientEdit(row, field, text, GINGREDIENTES)) {
+        // A name that is no ingredient: the row keeps its name with its key.
+        event.Refused = true;
+        return;
+    }
     // The grid stands on the edited row: the other fields of the row take their new values.
     m_ingredTable->GoTo(recNo);
     for (int pos = 1; pos <= ing::kFieldCount; ++pos) {
         if (pos != field) (void)m_ingredTable->FieldPut(pos, row[size_t(pos - 1)]);
-    }
-    if (keep != text) {
-        if (auto* combo = qobject_cast<QComboBox*>(event.EditControl)) combo->setEditText(keep);
     }
 }

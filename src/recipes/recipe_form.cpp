@@ -137,16 +137,15 @@ const IngredientRow* FindIngredientByName(const QList<IngredientRow>& ingredient
     return nullptr;
 }
 
-QString ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
-                            const QList<IngredientRow>& ingredients) {
+bool ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
+                         const QList<IngredientRow>& ingredients) {
     if (row.size() < size_t(ing::kFieldCount)) row.resize(size_t(ing::kFieldCount));
     auto set = [&row](int pos, const Value& v) { row[size_t(pos - 1)] = v; };
-    QString answer = text;
     if (field == ing::kCantCar) {
         set(ing::kCantidad, FCANTIDAD(text));
     } else if (field == ing::kIngred) {
         const IngredientRow* found = FindIngredientByName(ingredients, text);
-        if (!found) return RecipeText(row, ing::kIngred);
+        if (!found) return false;
         set(ing::kCveIng, double(found->key));
         set(ing::kUnidad, found->baseUnit);
         set(ing::kUnidadB, found->baseUnit);
@@ -154,12 +153,12 @@ QString ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
         set(ing::kPorComes, RoundDecimals(found->edible, 3));
         // A new ingredient without a quantity weighs nothing yet: the old weight was another's.
         if (!(RecipeNumber(row, ing::kCantidad) > 0)) set(ing::kPesoNeto, 0.0);
-        answer = found->name;
+        set(ing::kIngred, found->name);
     }
     if (RecipeNumber(row, ing::kCantidad) > 0) {
         set(ing::kPesoNeto, RowNetGrams(row, field == ing::kUnidad ? text : QString()));
     }
-    return answer;
+    return true;
 }
 
 bool OrdersInSequence(const RecipeRows& rows) {

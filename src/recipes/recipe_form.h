@@ -60,16 +60,15 @@ const IngredientRow* FindIngredientByName(const QList<IngredientRow>& ingredient
                                           const QString& name);
 
 // An edit of cell `field` of ingredient row `row` that ended with `text` in its editor,
-// before the grid writes the text into the field: the dependent fields of the row change,
-// and the answer is the text the field is to receive.
+// before the grid writes the text into the field: the dependent fields of the row change.
 //   kCantCar  the quantity := FCANTIDAD(text).
-//   kIngred   a catalogue name sets key, unit and base unit, unit weight and edible
-//             fraction; a name that matches none answers the row's previous name, so the
-//             shown name never parts from the key.
+//   kIngred   a catalogue name sets name, key, unit and base unit, unit weight and edible
+//             fraction; a name that matches none changes nothing and answers false (the
+//             edit is to be refused, so the shown name never parts from the key).
 //   then, for every field but the step text: when the quantity is above 0 the net grams
 //   are computed again (with `text` as the unit when the unit is the edited field).
-QString ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
-                            const QList<IngredientRow>& ingredients);
+bool ApplyIngredientEdit(RecipeRow& row, int field, const QString& text,
+                         const QList<IngredientRow>& ingredients);
 
 // True when, among the rows with an ingredient, taken by process and order, the orders of
 // each process run 1, 2, 3 ... without a gap.

@@ -77,8 +77,8 @@ QList<IngredientRow> Catalogue() {
 TEST(ApplyIngredientEdit, APickTakesTheQuantityIntoAccount) {
     RecipeRow row = BlankIngredientRow();
     row[ing::kCantidad - 1] = 3.0;
-    EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Huevo"), Catalogue()).trimmed(),
-              QStringLiteral("Huevo"));
+    EXPECT_TRUE(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Huevo"), Catalogue()));
+    EXPECT_EQ(RecipeText(row, ing::kIngred).trimmed(), QStringLiteral("Huevo"));
     EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20003);
     EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 132);
 }
@@ -87,8 +87,8 @@ TEST(ApplyIngredientEdit, AnUnknownNameKeepsThePreviousNameAndKey) {
     RecipeRow row = BlankIngredientRow();
     row[ing::kIngred - 1] = QStringLiteral("Leche");
     row[ing::kCveIng - 1] = 20002.0;
-    EXPECT_EQ(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Lech"), Catalogue()),
-              QStringLiteral("Leche"));
+    EXPECT_FALSE(ApplyIngredientEdit(row, ing::kIngred, QStringLiteral("Lech"), Catalogue()));
+    EXPECT_EQ(RecipeText(row, ing::kIngred), QStringLiteral("Leche"));
     EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 20002);
 }
 
