@@ -91,6 +91,32 @@ void UpgradeGeneralData() {
     TryBuild(CREATE_TLSAPSEMANA);
 }
 
+// The tables whose bags the index check looks at.
+QStringList IndexedTableFiles() {
+    QStringList files;
+    for (ProgramTable t : KeptTables()) files << TableFileOf(TableLayoutOf(t));
+    files << CatalogueFile() << CategoriesFile();
+    return files;
+}
+
+// What is wrong with the bag of `file`, one text per fault; empty when it is sound (or the
+// table cannot be opened, which its users report).
+QStringList BagFaults(const QString& file) {
+    xbase::DbServer table;
+    if (!table.Open(file, xbase::DbServer::Share::kShared, true).ok()) return {};
+    auto counts = table.OrderCounts();
+    if (!counts) return {counts.status().message()};
+    QStringList faults;
+    for (const xbase::DbServer::TagCount& c : *counts) {
+        if (c.keys == c.records) continue;
+        faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
+                      .arg(c.tag)
+                      .arg(c.keys)
+                      .arg(c.records);
+    }
+    return faults;
+}
+
 }  // namespace
 
 void CREABASES() {
@@ -143,9 +169,28 @@ void CheckGeneralData() {
     }
 }
 
-void RunStartupChecks() {
+QStringList CheckIndexKeyCounts() {
+    QStringList log;
+    for (const QString& file : IndexedTableFiles()) {
+        if (!xbase::DbServer::Exists(file)) continue;
+        const QStringList faults = BagFaults(file);
+        if (faults.isEmpty()) continue;
+        xbase::DbServer table;
+        core::Status st = table.Open(file, xbase::DbServer::Share::kExclusive);
+        if (st.ok()) st = table.Reindex();
+        if (st.ok()) st = table.Close();
+        log << (st.ok() ? QStringLiteral("Índice de \"%1\" reconstruido: %2.")
+                              .arg(file, faults.join(QStringLiteral("; ")))
+                        : QStringLiteral("Índice de \"%1\" dañado y no reconstruido: %2.\n%3")
+                              .arg(file, faults.join(QStringLiteral("; ")), st.message()));
+    }
+    return log;
+}
+
+QStringList RunStartupChecks() {
     CopyShippedFiles(ProgramResourceFolder(), QDir::currentPath());
     CheckFirstStart();
     CheckPurchaseLists();
     CheckGeneralData();
+    return CheckIndexKeyCounts();
 }

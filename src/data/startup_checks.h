@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QStringList>
+
 // What every start does to the data folder (the current folder) before the shared servers
 // open: create the tables of a first start, and bring two outdated layouts up to date. The
-// start-up sequence calls RunStartupChecks, or the three checks one by one, in this order.
+// start-up sequence calls RunStartupChecks, or the checks one by one, in this order.
 
 // True when this start created the tables (the general-data table was missing).
 extern bool GBASESNUEVAS;
@@ -26,6 +28,14 @@ void CheckPurchaseLists();
 // record back.
 void CheckGeneralData();
 
+// 4. Each table of the program (the kept tables, the shipped catalogue and the category
+// table) whose bag holds in a tag another number of keys than the records that tag's
+// condition admits, or whose bag is damaged, gets its bag rebuilt: a writer killed between
+// an append and its commit leaves a record without keys, which no order would ever show.
+// Returns one log line per table rebuilt, or that needed it and could not be (another
+// program holding it); the start goes on either way.
+QStringList CheckIndexKeyCounts();
+
 // The shipped files the folder lacks are copied from the program's resource folder, then
-// the three checks run in order.
-void RunStartupChecks();
+// the four checks run in order. Returns the log lines of the index check.
+QStringList RunStartupChecks();

@@ -14,6 +14,7 @@
 #include "shell/aa_icono.h"
 #include "shell/datos_grales.h"
 #include "shell/folder_settings.h"
+#include "shell/logfile.h"
 #include "shell/printer_profile_setup.h"
 #include "shell/report_globals.h"
 #include "shell/rpreport2.h"
@@ -55,12 +56,21 @@ void APP::PrepareData() {
     CheckFirstStart();
     CheckPurchaseLists();
     CheckGeneralData();
+    LogStartupLines(CheckIndexKeyCounts());
     ReadFolderSettings();
     GDBGENERAL = OpenSharedTable(GeneralDataFile());
     if (GDBGENERAL) GDBGENERAL->GoTop();
     SETGLOBALES();
     if (GDBGENERAL) (void)GDBGENERAL->Close();
     GDBGENERAL.reset();
+}
+
+void APP::LogStartupLines(const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    // The program's log: named after the program, in its folder or TALVENORA_LOGDIR.
+    LOGFILE log(QVariant(), QVariant(true));
+    const QString stamp = xbase::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss "));
+    for (const QString& line : lines) log.DEBUGMSG(stamp + line);
 }
 
 STANDARDSHELLWINDOW* APP::OpenMainWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ public:
     DATOSGRALES* firstStartWindow() const;
 
 private:
+    // Appends the start-up checks' lines (bags rebuilt) to the program's log, with the time.
+    static void LogStartupLines(const QStringList& lines);
+
     QString m_resourceFolder;
     QPointer<SPLASHSCREEN> m_splash;
     QPointer<QWidget> m_firstStartWindow;

@@ -154,6 +154,44 @@ TEST(Startup, ALaterStartAndEndChangesNoFile) {
     }
 }
 
+TEST(Startup, ATableWhoseBagLacksAKeyIsReindexedWithALineInTheLog) {
+    QTemporaryDir data;
+    QTemporaryDir logs;
+    {
+        StartedProgram first(data.path());
+        first.Start();
+    }
+    // A record appended without its keys, as a writer killed before its commit leaves it:
+    // the header counts one record more than the bag holds keys for.
+    const QString personal = QDir(data.path()).filePath(QStringLiteral("Personal.DBF"));
+    {
+        xbase::DbServer t(personal, xbase::DbServer::Share::kShared);
+        ASSERT_TRUE(t.Append().ok() && t.Unlock().ok());
+    }
+    QByteArray bytes = testing_support::ReadFileBytes(personal);
+    const int recordLength = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+    bytes.append(bytes.mid(bytes.size() - recordLength - (bytes.endsWith('\x1a') ? 1 : 0),
+                           recordLength));
+    bytes[4] = char(bytes[4] + 1);
+    testing_support::WriteFileBytes(personal, bytes);
+
+    const QByteArray oldLogDir = qgetenv("TALVENORA_LOGDIR");
+    qputenv("TALVENORA_LOGDIR", QFile::encodeName(logs.path()));
+    {
+        StartedProgram program(data.path());
+        program.Start();
+        EXPECT_EQ(GDBPERSONAL->OrderKeyCount(), 2);
+        program.End();
+    }
+    qputenv("TALVENORA_LOGDIR", oldLogDir);
+    const QStringList logged = QDir(logs.path()).entryList(QDir::Files);
+    ASSERT_EQ(logged.size(), 1);
+    const QString line = QString::fromLatin1(
+        testing_support::ReadFileBytes(QDir(logs.path()).filePath(logged[0])));
+    EXPECT_TRUE(line.contains(QStringLiteral("de \"Personal.DBF\" reconstruido: la etiqueta ")))
+        << line.toStdString();
+}
+
 TEST(Startup, ADamagedGeneralDataTableIsToldAndLeftAsItIs) {
     QTemporaryDir data;
     {

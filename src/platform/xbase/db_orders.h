@@ -62,6 +62,8 @@ public:
     // Keys in the controlling order, and the place (1-based) of `recNo` in it (0: not there).
     core::Result<int64_t> KeyCount();
     core::Result<int64_t> KeyNo(int64_t recNo);
+    // Keys of tag `i`, and the records its condition admits, one pair per tag.
+    core::Result<std::vector<std::pair<int64_t, int64_t>>> Counts();
     // Every record number in the controlling order, walking the keys only.
     core::Result<std::vector<int64_t>> RecNos();
 

@@ -179,6 +179,18 @@ public:
     // Returns Found(); false also with no order set (LastError says so).
     bool Seek(const Value& key, bool soft = false);
     bool Found() const { return m_found; }
+    // What one tag of the bag holds beside what it should hold.
+    struct TagCount {
+        QString tag;
+        int64_t keys = 0;     // keys in the tag
+        int64_t records = 0;  // records its FOR condition admits (all, deleted ones too,
+                              // when it has none)
+    };
+    // Every tag of the bag in creation order, counted: a tag with fewer keys than records
+    // lost some (a writer killed between an append and its commit) and Reindex mends it.
+    // Walks every tag and reads the records only for tags with a condition; nothing when the
+    // table has no bag. A damaged bag is Corruption naming it.
+    core::Result<std::vector<TagCount>> OrderCounts();
     // Builds every tag of the bag again from its stored expressions; mends a damaged bag
     // whose headers can still be read. Refused (kLocked, with a message) while another
     // server or program has the table open.

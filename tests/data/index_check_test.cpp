@@ -1,0 +1,141 @@
+// The start-up check of every bag's key counts: a writer killed between an append and its
+// commit leaves a record without keys, and the next start rebuilds that table's bag.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+
+#include "data/schema.h"
+#include "data/startup_checks.h"
+#include "data_folder_fixture.h"
+#include "platform/xbase/db_server.h"
+
+namespace {
+
+using xbase::DbServer;
+
+class IndexCheck : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        CopyShipped();
+        (void)RunStartupChecks();
+        m_notifier.clear();
+    }
+};
+
+// Every tag of the table lists every record once.
+void ExpectEveryRecordInEveryOrder(const QString& file) {
+    DbServer t(file, DbServer::Share::kShared, true);
+    ASSERT_TRUE(t.Used());
+    std::vector<int64_t> all(size_t(t.LastRec()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i) + 1;
+    ASSERT_GT(t.OrderCount(), 0);
+    for (int tag = 1; tag <= t.OrderCount(); ++tag) {
+        ASSERT_TRUE(t.SetOrder(tag).ok());
+        std::vector<int64_t> listed = t.OrderRecNos();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, all) << t.OrderNameAt(tag).toStdString();
+    }
+}
+
+TEST_F(IndexCheck, ASoundFolderIsLeftAlone) {
+    const auto before = Snapshot();
+    EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(IndexCheck, AWriterKilledBeforeItsCommitIsMendedAtTheNextStart) {
+    const QString personal = path(PersonalFile());
+    {
+        DbServer t(personal, DbServer::Share::kShared);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(t.Append().ok());
+            ASSERT_TRUE(t.FieldPut(QStringLiteral("Campo02"), 20001.0 + i).ok());
+            ASSERT_TRUE(t.Unlock().ok());
+        }
+    }
+    QProcess writer;
+    writer.start(testing_support::BinaryDir() + QStringLiteral("/tests/append_and_hold"),
+                 {personal});
+    ASSERT_TRUE(writer.waitForStarted());
+    while (!writer.canReadLine()) ASSERT_TRUE(writer.waitForReadyRead(30000));
+    ASSERT_EQ(writer.readLine().trimmed(), QByteArray("held 4"));
+    writer.kill();
+    writer.waitForFinished();
+    {
+        // The record is in the table, and in no order.
+        DbServer t(personal, DbServer::Share::kShared, true);
+        EXPECT_EQ(t.LastRec(), 4);
+        EXPECT_EQ(t.OrderKeyCount(), 3);
+        // Later appends by others go on; their keys are there, the lost one is not.
+        DbServer w(personal, DbServer::Share::kShared);
+        ASSERT_TRUE(w.Append().ok());
+        ASSERT_TRUE(w.Unlock().ok());
+        EXPECT_EQ(t.OrderKeyCount(), 4);
+    }
+
+    const QStringList log = CheckIndexKeyCounts();
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Índice de \"Personal.DBF\" reconstruido:")))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("4 claves para 5 registros"))) << log[0].toStdString();
+    ExpectEveryRecordInEveryOrder(personal);
+    EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+    EXPECT_TRUE(m_notifier.entries().empty());
+}
+
+TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
+    // The category table with a bag whose keys decode out of order (one byte of a leaf
+    // changed; the damaged fixtures' README tells).
+    for (const char* ext : {".dbf", ".cdx"}) {
+        const QString name = QStringLiteral("RecCateg") + QLatin1String(ext);
+        QFile::remove(path(name == QStringLiteral("RecCateg.dbf") ? CategoriesFile() : name));
+        testing_support::WriteFileBytes(
+            path(name), testing_support::ReadFileBytes(testing_support::DamagedDir() +
+                                                       QStringLiteral("/keys_out_of_order") +
+                                                       QLatin1String(ext)));
+    }
+    // Personal.DBF's header counting one record less than its bag holds keys for.
+    {
+        DbServer t(path(PersonalFile()), DbServer::Share::kShared);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(t.Append().ok() && t.Unlock().ok());
+    }
+    QByteArray bytes = testing_support::ReadFileBytes(path(PersonalFile()));
+    bytes[4] = char(bytes[4] - 1);
+    testing_support::WriteFileBytes(path(PersonalFile()), bytes);
+
+    QStringList log = CheckIndexKeyCounts();
+    log.sort();
+    ASSERT_EQ(log.size(), 2) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("\"Personal.DBF\" reconstruido: la etiqueta "))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains(QStringLiteral("2 claves para 1 registros"))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains(QStringLiteral("reconstruido: ")) &&
+                log[1].contains(QStringLiteral("RecCateg.cdx: damaged index at offset 0xa00")))
+        << log[1].toStdString();
+    ExpectEveryRecordInEveryOrder(path(PersonalFile()));
+    ExpectEveryRecordInEveryOrder(path(CategoriesFile()));
+    EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+}
+
+TEST_F(IndexCheck, ATableHeldByAnotherProgramIsNamedAndLeft) {
+    const QString personal = path(PersonalFile());
+    QProcess writer;
+    writer.start(testing_support::BinaryDir() + QStringLiteral("/tests/append_and_hold"),
+                 {personal});
+    ASSERT_TRUE(writer.waitForStarted());
+    while (!writer.canReadLine()) ASSERT_TRUE(writer.waitForReadyRead(30000));
+    // Still running and holding the table: its bag lacks the key and cannot be rebuilt now.
+    const QStringList log = CheckIndexKeyCounts();
+    writer.kill();
+    writer.waitForFinished();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Índice de \"Personal.DBF\" dañado y no reconstruido")))
+        << log[0].toStdString();
+    EXPECT_EQ(CheckIndexKeyCounts().size(), 1);  // the next start mends it
+    ExpectEveryRecordInEveryOrder(personal);
+}
+
+}  // namespace
