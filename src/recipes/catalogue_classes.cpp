@@ -3,6 +3,7 @@
 #include "platform/gui/class_registry.h"
 #include "recipes/ingredientes.h"
 #include "recipes/pcategorias.h"
+#include "recipes/reportesr.h"
 #include "shell/standard_shell_window.h"
 
 void RegisterCatalogueClasses() {
@@ -20,4 +21,6 @@ void RegisterCatalogueClasses() {
         .Method(QStringLiteral("NUEVO"), &PCATEGORIAS::NUEVO)
         .Method(QStringLiteral("BORRAR"), &PCATEGORIAS::BORRAR)
         .Method(QStringLiteral("CERRAR"), &PCATEGORIAS::CERRAR);
+
+    RegisterRecipeReportClasses();
 }

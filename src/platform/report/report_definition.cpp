@@ -108,6 +108,8 @@ Item ParseItem(Reader& r, const QJsonObject& o, const QString& where) {
     item.font = r.String(o, "font", where);
     item.align = ParseAlign(r, r.String(o, "align", where), where);
     item.wrap = r.Bool(o, "wrap", where, false);
+    item.grow = r.Bool(o, "grow", where, false);
+    if (item.grow) item.wrap = true;
     item.lineWidth = r.Number(o, "lineWidth", where, 0.25);
     if (item.kind == Item::Kind::kField && item.expression.isEmpty()) {
         r.Fail(where, QStringLiteral("a field needs an expression"));

@@ -40,6 +40,9 @@ struct Item {
     QString font;  // key into Definition::fonts ("" = "normal")
     Align align = Align::kLeft;
     bool wrap = false;
+    // A wrapped text that needs more room than its height makes the item, and its band,
+    // taller (a recipe step of any length prints whole).
+    bool grow = false;
     double lineWidth = 0.25;  // kLine, kBox (mm)
 };
 

@@ -1,8 +1,11 @@
 #include "platform/report/report_engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
+#include "platform/report/report_output.h"
 #include "platform/xbase/expression.h"
 
 namespace report {
@@ -112,6 +115,9 @@ private:
     Status ClosePage();
     Status Emit(const CompiledBand& band);
     Status Draw(const CompiledBand& band, double top, bool advance);
+    // The band's height with its growing items' texts (which need the rows positioned).
+    Result<double> GrownHeight(const CompiledBand& band, std::map<const Item*, double>* heights);
+    std::map<const Item*, double> m_grown;  // heights of growing items in the band drawn
     Result<QString> ItemText(const CompiledItem& ci);
     double BodyBottom() const;
 
@@ -505,12 +511,35 @@ Status Run::ClosePage() {
     return Draw(m_pageFooter, BodyBottom(), false);
 }
 
+Result<double> Run::GrownHeight(const CompiledBand& band,
+                                std::map<const Item*, double>* heights) {
+    heights->clear();
+    double height = band.band->height;
+    for (const CompiledItem& ci : band.items) {
+        const Item& item = *ci.item;
+        if (!item.grow || item.kind == Item::Kind::kLine || item.kind == Item::Kind::kBox) continue;
+        auto text = ItemText(ci);
+        if (!text.ok()) return text.status();
+        const auto f = m_def.fonts.find(item.font.isEmpty() ? QStringLiteral("normal") : item.font);
+        const double need =
+            WrappedTextHeight(f != m_def.fonts.end() ? f->second : FontSpec(), item.rect.width(), *text);
+        const double h = std::max(item.rect.height(), need + 0.5);
+        (*heights)[&item] = h;
+        height = std::max(height, item.rect.y() + h);
+    }
+    return height;
+}
+
 Status Run::Emit(const CompiledBand& band) {
     if (band.band->isEmpty()) return Status::Ok();
-    if (m_y + band.band->height > BodyBottom() + 1e-9 && m_y > m_def.margins.top() + 1e-9) {
+    std::map<const Item*, double> heights;
+    auto grown = GrownHeight(band, &heights);
+    if (!grown.ok()) return grown.status();
+    if (m_y + *grown > BodyBottom() + 1e-9 && m_y > m_def.margins.top() + 1e-9) {
         if (Status s = ClosePage(); !s.ok()) return s;
         if (Status s = OpenPage(); !s.ok()) return s;
     }
+    m_grown = std::move(heights);
     return Draw(band, m_y, true);
 }
 
@@ -549,6 +578,7 @@ Status Run::Draw(const CompiledBand& band, double top, bool advance) {
         const Item& item = *ci.item;
         DrawItem d;
         d.rect = item.rect.translated(x0, top);
+        if (auto g = m_grown.find(&item); g != m_grown.end()) d.rect.setHeight(g->second);
         d.band = serial;
         d.lineWidth = item.lineWidth;
         switch (item.kind) {
@@ -567,7 +597,10 @@ Status Run::Draw(const CompiledBand& band, double top, bool advance) {
         }
         page.items.push_back(std::move(d));
     }
-    if (advance) m_y += b.height;
+    double height = b.height;
+    for (const auto& [item, h] : m_grown) height = std::max(height, item->rect.y() + h);
+    m_grown.clear();
+    if (advance) m_y += height;
     return Status::Ok();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -16,14 +17,6 @@ namespace report {
 namespace {
 
 constexpr double kMmPerChar = 2.54;  // ten characters per inch in the text export
-
-QFont ToFont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    return f;
-}
 
 int AlignFlags(const DrawItem& it) {
     int flags = Qt::AlignVCenter;
@@ -43,6 +36,27 @@ QString Quote(const QString& text, const QString& separator) {
 }
 
 }  // namespace
+
+QFont ToFont(const FontSpec& spec) {
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    return f;
+}
+
+double WrappedTextHeight(const FontSpec& font, double widthMm, const QString& text) {
+    // Measured at a fixed 720 dots per inch, where the font's points are exact; the same
+    // wrapping happens on every device the page is painted on, as it scales the page whole.
+    constexpr double kDpi = 720.0;
+    QFont f = ToFont(font);
+    f.setPixelSize(std::max(1, int(std::lround(font.size * kDpi / 72.0))));
+    const QFontMetricsF metrics(f);
+    const double widthPx = widthMm / 25.4 * kDpi;
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7),
+                                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return r.height() * 25.4 / kDpi;
+}
 
 void PaintPage(QPainter& painter, const PageModel& model, size_t index, double deviceWidth) {
     if (index >= model.pages.size() || model.pageSize.width() <= 0) return;

@@ -6,11 +6,18 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report_definition.h"
 
+class QFont;
 class QPainter;
 class QPagedPaintDevice;
 
 // Turns a laid-out report into output: painted pages (preview, printer), a PDF file, or text.
 namespace report {
+
+// The Qt font of a report font.
+QFont ToFont(const FontSpec& spec);
+
+// Millimetres of height `text` takes in `font` wrapped into `widthMm` millimetres.
+double WrappedTextHeight(const FontSpec& font, double widthMm, const QString& text);
 
 // Paints page `index` of `model` on `painter`, whose device shows the whole page
 // (`deviceWidth` device pixels across).
