@@ -237,3 +237,38 @@ TEST(ReportLayout, BadExpressionsAreErrorsNamingTheReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportLayout, AGrowingItemMakesItsBandAsTallAsItsText) {
+    const Definition def = Parse(R"json({
+      "format": "talvenora-report", "version": 1,
+      "sources": [{"alias": "Lineas", "table": "lineas.dbf"}],
+      "bands": {
+        "detail": {"height": 5, "items": [
+          {"type": "field", "expression": "Replicate(NOMBRE + ' ', CANT * 12)", "x": 0, "y": 1,
+           "w": 40, "h": 4, "grow": true},
+          {"type": "field", "expression": "CANT", "x": 50, "y": 0, "w": 20}]}
+      }})json");
+    ASSERT_TRUE(def.detail.items[0].grow);
+    EXPECT_TRUE(def.detail.items[0].wrap);
+    auto lines = Lines(3, false);
+    const report::PageModel model = Layout(def, {lines.get()});
+    ASSERT_EQ(model.pages.size(), 1u);
+    std::vector<QRectF> texts, numbers;
+    for (const auto& it : model.pages[0].items) (it.rect.x() < 40 ? texts : numbers).push_back(it.rect);
+    ASSERT_EQ(texts.size(), 3u);
+    // Each text is taller than the last, as tall as it needs, and the next row starts below it.
+    EXPECT_GT(texts[0].height(), 4.0);
+    EXPECT_GT(texts[1].height(), texts[0].height());
+    EXPECT_GT(texts[2].height(), texts[1].height());
+    for (size_t i = 0; i + 1 < texts.size(); ++i) {
+        EXPECT_NEAR(numbers[i + 1].y(), texts[i].bottom(), 1e-6);
+        EXPECT_NEAR(texts[i].height(),
+                    report::WrappedTextHeight(report::FontSpec(), 40,
+                                              model.pages[0].items[2 * i].text) + 0.5,
+                    1e-6);
+    }
+}
+
+}  // namespace
