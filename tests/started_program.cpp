@@ -5,6 +5,7 @@
 
 #include "data/startup_checks.h"
 #include "platform/report/printer_profile.h"
+#include "platform/xbase/runtime_settings.h"
 #include "shell/standard_shell_window.h"
 #include "shell/rpreport2.h"
 
@@ -15,6 +16,7 @@ StartedProgram::StartedProgram() : m_temp(std::make_unique<QTemporaryDir>()) {
     m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     m_savedPause = SPLASHSCREEN::SetPause([](int) {});
+    m_savedDateFormat = xbase::DateFormat();
     m_app = std::make_unique<APP>();
     RegisterStartedProgramClasses();
     m_app->SetResourceFolder(QStringLiteral(TALVENORA_RESOURCES_DIR "/shipped"));
@@ -31,6 +33,7 @@ StartedProgram::~StartedProgram() {
     m_app.reset();
     DrainEvents();
     SPLASHSCREEN::SetPause(m_savedPause);
+    xbase::SetDateFormat(m_savedDateFormat);
     GBASESNUEVAS = false;
     SetDataFolder(QString());
     QDir::setCurrent(m_savedCurrent);

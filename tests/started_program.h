@@ -44,6 +44,7 @@ private:
     notify::RecordingNotifier m_notifier;
     notify::RecordingPrompter m_prompter;
     SPLASHSCREEN::Pause m_savedPause;
+    QString m_savedDateFormat;
     std::unique_ptr<APP> m_app;
 };
 

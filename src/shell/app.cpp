@@ -46,6 +46,9 @@ void APP::INITIALIZE() {
 void APP::PrepareData() {
     // The engine reads DBF tables with CDX bags; numbers without decimals given show six.
     xbase::SetDecimals(6);
+    // Dates read day first with four-digit years, as the program's users write them, whatever
+    // the machine's locale: the About window, the log, the date edits and the reports.
+    xbase::SetDateFormat(QStringLiteral("dd/mm/yyyy"));
     GBASEINGRED = CatalogueFile();
     GINDICEINGRED = CatalogueIndexFile();
     SetDataFolder(QDir::currentPath());

@@ -78,7 +78,7 @@ TEST(QvCalendarModel, RangeLimitsTheMoves) {
         model.Key(s.key);
         EXPECT_EQ(model.current(), s.expected) << s.key;
     }
-    // The two Downs of the Part: from the 12th, one to the 19th, the second refused.
+    // Two Downs near the end of the range: from the 12th, one to the 19th, the second refused.
     QvCalendarModel twelve(D(2025, 3, 12), 2);
     twelve.SetRange(WMDATERANGE(D(2025, 3, 10), D(2025, 3, 20)));
     twelve.Key(Qt::Key_Down);

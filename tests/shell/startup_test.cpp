@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "platform/gui/menu.h"
 #include "platform/report/printer_profile.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/date_text.h"
 #include "platform/xbase/runtime_settings.h"
 #include "shell/about_version.h"
 #include "shell/datos_grales.h"
@@ -300,6 +302,29 @@ TEST(About, VersionLineNamesTheProgramFilesDate) {
     touch("talvenora kesti.exe", QDate(2022, 5, 6));
     EXPECT_EQ(AboutVersionText(folder.path()), QStringLiteral(u"Versión 1.0 - 06/05/2022"));
     xbase::SetDateFormat(saved);
+}
+
+TEST(About, TheStartedProgramWritesDatesDayFirstWhateverTheLocale) {
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        StartedProgram program;
+        const QString exe = program.File(QStringLiteral("Talvenora Kesti.exe"));
+        testing_support::WriteFileBytes(exe, "MZ");
+        QFile f(exe);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(12, 0)),
+                                  QFileDevice::FileModificationTime));
+        f.close();
+        program.Start();
+        EXPECT_EQ(xbase::DateFormat(), QStringLiteral("dd/mm/yyyy"));
+        EXPECT_EQ(AboutVersionText(program.folder()),
+                  QStringLiteral(u"Versión 1.0 - 14/12/2026"));
+        // Date edits and report expressions read and write the same way.
+        EXPECT_EQ(xbase::DateToText(QDate(2026, 3, 4), xbase::DateFormat()),
+                  QStringLiteral("04/03/2026"));
+    }
+    QLocale::setDefault(savedLocale);
 }
 
 TEST(About, ShowsTheVersionAndEndsWithOk) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -109,7 +110,7 @@ core::Status WritePdf(const PageModel& model, const QString& path, const QString
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Talvenora SA"));
+        writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(model.pageSize, QPageSize::Millimeter),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,9 +131,18 @@ TEST_F(RpReportTest, PreviewPrintToFileAndExportEachEndTheRun) {
 
     report.printerDevice().Print2File = true;
     const QString pdf = m_dir.filePath(QStringLiteral("salida.pdf"));
+    // The file names the program that made it, whatever program that is.
+    const QString savedName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("CocinaDePrueba"));
     EXPECT_TRUE(report.Print(QStringLiteral("Marquell"), pdf, QStringLiteral("Talvenora SA"),
                              QStringLiteral("Imprimiendo")));
-    EXPECT_TRUE(testing_support::ReadFileBytes(pdf).startsWith("%PDF"));
+    QCoreApplication::setApplicationName(savedName);
+    const QByteArray pdfBytes = testing_support::ReadFileBytes(pdf);
+    EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
+    // The info dictionary holds the name as UTF-16 text.
+    QByteArray creator("/Creator (\xFE\xFF");
+    for (char c : QByteArray("CocinaDePrueba")) creator.append('\0').append(c);
+    EXPECT_TRUE(pdfBytes.contains(creator));
 
     const QString csv = m_dir.filePath(QStringLiteral("semana.csv"));
     EXPECT_TRUE(report.PrintExport(QStringLiteral("Talvenora SA"), QString(),
