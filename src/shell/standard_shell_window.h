@@ -88,6 +88,12 @@ public:
     void RESTAURACION();
     void REGENERAINDICES();
     void COMPACTAR();
+    // Re-creates the menu, personal-ingredient, recipe and general-data tables empty (the
+    // general data with its first-start counters), closing the shared tables around the work
+    // when they are open and opening them again on every path. No command reaches it.
+    void CREA_BASES();
+    // Re-creates the meal-type table with its one meal. No command reaches it.
+    void CREA();
     // The report selection window "SELREPORTE1" on the folder GDIRTABLAS; no menu carries it.
     void REPORTES();
 
