@@ -1,10 +1,13 @@
 #include "shell/splash_screen.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "resources/shell_templates.h"
 
@@ -20,6 +23,23 @@ void CentreOnScreen(QWidget* w) {
     if (!screen) return;
     const QRect area = screen->geometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+// Lets the event loop run until the window system has mapped `w` and shows it (a window
+// manager may take a while), at most about a second, then paints it at once: the start
+// goes on without an event loop for seconds, and an unpainted splash is a black square.
+void PaintOnceShown(QWidget* w) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        const QWindow* window = w->windowHandle();
+        if (window && window->isExposed()) break;
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    w->repaint();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -40,7 +60,7 @@ void SPLASHSCREEN::SHOW() {
     Show();
     raise();
     m_timer->start();
-    QCoreApplication::processEvents();
+    PaintOnceShown(this);
     const Pause& pause = CurrentPause();
     if (pause) {
         pause(kPauseMs);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QWindow>
 
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
@@ -255,6 +256,31 @@ TEST(Startup, TheMainWindowShowsToolbarBackgroundClockAndIcon) {
     EXPECT_EQ(report::PrinterProfile::CurrentPath(), WININIFILESPEC().FULLPATH());
     EXPECT_TRUE(xbase::DbServer::DeletedHidden());
     EXPECT_EQ(xbase::Decimals(), 6);
+}
+
+// Counts the paint events of splash windows.
+class SplashPaints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && dynamic_cast<SPLASHSCREEN*>(watched)) ++count;
+        return false;
+    }
+};
+
+TEST(Splash, IsPaintedBeforeTheStartGoesOn) {
+    StartedProgram program;
+    SplashPaints paints;
+    qApp->installEventFilter(&paints);
+    bool shownAndPainted = false;
+    SPLASHSCREEN::SetPause([&](int) {
+        SPLASHSCREEN* splash = program.app().splash();
+        shownAndPainted = splash && splash->windowHandle() &&
+                          splash->windowHandle()->isExposed() && paints.count > 0;
+    });
+    program.app().PrepareData();
+    qApp->removeEventFilter(&paints);
+    EXPECT_TRUE(shownAndPainted);
 }
 
 TEST(Splash, IsGoneOnceTheEventLoopRanThreeSeconds) {
