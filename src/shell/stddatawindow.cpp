@@ -1,5 +1,6 @@
 #include "shell/stddatawindow.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 
 #include "platform/grid/b_browser.h"
@@ -91,6 +93,32 @@ void STDDATAWINDOW::Build() {
     m_stack->addWidget(m_grid);
     resize(520, 360);
     VIEWTABLE();
+}
+
+void STDDATAWINDOW::Show() {
+    const bool first = !m_shownOnce;
+    m_shownOnce = true;
+    gui::DataWindow::Show();
+    if (first) FitFrameToForm();
+}
+
+void STDDATAWINDOW::FitFrameToForm() {
+    QWidget* outer = frame();
+    if (!outer) return;
+    // The frame's title bar and borders, as the shown frame has them.
+    const QSize decoration = outer->size() - size();
+    const int frameWidth = 2 * m_form->frameWidth();
+    const QSize form = m_form->widget()->sizeHint() + QSize(frameWidth, frameWidth) +
+                       QSize(m_form->verticalScrollBar()->sizeHint().width(), 0);
+    QSize wanted = form.expandedTo(QSize(400, 240)) + decoration;
+    if (const QWidget* area = outer->parentWidget()) {
+        wanted = wanted.boundedTo(area->size());
+        QPoint at = outer->pos();
+        at.setX(std::max(0, std::min(at.x(), area->width() - wanted.width())));
+        at.setY(std::max(0, std::min(at.y(), area->height() - wanted.height())));
+        outer->move(at);
+    }
+    outer->resize(wanted);
 }
 
 QWidget* STDDATAWINDOW::FieldEdit(int pos) const {

@@ -34,6 +34,10 @@ public:
                   std::unique_ptr<xbase::DbServer> server);
     ~STDDATAWINDOW() override;
 
+    // Shows the window; the first time, its frame takes the size the form needs, within the
+    // main window's client area.
+    void Show() override;
+
     void VIEWFORM();
     void VIEWTABLE();
     // Closes the window's server and ends the window.
@@ -48,6 +52,9 @@ public:
     QWidget* FieldEdit(int pos) const;
 
 protected:
+    // The frame's size for the form with every field in sight, no larger than the client area.
+    void FitFrameToForm();
+
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -66,4 +73,5 @@ private:
     std::vector<QString> m_loaded;  // the text each edit was given
     int64_t m_formRecNo = 0;
     bool m_formView = false;
+    bool m_shownOnce = false;
 };

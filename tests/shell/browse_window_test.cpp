@@ -205,3 +205,27 @@ TEST_F(BrowseWindow, AHandedServerNamesTheCaptionAndReadOnlyTablesAreNotEdited) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowseWindow, ADroppedTableOpensAtTheSizeItsFormNeedsWithinTheMainWindow) {
+    m_program.shell()->showMaximized();
+    DrainEvents();
+    MakeTable(Path("sizes.dbf"));
+    m_program.shell()->DROP({Path("sizes.dbf")});
+    DrainEvents();
+    ASSERT_EQ(BrowseWindows().size(), 1);
+    STDDATAWINDOW* window = BrowseWindows().first();
+    QWidget* frame = window->frame();
+    ASSERT_NE(frame, nullptr);
+    const QWidget* area = frame->parentWidget();
+    ASSERT_NE(area, nullptr);
+    // The form with its three fields fits; the frame stays inside the client area.
+    EXPECT_GE(window->width(), 300) << frame->width();
+    EXPECT_GE(window->height(), 150) << frame->height();
+    EXPECT_LE(frame->width(), area->width());
+    EXPECT_LE(frame->height(), area->height());
+    EXPECT_TRUE(area->rect().contains(frame->geometry())) << frame->x() << "," << frame->y();
+}
+
+}  // namespace
