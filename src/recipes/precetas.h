@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "platform/gui/data_window.h"
 #include "platform/xbase/db_server.h"
 #include "recipes/recipe_form.h"
+#include "recipes/recipe_save.h"
 
 class BMYBROWSER;
 class CALCSLE;
@@ -136,6 +138,8 @@ private:
     QLineEdit* Edit(const char* name) const;
     QComboBox* Combo(const char* name) const;
     CALCSLE* PortionsEdit() const;
+    // The servers a save or deletion works on; none, with a message, without the catalogue.
+    std::optional<RecipeStore> Store() const;
 
     RecipeTables m_tables;
     std::unique_ptr<grid::bArrayServer> m_ingredTable;

@@ -1,9 +1,75 @@
 // Saving and deleting a recipe from the recipe window.
+#include "data/program_error.h"
+#include "data/shared_servers.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/notify/notifier.h"
+#include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
+#include "recipes/recipe_save.h"
+
+namespace {
+
+void Tell(const QString& text) {
+    if (!text.isEmpty()) notify::CurrentNotifier().Error(text, QStringLiteral("Recetas"));
+}
+
+}  // namespace
+
+std::optional<RecipeStore> PRECETAS::Store() const {
+    if (!GDBINGRED || !GDBPERSONAL) {
+        Tell(QStringLiteral(u"El catálogo de ingredientes no está abierto."));
+        return std::nullopt;
+    }
+    return RecipeStore{*m_tables.master, *m_tables.lines, *m_tables.steps, *GDBINGRED,
+                       *GDBPERSONAL};
+}
 
 bool PRECETAS::GUARDAR(bool lFlag) {
     (void)lFlag;
-    return false;
+    std::optional<RecipeStore> store = Store();
+    if (!store) return false;
+    RecipeDraft draft;
+    draft.number = NNUMRECETA;
+    draft.record = NREGISTRO;
+    draft.name = CNOMBRE();
+    draft.category = CATEGORIA();
+    draft.portions = NPORCION().number();
+    draft.prepMinutes = NTPREP();
+    draft.cookMinutes = NTCOCC();
+    draft.cooked = COCINADO();
+    draft.ingredients = IngredientRows();  // open cell edits are finished first
+    draft.steps = StepRows();
+    SaveOutcome saved;
+    try {
+        saved = SaveRecipe(*store, std::move(draft));
+    } catch (const ProgramError& e) {
+        Tell(e.description());
+        return false;
+    }
+    if (!saved.saved) {
+        Tell(saved.message);
+        return false;
+    }
+    NNUMRECETA = saved.number;
+    NREGISTRO = saved.record;
+    m_ingredTable->Use(std::move(saved.ingredients));
+    m_ingredTable->Refresh();
+    OBROWSER()->Refresh();
+    return true;
 }
 
-void PRECETAS::BORRAR(int64_t nRecord) { (void)nRecord; }
+void PRECETAS::BORRAR(int64_t nRecord) {
+    std::optional<RecipeStore> store = Store();
+    if (!store) return;
+    BMYBROWSER* list = OBROWSER();
+    list->SuspendNotification();
+    const QString fault = DeleteRecipe(*store, nRecord);
+    // The recipe after the deleted one in name order becomes current.
+    if (m_tables.master->GoTo(nRecord)) (void)m_tables.master->Skip(1);
+    list->ResetNotification();
+    list->Refresh();
+    list->Redraw();
+    // A grid given the focus without a current row would make its first row current.
+    if (list->CurrentRecNo() > 0) list->setFocus();
+    Tell(fault);
+}

@@ -1,0 +1,356 @@
+#include "recipes/recipe_save.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "data/counters.h"
+#include "data/lookup_lists.h"
+#include "data/quantities.h"
+#include "data/totals_calculadatos.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/number_text.h"
+#include "platform/xbase/server_guards.h"
+#include "recipes/recipe_form.h"
+
+namespace {
+
+using xbase::DbServer;
+using xbase::Value;
+
+struct Write {
+    int field;
+    Value value;
+};
+using Writes = std::vector<Write>;
+
+QString InUse() { return QStringLiteral(u"El registro está en uso; intente más tarde"); }
+
+QString KeyText(double n, int width) { return xbase::FormatNumber(n, width, 0); }
+
+// The first value of `writes` that does not fit its numeric field of `table`, as a message.
+QString Misfit(DbServer& table, const Writes& writes) {
+    for (const Write& w : writes) {
+        if (!w.value.isNumber() || table.FieldType(w.field) != 'N') continue;
+        const QString text =
+            xbase::FormatNumber(w.value.number(), table.FieldLen(w.field), table.FieldDec(w.field));
+        if (text.contains(QLatin1Char('*'))) {
+            return QStringLiteral(u"El valor %1 no cabe en el campo %2 de la tabla \"%3\"; no se "
+                                  u"guardó la receta.")
+                .arg(xbase::NumberToFixed(w.value.number(), 3), table.FieldName(w.field),
+                     table.FileName().section(QLatin1Char('/'), -1));
+        }
+    }
+    return QString();
+}
+
+core::Status Put(DbServer& table, const Writes& writes) {
+    for (const Write& w : writes) {
+        if (core::Status st = table.FieldPut(w.field, w.value); !st.ok()) return st;
+    }
+    return table.Commit();
+}
+
+QString Fault(const core::Status& st) {
+    return st.IsLocked() ? InUse() : st.message();
+}
+
+// ---- Checks ----
+
+QString CheckRows(const RecipeRows& rows) {
+    for (const RecipeRow& row : rows) {
+        const double q = RecipeNumber(row, ing::kCantidad);
+        if (q < 0 || q >= 10000) {
+            return QStringLiteral(u"La cantidad de cada Ingrediente debe ser mayor o igual a 0 y "
+                                  u"menor a 10000");
+        }
+    }
+    auto stored = [](const RecipeRow& row) {
+        return RecipeNumber(row, ing::kCveIng) != 0 && RecipeNumber(row, ing::kCantidad) != 0;
+    };
+    for (const RecipeRow& row : rows) {
+        if (stored(row) && (RecipeNumber(row, ing::kOrden) == 0 || RecipeNumber(row, ing::kProceso) == 0)) {
+            return QStringLiteral(u"Todos los Ingredientes deben tener un número de proceso y de Orden");
+        }
+    }
+    std::set<std::pair<double, double>> keys;
+    for (const RecipeRow& row : rows) {
+        if (stored(row) &&
+            !keys.insert({RecipeNumber(row, ing::kProceso), RecipeNumber(row, ing::kOrden)}).second) {
+            return QStringLiteral(u"Hay ingredientes con el mismo número de proceso y orden");
+        }
+    }
+    return QString();
+}
+
+// ---- What is written ----
+
+Writes MasterWrites(const RecipeDraft& d, const Totals& t) {
+    Writes w = {{3, d.name},
+                {7, double(VALOR(Value(d.portions)))},
+                {22, d.cooked.trimmed()},
+                {71, t[kNetWeightPosition - 1]},
+                {72, t[kCostPosition - 1]},
+                {9, double(VALOR(Value(d.prepMinutes)))},
+                {10, double(VALOR(Value(d.cookMinutes)))},
+                {2, double(VALOR(Value(d.category.toDouble())))}};
+    for (int i = 1; i <= kBlockSize; ++i) w.push_back({22 + i, t[size_t(i - 1)]});
+    return w;
+}
+
+Writes PersonalWrites(const RecipeDraft& d, const Totals& t) {
+    const double net = t[kNetWeightPosition - 1];
+    const double cost = t[kCostPosition - 1];
+    Writes w = {{3, d.name},   {5, 1.0},       {6, QStringLiteral(u"porción")}, {7, net},
+                {9, net},      {10, net},      {8, 1.0},                        {76, cost},
+                {79, RoundDecimals(100 * cost / net, 4)}};
+    for (int i = 1; i <= kBlockSize; ++i) {
+        w.push_back({BlockFieldNumber(i), 100 * t[size_t(i - 1)] / net});
+    }
+    return w;
+}
+
+Writes LineWrites(const RecipeRow& row) {
+    return {{2, RecipeValue(row, ing::kProceso)},   {3, RecipeValue(row, ing::kOrden)},
+            {4, RecipeValue(row, ing::kCveIng)},    {5, RecipeValue(row, ing::kCantidad)},
+            {6, RecipeValue(row, ing::kUnidad)},    {7, RecipeValue(row, ing::kEspecial)},
+            {13, RecipeValue(row, ing::kUnidadB)},  {14, RecipeValue(row, ing::kPesoUnit)},
+            {15, RecipeValue(row, ing::kPorComes)}, {16, RecipeValue(row, ing::kPesoNeto)}};
+}
+
+bool IsStoredLine(const RecipeRow& row) {
+    return RecipeNumber(row, ing::kCveIng) != 0 && RecipeNumber(row, ing::kCantidad) != 0;
+}
+
+// ---- Lines and steps ----
+
+// The record a row stands for, when it still belongs to recipe `number`.
+bool StandOnLine(DbServer& lines, const RecipeRow& row, qint64 number) {
+    const double rec = RecipeNumber(row, ing::kRegLinea);
+    return rec > 0 && lines.GoTo(int64_t(rec)) && !lines.Eof() && !lines.Deleted() &&
+           lines.FieldGet(1).number() == double(number);
+}
+
+core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
+    for (RecipeRow& row : rows) {
+        auto set = [&row](int pos, const Value& v) { row[size_t(pos - 1)] = v; };
+        if (RecipeNumber(row, ing::kCveIng) == 0) continue;
+        const bool there = StandOnLine(lines, row, number);
+        if (!IsStoredLine(row)) {
+            if (there) {
+                xbase::RecordLock lock(lines);
+                if (!lock.ok()) return lock.status();
+                core::Status st = lines.Delete();
+                if (st.ok()) st = lines.Commit();
+                if (st = lock.Release(st); !st.ok()) return st;
+            }
+            set(ing::kRegLinea, 0.0);
+            set(ing::kProceso2, 0.0);
+            set(ing::kOrden2, 0.0);
+            continue;
+        }
+        Writes w = LineWrites(row);
+        core::Status st;
+        if (there) {
+            xbase::RecordLock lock(lines);
+            if (!lock.ok()) return lock.status();
+            st = lock.Release(Put(lines, w));
+        } else {
+            st = lines.Append();
+            w.insert(w.begin(), {1, double(number)});
+            if (st.ok()) st = Put(lines, w);
+            const core::Status unlocked = lines.Unlock();
+            if (st.ok()) st = unlocked;
+        }
+        if (!st.ok()) return st;
+        set(ing::kRegLinea, double(lines.RecNo()));
+        set(ing::kReceta, double(number));
+        set(ing::kProceso2, RecipeValue(row, ing::kProceso));
+        set(ing::kOrden2, RecipeValue(row, ing::kOrden));
+    }
+    return core::Status::Ok();
+}
+
+core::Status WriteSteps(DbServer& steps, qint64 number, const RecipeRows& rows) {
+    for (const RecipeRow& row : rows) {
+        const double step = RecipeNumber(row, paso::kProceso);
+        const QString text = RecipeText(row, paso::kDescrip);
+        const bool found =
+            steps.Seek(Value(KeyText(double(number), 7) + KeyText(step, 2)), false);
+        core::Status st;
+        if (found) {
+            xbase::RecordLock lock(steps);
+            if (!lock.ok()) return lock.status();
+            // An emptied text removes its step, so a step can be taken out of a recipe.
+            st = text.isEmpty() ? steps.Delete() : steps.FieldPut(3, text);
+            if (st.ok()) st = steps.Commit();
+            st = lock.Release(st);
+        } else if (!text.isEmpty()) {
+            st = steps.Append();
+            if (st.ok()) st = Put(steps, {{1, double(number)}, {2, step}, {3, text}});
+            const core::Status unlocked = steps.Unlock();
+            if (st.ok()) st = unlocked;
+        }
+        if (!st.ok()) return st;
+    }
+    return core::Status::Ok();
+}
+
+// Computes the totals; empty with the refusal in `message` when they cannot be.
+Totals CheckedTotals(RecipeStore& s, const RecipeDraft& d, QString* message) {
+    xbase::OrderGuard keepCatalogue(s.catalogue);
+    xbase::OrderGuard keepPersonal(s.personal);
+    Totals t = CALCULADATOS(s.catalogue, s.personal, d.ingredients,
+                            int64_t(VALOR(Value(d.portions))), 1);
+    if (t.empty()) {
+        *message = QStringLiteral(u"Corrija la unidad");
+    } else if (!(t[kNetWeightPosition - 1] > 0)) {
+        *message = QStringLiteral(u"Debe de anotar al menos un ingrediente");
+        t.clear();
+    } else if (!d.category.isValid() || d.category.isNull()) {
+        *message = QStringLiteral(u"Debe indicar la categoría");
+        t.clear();
+    }
+    return t;
+}
+
+}  // namespace
+
+double CookingLoss(int position) {
+    switch (position) {
+        case 13: return 60;
+        case 15: return 80;
+        case 16: return 75;
+        case 17: return 40;
+        case 18: return 10;
+        case 19: case 20: return 75;
+        case 21: return 50;
+        case 22: return 75;
+        case 24: case 26: case 27: case 28: case 30: case 31: case 32: case 33: return 3;
+        default: return 0;
+    }
+}
+
+void ApplyCookingLosses(Totals& totals) {
+    for (int p = 1; p <= int(totals.size()) && p <= kBlockSize; ++p) {
+        const double loss = CookingLoss(p);
+        if (loss > 0) totals[size_t(p - 1)] = (100 - loss) * totals[size_t(p - 1)] / 100;
+    }
+}
+
+SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
+    SaveOutcome out;
+    auto refuse = [&out](const QString& message) {
+        out.message = message;
+        return out;
+    };
+    if (d.portions <= 0 || VALOR(Value(d.portions)) < 1) {
+        out.message = QStringLiteral(u"El número de Porciones debe ser mayor a 0");
+        return out;
+    }
+    if (d.portions >= 10000) {
+        out.message = QStringLiteral(u"El número de Porciones debe ser menor a 10000");
+        return out;
+    }
+    if (out.message = CheckRows(d.ingredients); !out.message.isEmpty()) return out;
+    for (RecipeRow& row : d.ingredients) {
+        if (RecipeNumber(row, ing::kCantidad) > 0) row[ing::kPesoNeto - 1] = RowNetGrams(row);
+    }
+    Totals t = CheckedTotals(s, d, &out.message);
+    if (t.empty()) return out;
+    if (d.cooked.trimmed() == u"Cocinado") ApplyCookingLosses(t);
+
+    const Writes master = MasterWrites(d, t);
+    const Writes personal = PersonalWrites(d, t);
+    out.message = Misfit(s.master, master);
+    if (out.message.isEmpty()) out.message = Misfit(s.personal, personal);
+    for (const RecipeRow& row : d.ingredients) {
+        if (out.message.isEmpty() && IsStoredLine(row)) out.message = Misfit(s.lines, LineWrites(row));
+    }
+    if (!out.message.isEmpty()) return out;
+
+    xbase::OrderGuard keepPersonal(s.personal, QStringLiteral("CLAVE"));
+    std::unique_ptr<xbase::RecordLock> masterLock, personalLock;
+    bool personalFound = false;
+    if (d.number != 0) {
+        if (!s.master.GoTo(d.record) || s.master.Eof()) {
+            return refuse(s.master.LastError().ok() ? QStringLiteral(u"La receta ya no existe.")
+                                                    : Fault(s.master.LastError()));
+        }
+        masterLock = std::make_unique<xbase::RecordLock>(s.master);
+        if (!masterLock->ok()) return refuse(Fault(masterLock->status()));
+        personalFound = s.personal.Seek(Value(double(d.number)), false);
+        if (personalFound) {
+            personalLock = std::make_unique<xbase::RecordLock>(s.personal);
+            if (!personalLock->ok()) return refuse(Fault(personalLock->status()));
+        }
+    } else {
+        d.number = GETNUMRECETA();
+        out.created = true;
+        core::Status st = s.master.Append();
+        if (st.ok()) st = s.master.FieldPut(1, double(d.number));
+        if (!st.ok()) return refuse(Fault(st));
+        d.record = s.master.RecNo();
+    }
+    if (!personalFound) {
+        // A new recipe, or one whose personal record went missing, gets one with its key.
+        core::Status st = s.personal.Append();
+        if (st.ok()) st = s.personal.FieldPut(2, double(d.number));
+        if (!st.ok()) return refuse(Fault(st));
+    }
+    core::Status st = Put(s.master, master);
+    if (st.ok()) st = Put(s.personal, personal);
+    st = masterLock ? masterLock->Release(st) : (st.ok() ? s.master.Unlock() : st);
+    st = personalLock ? personalLock->Release(st) : (st.ok() ? s.personal.Unlock() : st);
+    if (st.ok()) st = WriteSteps(s.steps, d.number, d.steps);
+    if (st.ok()) st = WriteLines(s.lines, d.number, d.ingredients);
+    if (!st.ok()) return refuse(Fault(st));
+    if (out.created) FILLINGREDS();
+    out.saved = true;
+    out.number = d.number;
+    out.record = d.record;
+    out.ingredients = std::move(d.ingredients);
+    return out;
+}
+
+QString DeleteRecipe(RecipeStore& s, int64_t record) {
+    if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
+    const double number = s.master.FieldGet(1).number();
+    {
+        xbase::RecordLock lock(s.master);
+        if (!lock.ok()) return Fault(lock.status());
+        core::Status st = s.master.Delete();
+        if (st.ok()) st = s.master.Commit();
+        if (st = lock.Release(st); !st.ok()) return Fault(st);
+    }
+    // The records of the lines and steps are gathered first: each deletion hides its record.
+    auto deleteGroup = [number](DbServer& t, int keyField) -> core::Status {
+        std::vector<int64_t> recs;
+        t.Seek(Value(KeyText(number, 7)), true);
+        while (!t.Eof() && t.FieldGet(keyField).number() == number) {
+            recs.push_back(t.RecNo());
+            if (!t.Skip(1)) return t.LastError();
+        }
+        for (int64_t rec : recs) {
+            if (!t.GoTo(rec)) return t.LastError();
+            xbase::RecordLock lock(t);
+            if (!lock.ok()) return lock.status();
+            core::Status st = t.Delete();
+            if (st.ok()) st = t.Commit();
+            if (st = lock.Release(st); !st.ok()) return st;
+        }
+        return core::Status::Ok();
+    };
+    if (core::Status st = deleteGroup(s.lines, 1); !st.ok()) return Fault(st);
+    if (core::Status st = deleteGroup(s.steps, 1); !st.ok()) return Fault(st);
+    xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
+    if (number != 0 && s.personal.Seek(Value(number), false)) {
+        xbase::RecordLock lock(s.personal);
+        if (!lock.ok()) return Fault(lock.status());
+        core::Status st = s.personal.Delete();
+        if (st.ok()) st = s.personal.Commit();
+        if (st = lock.Release(st); !st.ok()) return Fault(st);
+        FILLINGREDS();
+    }
+    return QString();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "data/totals.h"
+#include "recipes/recipe_rows.h"
+
+namespace xbase {
+class DbServer;
+}
+
+// Saving and deleting a recipe, widget-free: the checks, the totals per portion with the
+// cooking losses, the master record, the recipe's own record in "Personal.DBF" (so menus and
+// other recipes use it as an ingredient), its lines and its steps.
+
+// The servers a save and a deletion work on: the window's three recipe tables (master in
+// any order, lines in order "Receta", steps in order "PROCESO") and the shared catalogue
+// and personal-ingredient servers.
+struct RecipeStore {
+    xbase::DbServer& master;
+    xbase::DbServer& lines;
+    xbase::DbServer& steps;
+    xbase::DbServer& catalogue;
+    xbase::DbServer& personal;
+};
+
+// What the form holds when it is saved.
+struct RecipeDraft {
+    qint64 number = 0;    // 0: a new recipe
+    int64_t record = 0;   // its master record (0 for a new one)
+    QString name;
+    QVariant category;    // the category number; invalid when none is chosen
+    double portions = 0;
+    double prepMinutes = 0;
+    double cookMinutes = 0;
+    QString cooked;       // "Cocinado" or "Crudo"
+    RecipeRows ingredients;
+    RecipeRows steps;
+};
+
+struct SaveOutcome {
+    bool saved = false;
+    // Why the save was refused, for the window's box (a unit without weight has shown its
+    // own box before "Corrija la unidad").
+    QString message;
+    qint64 number = 0;
+    int64_t record = 0;
+    bool created = false;
+    // The rows as stored: net grams computed again, stored records and keys remembered.
+    RecipeRows ingredients;
+};
+
+// Losses of cooking in per cent, by totals position (vitamins 60 to 10, minerals 3).
+double CookingLoss(int position);
+// Lowers the vitamins and minerals of `totals` by their cooking losses.
+void ApplyCookingLosses(Totals& totals);
+
+// Checks `draft` in this order, each refusal with its message and nothing written:
+// portions 1 to 9999, quantities 0 to below 10000, a process and an order for every line
+// with an ingredient and a quantity, no two such lines with the same process and order, the
+// totals (a unit without weight: "Corrija la unidad"), some net weight, a category, and every
+// value within its field. Then locks the master and personal records of an existing recipe
+// (in use: the window layer's wording, nothing written) or takes a new number
+// (GETNUMRECETA) and appends them, writes both, then the lines (each row's stored record
+// updated, appended or, with quantity 0, deleted) and the steps (an emptied text deletes
+// its step). A new recipe refills the pick lists (FILLINGREDS). The shared servers keep
+// their order and position. A counter that cannot be taken throws ProgramError (its
+// message shown).
+SaveOutcome SaveRecipe(RecipeStore& store, RecipeDraft draft);
+
+// Deletes the recipe of master record `record`: the master, its lines, its steps and its
+// personal record, refilling the pick lists when that one went. The counter is not touched.
+// An error (a record in use) is the message to show; the records deleted before it stay
+// deleted.
+QString DeleteRecipe(RecipeStore& store, int64_t record);
