@@ -12,11 +12,20 @@ void Put(grid::Row& row, int position, const xbase::Value& value) {
     row[size_t(position - 1)] = value;
 }
 
+// Names as the table stores them carry the blanks of their field; a name typed or picked
+// matches with or without them.
+QString WithoutPadding(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
+
 }  // namespace
 
 bool PickDish(grid::Row& row, const QString& name) {
+    const QString wanted = WithoutPadding(name);
     for (const IngredientRow& e : GINGREDIENTES) {
-        if (e.name != name) continue;
+        if (WithoutPadding(e.name) != wanted) continue;
         Put(row, meal_row::kCveIng, xbase::Value(e.key));
         Put(row, meal_row::kUnidad, xbase::Value(e.baseUnit));
         Put(row, meal_row::kUnidadb, xbase::Value(e.baseUnit));

@@ -9,7 +9,7 @@
 // What a finished cell edit of a meal page does to its row, widget-free.
 
 // A dish or ingredient picked by name: the first entry of GINGREDIENTES whose name equals
-// `name` exactly gives the row its key, its base unit as unit and base unit, its unit weight,
+// `name` exactly (the blanks that pad a stored name aside) gives the row its key, its base unit as unit and base unit, its unit weight,
 // its edible fraction and the net grams of one base unit. The quantity and the name are left
 // to the grid. False, and the row untouched, when no entry has that name.
 bool PickDish(grid::Row& row, const QString& name);

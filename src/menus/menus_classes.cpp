@@ -1,16 +1,59 @@
 #include "menus/menus_classes.h"
 
+#include "controls/calcsle.h"
+#include "menus/bbrowserpme.h"
+#include "menus/comidadet.h"
+#include "menus/menureps.h"
 #include "menus/pagina2.h"
+#include "menus/pantmenu.h"
 #include "menus/pcomidas.h"
+#include "menus/resumen.h"
 #include "platform/gui/class_registry.h"
+#include "platform/gui/control_kinds.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/grid/grid_registration.h"
 
-void RegisterMenusClasses() {
+namespace {
+
+void RegisterKinds() {
     grid::RegisterControlKinds();
+    gui::RegisterControlKind(QStringLiteral("BBROWSERPME"),
+                             [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
+                                 return new BBROWSERPME(canvas);
+                             });
+    if (!gui::HasControlKind(QStringLiteral("CALCSLE"))) {
+        gui::RegisterControlKind(QStringLiteral("CALCSLE"),
+                                 [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
+                                     return new CALCSLE(canvas);
+                                 });
+    }
+}
+
+}  // namespace
+
+void RegisterMenusClasses() {
+    RegisterKinds();
     gui::DeclareClass<PAGINA2>(QStringLiteral("PAGINA2"), QStringLiteral("DATAWINDOW"))
         .Method(QStringLiteral("FORMA"), &PAGINA2::FORMA)
         .Method(QStringLiteral("TABLA"), &PAGINA2::TABLA)
         .Method(QStringLiteral("NUEVO"), &PAGINA2::NUEVO);
+    gui::DeclareClass<PANTMENU>(QStringLiteral("PANTMENU"), QStringLiteral("PAGINA2"))
+        .Factory(&PANTMENU::Create)
+        .Method(QStringLiteral("NUEVO"), &PANTMENU::NUEVO)
+        .Method(QStringLiteral("SELECCIONA"), &PANTMENU::SELECCIONA)
+        .Method(QStringLiteral("PBSIGUIENTE"), &PANTMENU::PBSIGUIENTE)
+        .Method(QStringLiteral("PBANTERIOR"), &PANTMENU::PBANTERIOR)
+        .Method(QStringLiteral("PBGUARDAR"),
+                [](PANTMENU& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
+        .Method(QStringLiteral("PBCANCELAR"), &PANTMENU::PBCANCELAR)
+        .Method(QStringLiteral("REPASA"), &PANTMENU::REPASA)
+        .Method(QStringLiteral("MUESTRABOTONES"), &PANTMENU::MUESTRABOTONES)
+        .Method(QStringLiteral("ESCONDEBOTONES"), &PANTMENU::ESCONDEBOTONES)
+        .Method(QStringLiteral("TABLAMENU"), &PANTMENU::TABLAMENU);
+    gui::DeclareClass<COMIDADET>(QStringLiteral("COMIDADET"), QStringLiteral("DATAWINDOW"))
+        .Method(QStringLiteral("CELLEDIT"), &COMIDADET::CELLEDIT);
+    gui::DeclareClass<RESUMEN>(QStringLiteral("RESUMEN"), QStringLiteral("COMIDADET"));
+    gui::DeclareClass<MENUREPS>(QStringLiteral("MENUREPS"), QStringLiteral("DATAWINDOW"));
     gui::DeclareClass<PCOMIDAS>(QStringLiteral("PCOMIDAS"), QStringLiteral("DATAWINDOW"))
         .Factory(&PCOMIDAS::Create)
         .Method(QStringLiteral("NUEVO"), &PCOMIDAS::NUEVO)

@@ -35,9 +35,9 @@ struct Food {
 };
 
 inline const Food kFoods[] = {
-    {20001, u"Avena en hojuelas", u"g", 1, false, 360, 10, 7, 2.5},
-    {20002, u"Leche descremada", u"ml", 1, true, 62, 88, 3.2, 1.2},
-    {20003, u"Arroz con leche", u"taza", 240, false, 150, 70, 4, 0.8},
+    {20001, u"Prueba solido", u"g", 1, false, 360, 10, 7, 2.5},
+    {20002, u"Prueba liquido", u"ml", 1, true, 62, 88, 3.2, 1.2},
+    {20003, u"Prueba platillo", u"taza", 240, false, 150, 70, 4, 0.8},
 };
 
 // Appends the foods to the personal table `file`, opened shared (the program may hold it).

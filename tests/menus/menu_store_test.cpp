@@ -248,7 +248,7 @@ TEST_F(MenuStoreTest, ListsTotalsAndLoadsTheLinesBack) {
     ASSERT_EQ(m.meals.size(), 4u);
     for (const grid::Rows& rows : m.meals) EXPECT_EQ(rows.size(), 20u);
     EXPECT_EQ(m.meals[0][0][meal_row::kPlatillo - 1].string().trimmed(),
-              QStringLiteral("Avena en hojuelas"));
+              QStringLiteral("Prueba solido"));
     EXPECT_EQ(m.meals[0][0][meal_row::kFecha - 1].number(), 1);
     EXPECT_EQ(m.meals[0][0][meal_row::kTiempo - 1].number(), 1);
     EXPECT_EQ(m.meals[0][1][meal_row::kPlatillo - 1].string(), QStringLiteral("No Encontrado"));

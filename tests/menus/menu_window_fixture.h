@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "data/lookup_lists.h"
+#include "menu_fixture.h"
+#include "menus/bbrowserpme.h"
+#include "menus/comidadet.h"
+#include "menus/pantmenu.h"
+#include "platform/gui/menu.h"
+#include "platform/grid/b_array_server.h"
+#include "shell/standard_shell_window.h"
+#include "started_program.h"
+
+// A started program whose meal types are Desayuno, Comida and Cena and whose personal
+// catalogue holds the menu fixture's foods, with helpers to drive the menu window.
+class MenuWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.Start();
+        menu_fixture::WriteMeals({QStringLiteral("Desayuno"), QStringLiteral("Comida"),
+                                  QStringLiteral("Cena")});
+        menu_fixture::AppendFoods(program.File(QStringLiteral("Personal.DBF")));
+        FILLINGREDS();
+    }
+
+    // The menu window as "&Menús" of the main menu opens it.
+    PANTMENU* Open() {
+        program.shell()->menu()->Choose(26686);
+        DrainEvents();
+        return dynamic_cast<PANTMENU*>(gui::Window::Of(program.shell()->OMENUS.data()));
+    }
+
+    static void Press(PANTMENU* w, const char* button) {
+        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        DrainEvents();
+    }
+
+    // The given names of the window's switched controls that are shown.
+    static QStringList Shown(PANTMENU* w) {
+        QStringList names;
+        for (const QPointer<QWidget>& c : w->ACONTROLES()) {
+            if (c && c->isVisibleTo(w)) names << c->objectName();
+        }
+        return names;
+    }
+
+    // Opens the editor of cell (row, column) of `grid` (0-based) with F2, replaces its text
+    // by `text` (typed into a plain editor, entered into a pick list) and ends the edit with
+    // Enter.
+    static void EditCell(grid::bBrowser* grid, int row, int column, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = grid->EditControl();
+        ASSERT_NE(editor, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            combo->setEditText(text);
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->selectAll();
+            QTest::keyClicks(line, text);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // Row `row` (0-based) of meal page `meal` as its row table holds it.
+    static grid::Row MealRow(PANTMENU* w, int meal, int row) {
+        return w->ASERVIDORES[size_t(meal - 1)]->rows()[size_t(row)];
+    }
+
+    StartedProgram program;
+};
