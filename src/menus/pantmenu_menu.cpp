@@ -139,6 +139,8 @@ bool PANTMENU::PBGUARDAR() {
     if (!saved) return false;
     DFECHA = draft.date;
     CHORA = draft.time;
+    // The name as saved is the one a later rename is asked against.
+    CMENUANT = draft.name;
     TABLAMENU();
     LMODIFICADO = false;
     return true;

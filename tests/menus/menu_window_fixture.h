@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "data/lookup_lists.h"
+#include "data/quantities.h"
 #include "menu_fixture.h"
 #include "menus/bbrowserpme.h"
 #include "menus/comidadet.h"
@@ -18,6 +19,25 @@
 #include "platform/grid/b_array_server.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
+
+// Opens the editor of cell (row, column) of `grid` (0-based) with F2, replaces its text by
+// `text` (typed into a plain editor, entered into a pick list) and ends the edit with Enter.
+inline void MenuWindowTest_EditCell(grid::bBrowser* grid, int row, int column,
+                                    const QString& text) {
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = grid->EditControl();
+    ASSERT_NE(editor, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setEditText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
 
 // A started program whose meal types are Desayuno, Comida and Cena and whose personal
 // catalogue holds the menu fixture's foods, with helpers to drive the menu window.
@@ -54,23 +74,8 @@ protected:
         return names;
     }
 
-    // Opens the editor of cell (row, column) of `grid` (0-based) with F2, replaces its text
-    // by `text` (typed into a plain editor, entered into a pick list) and ends the edit with
-    // Enter.
     static void EditCell(grid::bBrowser* grid, int row, int column, const QString& text) {
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(row, column));
-        QTest::keyClick(grid, Qt::Key_F2);
-        QWidget* editor = grid->EditControl();
-        ASSERT_NE(editor, nullptr);
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setEditText(text);
-        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->selectAll();
-            QTest::keyClicks(line, text);
-        }
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        MenuWindowTest_EditCell(grid, row, column, text);
     }
 
     // Row `row` (0-based) of meal page `meal` as its row table holds it.
