@@ -98,8 +98,8 @@ void PANTMENU::POSTINIT() {
 void PANTMENU::ReadMealTypes() {
     xbase::DbServer& t = *m_t.comidas;
     for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
-        ACOMENSALES.push_back({t.FieldGet(1).string().trimmed(), t.FieldGet(2).number(),
-                               t.FieldGet(3).number()});
+        ACOMENSALES.push_back({t.FieldGet(1).string().trimmed(), int(t.FieldGet(2).number()),
+                               int(t.FieldGet(3).number())});
     }
     // An empty table still gives one meal page, as the end of the table reads.
     if (ACOMENSALES.empty()) ACOMENSALES.push_back({QString(), 0, 0});

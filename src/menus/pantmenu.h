@@ -10,6 +10,7 @@
 #include "data/totals.h"
 #include "menus/menu_store.h"
 #include "menus/pagina2.h"
+#include "menus/purchase_list.h"
 
 class COMIDADET;
 class MENUREPS;
@@ -28,13 +29,6 @@ struct MenuReport {
     int number;
     QString title;
     QString file;
-};
-
-// One meal type as the menu window read it: name, diners, number.
-struct MealDiners {
-    QString name;
-    double diners = 0;
-    double number = 0;
 };
 
 // The tables the menu window works on, opened before the window is made.
