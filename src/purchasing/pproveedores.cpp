@@ -71,7 +71,8 @@ PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPPro
             w->setPalette(p);
         }
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            connect(e, &QLineEdit::textChanged, this, [this, e] { EDITCHANGE(e); });
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, e] { EDITCHANGE({QVariant::fromValue<QObject*>(e)}); });
         }
     }
     POSTINIT();
@@ -229,11 +230,14 @@ void PPROVEEDORES::PTERMINAR() {
     Destroy();
 }
 
-void PPROVEEDORES::EDITCHANGE(QWidget* control) {
-    if (control && control->objectName() == QLatin1String("CBUSCAR") && GDBPROVEEDORES) {
+QVariant PPROVEEDORES::EDITCHANGE(const QVariantList& args) {
+    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
+    if (control && GDBPROVEEDORES &&
+        control->objectName().compare(QLatin1String("CBUSCAR"), Qt::CaseInsensitive) == 0) {
         (void)GDBPROVEEDORES->Seek(xbase::Value(CBUSCAR().trimmed()), true);
     }
     if (m_browser) m_browser->Redraw();
+    return {};
 }
 
 QString PPROVEEDORES::CBUSCAR() const { return ControlValue(QStringLiteral("CBUSCAR")).toString(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/gui/data_window.h"
 #include "purchasing/supplier_form.h"
@@ -48,7 +49,8 @@ public:
     void PTERMINAR();
     // A change of an edit's text: the search edit moves the list to the first short name
     // equal to or after its trimmed text.
-    void EDITCHANGE(QWidget* control);
+    // Argument 0: the edit (a QObject*).
+    QVariant EDITCHANGE(const QVariantList& args);
 
     bool InFormView() const { return m_formView; }
     int64_t FormRecNo() const { return m_recNo; }

@@ -4,6 +4,7 @@
 #include "platform/gui/control_kinds.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/pproveedores.h"
+#include "purchasing/precios.h"
 
 void RegisterPurchasingClasses() {
     gui::RegisterControlKind(QStringLiteral("BPRVBROWSER"),
@@ -18,5 +19,12 @@ void RegisterPurchasingClasses() {
         .Method("PACEPTAR", &PPROVEEDORES::PACEPTAR)
         .Method("PCANCELAR", &PPROVEEDORES::PCANCELAR)
         .Method("PBCANCEL", &PPROVEEDORES::PBCANCEL)
-        .Method("PTERMINAR", &PPROVEEDORES::PTERMINAR);
+        .Method("PTERMINAR", &PPROVEEDORES::PTERMINAR)
+        .Method("EDITCHANGE", &PPROVEEDORES::EDITCHANGE);
+    gui::DeclareClass<PRECIOS>("PRECIOS", "DATAWINDOW")
+        .Creatable()
+        .Method("GUARDAR", &PRECIOS::GUARDAR)
+        .Method("CERRAR", &PRECIOS::CERRAR)
+        .Method("EDITCHANGE", &PRECIOS::EDITCHANGE)
+        .Method("CELLEDIT", &PRECIOS::CELLEDIT);
 }

@@ -46,7 +46,7 @@ protected:
                               double per100 = 0, const QString& unit = QStringLiteral("g"),
                               double unitWeight = 1, double edible = 1, double cost = 0) {
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(file, xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(t.Open(file).ok());
         ASSERT_TRUE(t.Append().ok());
         const std::pair<int, xbase::Value> fields[] = {
             {2, key}, {3, name}, {6, unit}, {7, unitWeight}, {8, edible}, {76, cost}, {79, per100},
@@ -59,7 +59,7 @@ protected:
     static void AddRecipe(double number, const QString& name, double portions,
                           double gramsPerPortion, double cost) {
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(Masters(), xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(t.Open(Masters()).ok());
         ASSERT_TRUE(t.Append().ok());
         const std::pair<const char16_t*, xbase::Value> fields[] = {
             {u"Campo01", number},          {u"Campo03", name}, {u"Campo07", portions},
@@ -75,7 +75,7 @@ protected:
     // A line of `recipe` that uses `component` with `net` grams in the whole recipe.
     static void AddLine(double recipe, double component, double net) {
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(Lines(), xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(t.Open(Lines()).ok());
         ASSERT_TRUE(t.Append().ok());
         ASSERT_TRUE(t.FieldPut(u"RIRECETA", recipe).ok());
         ASSERT_TRUE(t.FieldPut(u"RICVEING", component).ok());

@@ -5,6 +5,7 @@
 
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/user_locale.h"
 
 namespace grid {
 
@@ -44,13 +45,19 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
     switch (field.type) {
         case 'N': {
             if (t.isEmpty()) return xbase::Value(0.0);
-            static const QRegularExpression kNumber(QStringLiteral("^[+-]?(\\d+[.,]?\\d*|[.,]\\d+)$"));
-            if (!kNumber.match(t).hasMatch()) {
+            // The program's own separators, those the edits use: grouping typed by the user
+            // is dropped, one decimal point is read.
+            const xbase::UserLocale& locale = xbase::CurrentLocale();
+            QString c = t;
+            if (locale.thousandsSeparator != locale.decimalPoint)
+                c.remove(locale.thousandsSeparator);
+            c.replace(locale.decimalPoint, QLatin1Char('.'));
+            static const QRegularExpression kNumber(
+                QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+            if (!kNumber.match(c).hasMatch()) {
                 return core::Status::InvalidArgument(
                     QStringLiteral("\"%1\" is not a number").arg(t));
             }
-            QString c = t;
-            c.replace(QLatin1Char(','), QLatin1Char('.'));
             return xbase::Value(QLocale::c().toDouble(c));
         }
         case 'L': {

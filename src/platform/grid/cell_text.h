@@ -20,7 +20,8 @@ QString CellText(const xbase::FieldSpec& field, const QString& picture, const xb
 Qt::Alignment CellAlignment(int code, char fieldType);
 
 // The value for `field` that an editor's text gives. A number accepts blanks around it, a
-// sign and "." or "," as the decimal point; an empty text is 0. Text that is no number (or
+// sign, and the separators of the program's locale (xbase::CurrentLocale()): its thousands
+// separator is dropped wherever it stands, its decimal point read once; an empty text is 0. Text that is no number (or
 // no date, for a date field) is InvalidArgument naming the text.
 core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QString& text);
 

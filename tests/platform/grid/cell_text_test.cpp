@@ -17,9 +17,15 @@ TEST(CellText, ShowsValuesByFieldAndPicture) {
     const Case cases[] = {
         {{QStringLiteral("N"), 'N', 8, 3}, {}, Value(1.5), QStringLiteral("1.500")},
         {{QStringLiteral("N"), 'N', 7, 0}, {}, Value(20001.0), QStringLiteral("20001")},
-        {{QStringLiteral("C"), 'C', 10, 0}, {}, Value(QStringLiteral("Sal   ")), QStringLiteral("Sal")},
+        {{QStringLiteral("C"), 'C', 10, 0},
+         {},
+         Value(QStringLiteral("Sal   ")),
+         QStringLiteral("Sal")},
         {{QStringLiteral("L"), 'L', 1, 0}, {}, Value(true), QStringLiteral("T")},
-        {{QStringLiteral("N"), 'N', 5, 1}, QStringLiteral("999%"), Value(12.4), QStringLiteral(" 12%")},
+        {{QStringLiteral("N"), 'N', 5, 1},
+         QStringLiteral("999%"),
+         Value(12.4),
+         QStringLiteral(" 12%")},
         {{QStringLiteral("C"), 'C', 10, 0}, {}, Value(), QString()},
     };
     for (const Case& c : cases) {
@@ -35,10 +41,16 @@ TEST(CellText, ReadsEditorTextAsTheFieldsValue) {
         double number;
     };
     const Case cases[] = {
-        {QStringLiteral(" 12.5 "), true, 12.5}, {QStringLiteral("0,75"), true, 0.75},
-        {QString(), true, 0.0},                 {QStringLiteral("-3"), true, -3.0},
-        {QStringLiteral(".5"), true, 0.5},      {QStringLiteral("abc"), false, 0},
-        {QStringLiteral("1 1/2"), false, 0},    {QStringLiteral("1.2.3"), false, 0},
+        {QStringLiteral(" 12.5 "), true, 12.5},
+        {QStringLiteral("0,75"), true, 75.0},
+        {QStringLiteral("1,234.50"), true, 1234.5},
+        {QStringLiteral("1,2,3"), true, 123.0},
+        {QString(), true, 0.0},
+        {QStringLiteral("-3"), true, -3.0},
+        {QStringLiteral(".5"), true, 0.5},
+        {QStringLiteral("abc"), false, 0},
+        {QStringLiteral("1 1/2"), false, 0},
+        {QStringLiteral("1.2.3"), false, 0},
     };
     for (const Case& c : cases) {
         auto v = grid::ValueFromText(num, c.text);

@@ -1,0 +1,277 @@
+#include "purchasing/precios.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
+#include "platform/grid/cell_edit_event.h"
+#include "platform/grid/cell_text.h"
+#include "platform/grid/combo_editor.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "purchasing/price_edit.h"
+#include "purchasing/price_save.h"
+#include "purchasing/purchasing_templates.h"
+#include "shell/change_my_dialog.h"
+#include "shell/standard_shell_menu.h"
+#include "shell/standard_shell_window.h"
+
+namespace pf = price_field;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Precios");
+
+std::unique_ptr<xbase::DbServer> OpenTable(ProgramTable table, const QString& tag) {
+    return OpenSharedTable(TableFileOf(TableLayoutOf(table)), tag);
+}
+
+bool IsSupplierField(int pos) { return pos >= pf::kCProv0000 && pos <= pf::CProv(kPriceSlots); }
+
+bool IsUnitField(int pos) {
+    if (pos == pf::kUnidadB || pos == pf::kUnidadCmp) return true;
+    for (int k = 1; k <= kPriceSlots; ++k) {
+        if (pos == pf::UnidadC(k)) return true;
+    }
+    return false;
+}
+
+// The grid's 27 columns: field, caption, width, editable.
+struct Column {
+    int field;
+    QString caption;
+    int width;
+    bool editable;
+};
+
+std::vector<Column> Columns() {
+    std::vector<Column> c{
+        {pf::kAlimento, QStringLiteral("Producto"), 270, false},
+        {pf::kUnidadB, QStringLiteral("Unidad\r\nBase"), 70, false},
+        {pf::kContenido, QStringLiteral("Contenido"), 60, true},
+        {pf::kCProv0000, QStringLiteral("Proveedor\r\nElegido"), 70, true},
+        {pf::kCantidadC, QStringLiteral("Cantidad"), 60, false},
+        {pf::kUnidadCmp, QStringLiteral("Unidad"), 70, false},
+        {pf::kPrecio, QStringLiteral("Precio"), 65, false},
+    };
+    for (int k = 1; k <= kPriceSlots; ++k) {
+        c.push_back({pf::CProv(k), QStringLiteral("Proveedor\r\n%1").arg(k), 70, true});
+        c.push_back({pf::Cantida(k), QStringLiteral("Cantidad"), 60, true});
+        c.push_back({pf::UnidadC(k), QStringLiteral("Unidad"), 85, true});
+        c.push_back({pf::PrecioSlot(k), QStringLiteral("Precio"), 65, true});
+    }
+    return c;
+}
+
+}  // namespace
+
+PRECIOS::PRECIOS(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPrecios) {
+    PREINIT();
+    SetCaption(kCaption);
+    SetMenu(std::make_unique<STANDARDSHELLMENU>());
+    m_grid = qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BRINGREDIENTES")));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("BUSCAR")))) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
+    }
+    POSTINIT();
+}
+
+PRECIOS::~PRECIOS() {
+    delete m_grid;  // it reads the rows until it goes
+    m_grid = nullptr;
+}
+
+void PRECIOS::PREINIT() {
+    APRECIOS.clear();
+    DBPRECIOS = OpenTable(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
+    DBRECDETAIL = OpenTable(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
+    DBRECETAS = OpenTable(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
+    if (DBPRECIOS) {
+        const core::Status st = BuildPriceRows(GINGREDIENTES, GPROVEEDORES, *DBPRECIOS, APRECIOS);
+        if (!st.ok()) {
+            notify::CurrentNotifier().Error(
+                QStringLiteral(u"No se pudieron leer los precios.\n%1").arg(st.message()),
+                kCaption);
+        }
+    } else {
+        xbase::DbServer closed;  // the rows without their slots
+        (void)BuildPriceRows(GINGREDIENTES, GPROVEEDORES, closed, APRECIOS);
+    }
+    for (size_t i = 0; i < APRECIOS.size(); ++i) {
+        m_rowOfKey.insert(qint64(APRECIOS[i][pf::kClave - 1].number()), int64_t(i + 1));
+    }
+}
+
+void PRECIOS::POSTINIT() {
+    CHANGEMYDIALOG(this, true, false, false);
+    m_rows = std::make_unique<grid::bArrayServer>(std::move(APRECIOS), PriceFields());
+    APRECIOS.clear();
+    m_rows->SetOrder(QStringLiteral("Alimento"));
+    m_rows->GoTop();
+    if (!m_grid) return;
+    const std::vector<Column> columns = Columns();
+    std::vector<int> fields;
+    for (const Column& c : columns) fields.push_back(c.field);
+    m_grid->Use(m_rows.get(), fields);
+    m_grid->SetEditable(true);
+    grid::bViewStyle caption = m_grid->CaptionView();
+    caption.alignment = 3;
+    m_grid->SetCaptionView(caption);
+    m_grid->SetCaptionHeight(37);
+    m_grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (grid::bDataColumn* col = m_grid->GetOpenColumn(int(i) + 1)) {
+            col->SetCaption(columns[i].caption);
+            col->SetWidth(columns[i].width);
+            col->SetEditable(columns[i].editable);
+        }
+    }
+    m_grid->SetFreeze(7);
+    m_grid->Recalculate();
+}
+
+QString PRECIOS::BUSCAR() const { return ControlValue(QStringLiteral("BUSCAR")).toString(); }
+void PRECIOS::SetBUSCAR(const QString& text) { SetControlValue(QStringLiteral("BUSCAR"), text); }
+
+QVariant PRECIOS::EDITCHANGE(const QVariantList& args) {
+    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
+    if (control && m_rows &&
+        control->objectName().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
+        (void)m_rows->Seek(xbase::Value(BUSCAR().trimmed()), true);
+    }
+    if (m_grid) m_grid->Redraw();
+    return {};
+}
+
+QVariant PRECIOS::CELLEDIT(const QVariantList& args) {
+    auto* event = args.isEmpty() ? nullptr : args.at(0).value<grid::CellEditEvent*>();
+    if (!event || !m_grid || !m_rows) return {};
+    if (event->EditMode == grid::CellEditEvent::kBeforeEdit) BeforeEdit(*event);
+    if (event->EditMode == grid::CellEditEvent::kEditEnded) AfterEdit(*event);
+    return {};
+}
+
+void PRECIOS::BeforeEdit(grid::CellEditEvent& event) {
+    grid::bDataColumn* col = m_grid->GetOpenColumn(event.EditCell.Column);
+    if (!col) return;
+    const int pos = col->FieldPos();
+    if (!IsSupplierField(pos) && !IsUnitField(pos)) return;
+    auto* combo = qobject_cast<grid::ComboEditor*>(
+        m_grid->EditCreate(event.EditCell.Column, event.EditCell.Row, event.EditCell.RecNo,
+                           QStringLiteral("COMBOBOX"), 256, 2));
+    if (!combo) return;
+    combo->FillUsing(IsUnitField(pos) ? GUNIDADES : GNOMBRESPROV);
+    // No row stands picked until the user picks one: a pick is then told from typed text.
+    combo->setCurrentIndex(-1);
+    event.EditControl = combo;
+}
+
+grid::Row PRECIOS::CurrentValues() const {
+    grid::Row values(pf::kCount);
+    for (int pos = 1; pos <= pf::kCount; ++pos) values[size_t(pos - 1)] = m_rows->FieldGet(pos);
+    return values;
+}
+
+void PRECIOS::WriteRow(const grid::Row& before, const grid::Row& after, int skipField) {
+    for (int pos = 1; pos <= pf::kCount; ++pos) {
+        if (pos == skipField || before[size_t(pos - 1)] == after[size_t(pos - 1)]) continue;
+        (void)m_rows->FieldPut(pos, after[size_t(pos - 1)]);
+    }
+}
+
+void PRECIOS::AfterEdit(grid::CellEditEvent& event) {
+    grid::bDataColumn* col = m_grid->GetOpenColumn(event.EditCell.Column);
+    if (!col) return;
+    const int pos = col->FieldPos();
+    const QString text = event.EditText();
+    PriceEntry entry;
+    if (col->FieldSpec().type == 'C') {
+        entry.text = text;
+        auto* combo = qobject_cast<QComboBox*>(event.EditControl);
+        if (IsSupplierField(pos) && combo && combo->currentIndex() >= 0 &&
+            combo->itemText(combo->currentIndex()) == text) {
+            entry.pickedRow = combo->currentIndex();
+        }
+    } else {
+        entry.text = QStringLiteral(" ");
+        const auto value = grid::ValueFromText(col->FieldSpec(), text);
+        entry.number = value.ok() ? value->number() : 0;
+    }
+    const grid::Row before = CurrentValues();
+    PriceRow row = PriceRowFrom(before);
+    ApplyPriceEdit(row, pos, entry, GPROVEEDORES);
+    const grid::Row after = PriceRowValues(row);
+    // The grid writes the entered value itself, unless the rules settled on another one (a
+    // content filled in, a slot's supplier kept when its name was emptied): then the row
+    // takes the rules' value and the grid writes nothing.
+    const auto entered = grid::ValueFromText(col->FieldSpec(), text);
+    const xbase::Value& settled = after[size_t(pos - 1)];
+    const bool ruled =
+        entered.ok() && !(col->FieldSpec().type == 'C' ? settled.string() == entered->string()
+                                                       : settled.number() == entered->number());
+    WriteRow(before, after, ruled ? 0 : pos);
+    if (ruled) event.Refused = true;
+}
+
+void PRECIOS::GUARDAR() {
+    if (!m_rows || !m_grid) return;
+    if (!DBPRECIOS || !DBRECDETAIL || !DBRECETAS) {
+        notify::CurrentNotifier().Error(
+            QStringLiteral(u"Las tablas de precios y recetas no están abiertas; no se guardó "
+                           u"nada."),
+            kCaption);
+        return;
+    }
+    m_grid->EditCommit();
+    const int64_t current = m_rows->RecNo();
+    // The rows to save are listed before the first write.
+    std::vector<int64_t> recNos;
+    std::vector<PriceRow> modified;
+    const grid::Rows& all = m_rows->rows();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].size() >= size_t(pf::kModificad) && all[i][pf::kModificad - 1].logic()) {
+            recNos.push_back(int64_t(i + 1));
+            modified.push_back(PriceRowFrom(all[i]));
+        }
+    }
+    const PriceSaveResult result =
+        SavePriceRows(modified, PriceTables{DBPRECIOS.get(), DBRECDETAIL.get(), DBRECETAS.get(),
+                                            GDBINGRED.get(), GDBPERSONAL.get()});
+    for (size_t i = 0; i < recNos.size(); ++i) {
+        (void)m_rows->GoTo(recNos[i]);
+        (void)m_rows->FieldPut(pf::kModificad, modified[i].modified);
+        (void)m_rows->FieldPut(pf::kPrOrig100, modified[i].originalPer100);
+        (void)m_rows->FieldPut(pf::kContenido, modified[i].content);
+    }
+    // A re-costed recipe's row shows its new cost, which is also the base of its next change.
+    for (const auto& [recipe, cost] : result.recosted) {
+        const int64_t recNo = m_rowOfKey.value(recipe, 0);
+        if (recNo == 0) continue;
+        (void)m_rows->GoTo(recNo);
+        (void)m_rows->FieldPut(pf::kPrecio, cost.cost);
+        (void)m_rows->FieldPut(pf::kPrecio100, cost.per100);
+        (void)m_rows->FieldPut(pf::kPrOrig100, cost.per100);
+    }
+    (void)m_rows->GoTo(current);
+    m_grid->Refresh();
+    if (!result.report.isEmpty()) {
+        notify::CurrentNotifier().Message(result.report, kCaption, notify::Icon::kWarning);
+    }
+}
+
+void PRECIOS::CERRAR() {
+    GUARDAR();
+    FILLINGREDS();
+    DBPRECIOS.reset();
+    DBRECDETAIL.reset();
+    DBRECETAS.reset();
+    if (auto* shell = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) {
+        if (shell->OPRECIOS == this) shell->OPRECIOS = nullptr;
+    }
+    Destroy();
+}
