@@ -11,9 +11,15 @@
 
 #include "controls/right_sle.h"
 #include "data/shared_servers.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
 #include "program/program_classes.h"
 #include "purchasing/pproveedores.h"
+#include "purchasing/precios.h"
+#include "purchasing/price_edit.h"
+#include "purchasing/purchase_units.h"
 #include "shell/app.h"
 #include "shell/datos_grales.h"
 #include "shell/splash_screen.h"
@@ -52,6 +58,54 @@ void ShowSupplier(PPROVEEDORES* w) {
     w->SetForm(f);
 }
 
+// Four more suppliers saved through the window; its end rebuilds the pick lists.
+void AddSuppliers(PPROVEEDORES* w) {
+    const char* names[][2] = {{"CARNES", "Carnes Finas del Sureste"},
+                              {"VERDURAS", "Verduras y Legumbres Uxmal"},
+                              {"LACTEOS", "Lacteos La Vaquita"},
+                              {"COSTCO", "Club de precios"}};
+    for (const auto& n : names) {
+        w->PNUEVO();
+        SupplierForm f;
+        f.shortName = QString::fromLatin1(n[0]);
+        f.name = QString::fromLatin1(n[1]);
+        w->SetForm(f);
+        w->PACEPTAR();
+    }
+}
+
+// Prices of three suppliers for the first rows of the grid, the second one chosen.
+void ShowPrices(PRECIOS* w) {
+    grid::bArrayServer* rows = w->rows();
+    const double quotes[][3] = {{42, 45.5, 39.9}, {18, 17.5, 19}, {120, 0, 115},
+                                {23.5, 25, 0},    {64, 60, 66},   {9.9, 11, 10.5}};
+    rows->GoTop();
+    for (const auto& quote : quotes) {
+        grid::Row values(price_field::kCount);
+        for (int pos = 1; pos <= price_field::kCount; ++pos)
+            values[size_t(pos - 1)] = rows->FieldGet(pos);
+        PriceRow row = PriceRowFrom(values);
+        for (int k = 1; k <= 3; ++k) {
+            if (quote[k - 1] == 0) continue;
+            const int picked = k + 1;  // after "*Omisión" and the first saved supplier
+            ApplyPriceEdit(row, price_field::CProv(k), {GNOMBRESPROV.value(picked), 0, picked},
+                           GPROVEEDORES);
+            ApplyPriceEdit(row, price_field::Cantida(k), {QString(), 1, -1}, GPROVEEDORES);
+            ApplyPriceEdit(row, price_field::UnidadC(k), {QStringLiteral("Kg"), 0, -1},
+                           GPROVEEDORES);
+            ApplyPriceEdit(row, price_field::PrecioSlot(k), {QString(), quote[k - 1], -1},
+                           GPROVEEDORES);
+        }
+        ApplyPriceEdit(row, price_field::kCProv0000, {GNOMBRESPROV.value(3), 0, 3}, GPROVEEDORES);
+        const grid::Row after = PriceRowValues(row);
+        for (int pos = 1; pos <= price_field::kCount; ++pos)
+            (void)rows->FieldPut(pos, after[size_t(pos - 1)]);
+        rows->Skip();
+    }
+    rows->GoTop();
+    w->BRINGREDIENTES()->Refresh();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,11 +132,19 @@ int main(int argc, char** argv) {
     main->PPROVEEDORES();
     auto* suppliers = dynamic_cast<PPROVEEDORES*>(main->OPROVEEDORES.data());
     if (!suppliers) return 1;
+    AddSuppliers(suppliers);
     ShowSupplier(suppliers);
     bool ok = Save(main, out + QStringLiteral("/supplier-window.png"));
     suppliers->PCANCELAR();
     suppliers->PTERMINAR();
     Settle();
+
+    main->PRECIOS();
+    auto* prices = dynamic_cast<PRECIOS*>(main->OPRECIOS.data());
+    if (!prices) return 1;
+    prices->frame()->showMaximized();
+    ShowPrices(prices);
+    ok = Save(main, out + QStringLiteral("/price-window.png")) && ok;
     main->close();
     Settle();
     return ok ? 0 : 1;

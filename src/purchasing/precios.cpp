@@ -1,6 +1,7 @@
 #include "purchasing/precios.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "data/lookup_lists.h"
@@ -75,6 +76,9 @@ PRECIOS::PRECIOS(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPrecios) {
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
     m_grid = qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BRINGREDIENTES")));
     if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("BUSCAR")))) {
+        if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
+            label->setBuddy(edit);
+        }
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
     }
