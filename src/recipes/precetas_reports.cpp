@@ -1,5 +1,31 @@
 #include "recipes/precetas_reports.h"
 
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
 #include "recipes/precetas.h"
+#include "recipes/recipe_reports.h"
+#include "recipes/reportesr.h"
 
-void OpenRecipeReports(PRECETAS& window) { (void)window; }
+void OpenRecipeReports(PRECETAS& window) {
+    xbase::DbServer* master = window.ORECETASMASTER();
+    if (!master || window.NNUMRECETA == 0) return;
+    RecipeReportSubject recipe;
+    recipe.number = window.NNUMRECETA;
+    {
+        // The recipe is taken by its number, whatever the list stands on, and kept by the
+        // dialog: a report never mixes two recipes.
+        xbase::OrderGuard order(*master, QStringLiteral("NUMERO"));
+        if (!order.ok() || !master->Seek(xbase::Value(double(recipe.number)))) {
+            notify::CurrentNotifier().Error(
+                QStringLiteral("No se encontró la receta %1.").arg(recipe.number),
+                QStringLiteral("Recetas"));
+            return;
+        }
+        recipe.name = master->FieldGet(3).string().trimmed();
+        recipe.portions = int(master->FieldGet(7).number());
+        recipe.costPerPortion = master->FieldGet(72).number();
+    }
+    auto* dialog = new REPORTESR(&window, recipe);
+    dialog->Show();
+}

@@ -7,6 +7,8 @@
 #include "platform/grid/b_array_server.h"
 #include "platform/report/report_output.h"
 #include "platform/report/rp_report.h"
+#include "recipes/bmybrowser.h"
+#include "recipes/precetas.h"
 #include "recipes/reportesr.h"
 #include "shell/report_globals.h"
 
@@ -107,6 +109,12 @@ protected:
             {10, 35}, {22, QStringLiteral("Cocinado")}, {23, 410}, {25, 32.5}, {26, 14.2},
             {31, 38.0}, {59, 4.5}, {60, 2.0}, {71, 350.5}, {72, 12.5}};
         for (const auto& [f, v] : master) ASSERT_TRUE(m.FieldPut(f, v).ok()) << f;
+        // A second recipe, before the first in name order.
+        ASSERT_TRUE(m.Append().ok());
+        for (const auto& [f, v] : std::vector<std::pair<int, Value>>{
+                 {1, 40002}, {3, QStringLiteral("Arroz con leche")}, {7, 6}, {72, 3.0}}) {
+            ASSERT_TRUE(m.FieldPut(f, v).ok()) << f;
+        }
         ASSERT_TRUE(m.Close().ok());
         DbServer l(program().File(QStringLiteral("TlRecetasIng.DBF")));
         struct Line {
@@ -307,6 +315,35 @@ TEST_F(RecipeReportsTest, ReportFilesShipWithTheProgramAndAChangedOneStays) {
     CopyShippedFiles(QStringLiteral(TALVENORA_RESOURCES_DIR "/shipped"), program().folder());
     EXPECT_EQ(testing_support::ReadFileBytes(file), mine);
     EXPECT_TRUE(QFile::exists(program().File(QStringLiteral("RecProceso.rpt"))));
+}
+
+TEST_F(RecipeReportsTest, ReportesInTheRecipeListKeepsItsRecipeWhileTheListMoves) {
+    m_main->PRECETAS();
+    auto* recipes = dynamic_cast<PRECETAS*>(Slot(m_main->ORECETAS));
+    ASSERT_NE(recipes, nullptr);
+    grid::bBrowser* list = recipes->OBROWSER();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(1, 0));  // "Pollo en salsa verde"
+    Click(recipes, "PREPORTES");
+    REPORTESR* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* r = qobject_cast<REPORTESR*>(w)) d = r;
+    }
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->owner(), recipes);
+    EXPECT_EQ(d->Caption(), QStringLiteral("Reportes de la Receta Pollo en salsa verde"));
+    EXPECT_EQ(d->NCOMENSALES(), 4);
+
+    list->setCurrentIndex(list->model()->index(0, 0));  // the list moves to another recipe
+    d->SetNCOMENSALES(10);
+    d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(2, 0));
+    Click(d, "PIMPRIME");
+    ASSERT_EQ(m_vars.size(), 12u);
+    EXPECT_EQ(m_vars[QStringLiteral("NRECETA")].value, Value(40001.0));
+    EXPECT_EQ(m_vars[QStringLiteral("NPRECIO")].value, Value(12.5));
+    EXPECT_EQ(m_vars[QStringLiteral("CPRECIOTOT")].value, Value(QStringLiteral("$   125.00")));
+    d->Destroy();
+    DrainEvents();
 }
 
 }  // namespace
