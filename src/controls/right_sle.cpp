@@ -11,6 +11,7 @@
 
 #include "controls/edit_command_event.h"
 #include "controls/right_sle_formatted_string.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/date_text.h"
 #include "platform/xbase/picture.h"
@@ -21,6 +22,9 @@
 RIGHTSLE::RIGHTSLE(QWidget* owner) : QLineEdit(owner) {
     const xbase::UserLocale& loc = xbase::CurrentLocale();
     CSTRIPSET = QString(loc.thousandsSeparator) + QStringLiteral("()$ ");
+    // Its window hears of each change of the text and of the focus (EDITCHANGE,
+    // EDITFOCUSCHANGE), as of any edit.
+    gui::WatchEdit(this);
 }
 
 RIGHTSLE::~RIGHTSLE() = default;

@@ -1,5 +1,7 @@
 #include "shell/shell_classes.h"
 
+#include "controls/edit_control_kinds.h"
+#include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
 #include "resources/shell_images.h"
 #include "shell/datos_grales.h"
@@ -59,6 +61,9 @@ void DeclareMainWindow() {
 
 void RegisterShellClasses() {
     InitShellImages();
+    // Template kinds of the grid and of the edit library, for every window's templates.
+    grid::RegisterControlKinds();
+    RegisterEditControlKinds();
     DeclareMainWindow();
     RegisterBrowseWindow();
     DeclareDatosGrales();

@@ -23,19 +23,6 @@
 #include "shell/rpreport2.h"
 #include "shell/window_centring.h"
 
-namespace {
-
-gui::WindowFactory& PersonalCatalogueFactory() {
-    static gui::WindowFactory factory;
-    return factory;
-}
-
-}  // namespace
-
-void SetPersonalCatalogueFactory(gui::WindowFactory factory) {
-    PersonalCatalogueFactory() = std::move(factory);
-}
-
 STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(gui::Window* oOwner) : gui::ShellWindow(oOwner) {
     xbase::DbServer::SetDeleted(true);
     setAcceptDrops(true);
@@ -90,8 +77,9 @@ void STANDARDSHELLWINDOW::SEMANAL() { Open(OSEMANAL, QStringLiteral("SEMANAL"));
 
 void STANDARDSHELLWINDOW::MODIFICAINGRED() {
     if (!OPINGREDIENTES) {
-        const gui::WindowFactory& factory = PersonalCatalogueFactory();
-        gui::Window* created = factory ? factory(this) : nullptr;
+        // The ingredient window on the personal catalogue: its INIT's editable flag.
+        gui::Window* created =
+            gui::ClassRegistry::Instance().Create(QStringLiteral("INGREDIENTES"), this, {true});
         if (!created) return;
         OPINGREDIENTES = created->widget();
         created->SetCaption(QStringLiteral(u"Catálogo Personal de Ingredientes"));

@@ -114,7 +114,3 @@ private:
     bool m_ended = false;
 };
 
-// How MODIFICAINGRED makes the personal catalogue (the ingredient window on "Personal.DBF",
-// editable). The folder that declares the ingredient window sets it; until then the command
-// does nothing.
-void SetPersonalCatalogueFactory(gui::WindowFactory factory);

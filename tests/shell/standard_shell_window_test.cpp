@@ -41,7 +41,16 @@ using Recipes = FakeCatalogue<1>;
 using Suppliers = FakeCatalogue<2>;
 using Prices = FakeCatalogue<3>;
 using Meals = FakeCatalogue<4>;
-using PersonalCatalogue = FakeCatalogue<5>;
+
+// The ingredient window: created with its editable flag (the personal catalogue).
+class Ingredients : public gui::DataWindow {
+public:
+    Ingredients(gui::Window* owner, bool editable) : gui::DataWindow(owner) {
+        SetMenu(std::make_unique<STANDARDSHELLMENU>());
+        s_editable << editable;
+    }
+    static inline QList<bool> s_editable;
+};
 
 QStringList g_opened;
 
@@ -57,13 +66,10 @@ protected:
             .Creatable();
         gui::DeclareClass<Meals>(QStringLiteral("PCOMIDAS"), QStringLiteral("DATAWINDOW"))
             .Creatable();
-        gui::DeclareClass<PersonalCatalogue>(QStringLiteral("TESTPERSONAL"),
-                                             QStringLiteral("DATAWINDOW"));
-        SetPersonalCatalogueFactory([](gui::Window* owner) -> gui::Window* {
-            return new PersonalCatalogue(owner);
-        });
+        gui::DeclareClass<Ingredients>(QStringLiteral("INGREDIENTES"),
+                                       QStringLiteral("DATAWINDOW"))
+            .CreatableWith<bool>();
     }
-    static void TearDownTestSuite() { SetPersonalCatalogueFactory({}); }
 
     void SetUp() override {
         DeclareFakes();
@@ -159,6 +165,12 @@ TEST_F(ShellWindowTest, EachAcceleratorWorksWhileItsMenuIsShown) {
     gui::Window* personal = Slot(m_main->OPINGREDIENTES);
     ASSERT_NE(personal, nullptr);
     EXPECT_EQ(personal->Caption(), QStringLiteral(u"Catálogo Personal de Ingredientes"));
+    // The shipped catalogue is the same class without the flag.
+    Ingredients::s_editable.clear();
+    m_main->INGREDIENTES();
+    m_main->MODIFICAINGRED();  // shows the open one again
+    EXPECT_EQ(Ingredients::s_editable, QList<bool>{false});
+    EXPECT_NE(m_main->OINGREDIENTES, m_main->OPINGREDIENTES);
 }
 
 TEST_F(ShellWindowTest, ToolbarButtonsSendTheirItemsCommands) {

@@ -1,17 +1,9 @@
 #include "platform/grid/grid_registration.h"
 
 #include "platform/grid/b_browser.h"
-#include "platform/gui/control_kinds.h"
-#include "platform/gui/dialog_template.h"
 
 namespace grid {
 
-void RegisterControlKinds() {
-    gui::RegisterControlKind(QStringLiteral("BBROWSER"),
-                             [](const gui::ControlTemplate& spec, QWidget* canvas) -> QWidget* {
-                                 (void)spec;
-                                 return new bBrowser(canvas);
-                             });
-}
+void RegisterControlKinds() { RegisterGridKind<bBrowser>(QStringLiteral("BBROWSER")); }
 
 }  // namespace grid

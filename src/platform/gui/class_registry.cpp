@@ -64,10 +64,12 @@ bool ClassRegistry::IsCreatable(const QString& name) const {
     return it != m_classes.end() && bool(it->second.factory);
 }
 
-Window* ClassRegistry::Create(const QString& name, Window* owner) const {
+Window* ClassRegistry::Create(const QString& name, Window* owner, const QVariantList& args) const {
     auto it = m_classes.find(name.toUpper());
     if (it == m_classes.end() || !it->second.factory) return nullptr;
-    return it->second.factory(owner);
+    // A copy: the new window's constructor may declare classes.
+    WindowFactory factory = it->second.factory;
+    return factory(owner, args);
 }
 
 const MethodFn* ClassRegistry::FindMethod(const QString& className, const QString& method) const {

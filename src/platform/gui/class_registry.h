@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 
 #include <QString>
 #include <QVariant>
@@ -15,8 +17,10 @@ class Window;
 // A named method: runs on a window with dynamically typed arguments and returns a dynamically
 // typed result (an invalid QVariant stands for NIL).
 using MethodFn = std::function<QVariant(Window& self, const QVariantList& args)>;
-// Creates a window of a class, owned by `owner` (nullptr: the application object).
-using WindowFactory = std::function<Window*(Window* owner)>;
+// Creates a window of a class, owned by `owner` (nullptr: the application object), with the
+// extra arguments its INIT takes after the owner (the personal-catalogue flag, a page's
+// position, a report folder); a class that takes none ignores them.
+using WindowFactory = std::function<Window*(Window* owner, const QVariantList& args)>;
 
 // The one registry of window classes and their named methods. A class has a name (compared
 // without regard to case), the name of its base class, the named methods it declares and,
@@ -39,8 +43,9 @@ public:
     bool HasClass(const QString& name) const;
     // True when the class has a factory, so that a command of its name can create it.
     bool IsCreatable(const QString& name) const;
-    // Creates a window of class `name` owned by `owner`; nullptr when the class has no factory.
-    Window* Create(const QString& name, Window* owner) const;
+    // Creates a window of class `name` owned by `owner`, handing it `args`; nullptr when the
+    // class has no factory.
+    Window* Create(const QString& name, Window* owner, const QVariantList& args = {}) const;
 
     // The method `method` of class `className` or of its nearest base that has one.
     const MethodFn* FindMethod(const QString& className, const QString& method) const;
@@ -94,19 +99,57 @@ public:
             });
         return *this;
     }
-    // A command of the class's name creates it with T(owner).
+    // A command of the class's name creates it: T(owner, args) when T has that constructor
+    // (it receives the extra arguments as they were given), else T(owner).
     ClassDeclaration& Creatable() {
-        ClassRegistry::Instance().SetFactory(m_name, [](Window* owner) -> Window* {
-            return new T(owner);
-        });
+        ClassRegistry::Instance().SetFactory(
+            m_name, [](Window* owner, const QVariantList& args) -> Window* {
+                if constexpr (std::is_constructible_v<T, Window*, const QVariantList&>) {
+                    return new T(owner, args);
+                } else {
+                    (void)args;
+                    return new T(owner);
+                }
+            });
+        return *this;
+    }
+    // Created with typed extra arguments: T(owner, a1, a2...), argument i converted from
+    // args[i] (a missing or unconvertible one is the type's default):
+    //     .CreatableWith<bool>()     // INGREDIENTES(gui::Window* owner, bool editable)
+    template <typename... Extra>
+    ClassDeclaration& CreatableWith() {
+        ClassRegistry::Instance().SetFactory(
+            m_name, [](Window* owner, const QVariantList& args) -> Window* {
+                return Construct<Extra...>(owner, args, std::index_sequence_for<Extra...>{});
+            });
         return *this;
     }
     ClassDeclaration& Factory(WindowFactory factory) {
         ClassRegistry::Instance().SetFactory(m_name, std::move(factory));
         return *this;
     }
+    ClassDeclaration& Factory(std::function<Window*(Window* owner)> factory) {
+        ClassRegistry::Instance().SetFactory(
+            m_name, [factory = std::move(factory)](Window* owner, const QVariantList&) {
+                return factory(owner);
+            });
+        return *this;
+    }
 
 private:
+    template <typename A>
+    static A Arg(const QVariantList& args, std::size_t i) {
+        if (i >= std::size_t(args.size())) return A{};
+        const QVariant& v = args[qsizetype(i)];
+        if (v.metaType() == QMetaType::fromType<A>()) return v.value<A>();
+        QVariant copy = v;
+        return copy.convert(QMetaType::fromType<A>()) ? copy.value<A>() : A{};
+    }
+    template <typename... Extra, std::size_t... I>
+    static Window* Construct(Window* owner, const QVariantList& args, std::index_sequence<I...>) {
+        return new T(owner, Arg<Extra>(args, I)...);
+    }
+
     QString m_name;
 };
 

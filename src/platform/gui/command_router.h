@@ -27,10 +27,20 @@ enum class Routed {
 //   3. else a new window of the registered class of that name, owned by the receiver, shown
 //      (a modal dialog is deleted once its modal loop ends);
 //   4. else nothing.
-Routed RouteCommand(Window& receiver, const QString& command);
+// `args` go to the method that runs, or to the new window's INIT after its owner (see
+// ClassDeclaration::Creatable). The command runs under the command guard
+// (command_errors.h): an exception it throws is shown and logged by the program's handler and
+// ends the command only.
+Routed RouteCommand(Window& receiver, const QString& command, const QVariantList& args = {});
+
+// Creates a window of the registered class `className` owned by `owner` with `args` and
+// shows it, as step 3 of the routing does; nullptr when no such creatable class exists. A
+// modal dialog is shown, deleted once its loop ends, and nullptr returned.
+Window* CreateWindow(const QString& className, Window* owner, const QVariantList& args = {});
 
 // Calls `method` on the window that holds `control` (its owner window), only when that window
-// has the method; `*called` tells whether it ran. For controls that notify their window.
+// has the method; `*called` tells whether it ran. For controls that notify their window; runs
+// under the command guard.
 QVariant CallOwnerMethod(QWidget* control, const QString& method, const QVariantList& args = {},
                          bool* called = nullptr);
 // True when the window that holds `control` has `method`.

@@ -3,18 +3,18 @@
 #include <map>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/list_boxes.h"
+#include "platform/gui/window_events.h"
 
 namespace gui {
 
@@ -43,6 +43,7 @@ QWidget* MakeSingleLineEdit(const ControlTemplate& spec, QWidget* canvas) {
     e->setReadOnly((spec.style & kStyleReadOnly) != 0);
     if (spec.style & kStylePassword) e->setEchoMode(QLineEdit::Password);
     e->setAlignment(TextAlignment(spec.style) | Qt::AlignVCenter);
+    WatchEdit(e);
     return e;
 }
 
@@ -52,6 +53,7 @@ QWidget* MakeMultiLineEdit(const ControlTemplate& spec, QWidget* canvas) {
     if (!(spec.style & kStyleBorder)) e->setFrameShape(QFrame::NoFrame);
     e->setVerticalScrollBarPolicy((spec.style & kStyleVScroll) ? Qt::ScrollBarAsNeeded
                                                                : Qt::ScrollBarAlwaysOff);
+    WatchEdit(e);
     return e;
 }
 
@@ -84,15 +86,11 @@ QWidget* MakeGroupBox(const ControlTemplate& spec, QWidget* canvas) {
 }
 
 QWidget* MakeListBox(const ControlTemplate& spec, QWidget* canvas) {
-    auto* l = new QListWidget(canvas);
-    l->setSortingEnabled((spec.style & kStyleSort) != 0);
-    return l;
+    return new ListBox(canvas, (spec.style & kStyleSort) != 0);
 }
 
 QWidget* MakeComboBox(const ControlTemplate& spec, QWidget* canvas) {
-    auto* c = new QComboBox(canvas);
-    if (spec.style & kStyleSort) c->setInsertPolicy(QComboBox::InsertAlphabetically);
-    return c;
+    return new ComboBox(canvas, (spec.style & kStyleSort) != 0);
 }
 
 QWidget* MakeCustomControl(const ControlTemplate&, QWidget* canvas) {
@@ -118,11 +116,20 @@ std::map<QString, ControlFactory>& Kinds() {
 
 }  // namespace
 
+QRect TemplateRect(const ControlTemplate& spec) {
+    return DluToPixels(spec.x, spec.y, spec.width, spec.height);
+}
+
 void RegisterControlKind(const QString& kind, ControlFactory factory) {
     Kinds().insert_or_assign(kind.toUpper(), std::move(factory));
 }
 
 bool HasControlKind(const QString& kind) { return Kinds().count(kind.toUpper()) != 0; }
+
+ControlFactory ControlKind(const QString& kind) {
+    auto it = Kinds().find(kind.toUpper());
+    return it == Kinds().end() ? ControlFactory() : it->second;
+}
 
 QWidget* CreateControl(const ControlTemplate& spec, QWidget* canvas) {
     if (!spec.kind) return nullptr;

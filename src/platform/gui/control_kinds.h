@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,12 @@ struct ControlTemplate;
 // applies the text and the kind's own styles.
 using ControlFactory = std::function<QWidget*(const ControlTemplate& spec, QWidget* canvas)>;
 
+// A factory that places its control itself (an edit that gives part of its place to an
+// attached button) sets this property to true; the template then leaves the geometry alone.
+inline constexpr char kPlacedByKind[] = "templatePlaced";
+// The control's place in pixels, as the template gives it.
+QRect TemplateRect(const ControlTemplate& spec);
+
 // The registry of control kinds, by kind name (compared without regard to case). Built in:
 // PUSHBUTTON, SINGLELINEEDIT, MULTILINEEDIT, FIXEDTEXT, FIXEDBITMAP, CHECKBOX, RADIOBUTTON,
 // GROUPBOX, LISTBOX, COMBOBOX, CUSTOMCONTROL. Other folders add theirs (the grid, the edit
@@ -23,6 +30,9 @@ using ControlFactory = std::function<QWidget*(const ControlTemplate& spec, QWidg
 // replaces it.
 void RegisterControlKind(const QString& kind, ControlFactory factory);
 bool HasControlKind(const QString& kind);
+// The factory of `kind` now registered (empty when none), so a folder that replaces a kind
+// can fall back on the one it replaced.
+ControlFactory ControlKind(const QString& kind);
 // The widget for `spec`, or nullptr when its kind is unknown.
 QWidget* CreateControl(const ControlTemplate& spec, QWidget* canvas);
 

@@ -65,7 +65,9 @@ std::vector<QWidget*> BuildTemplate(const DialogTemplate& t, QWidget* canvas) {
         }
         if (spec.name) w->setObjectName(QString::fromUtf8(spec.name));
         w->setProperty("controlId", spec.id);
-        w->setGeometry(DluToPixels(spec.x, spec.y, spec.width, spec.height));
+        if (!w->property(kPlacedByKind).toBool()) {
+            w->setGeometry(DluToPixels(spec.x, spec.y, spec.width, spec.height));
+        }
         if (spec.font.face) w->setFont(TemplateFont(spec.font, t.font));
         if (spec.statusText) w->setStatusTip(QString::fromUtf8(spec.statusText));
         w->setVisible((spec.style & kStyleHidden) == 0);

@@ -41,6 +41,14 @@ struct FontSpec {
     bool italic = false;
 };
 
+// The field specification a template gives an edit: type N, C, D or L (0: none), width and
+// decimals, as a table column would describe its value.
+struct FieldTemplate {
+    char type = 0;
+    int length = 0;
+    int decimals = 0;
+};
+
 struct ControlTemplate {
     int id = 0;
     const char* kind = nullptr;   // a registered control kind ("PUSHBUTTON", "SINGLELINEEDIT"...)
@@ -50,6 +58,8 @@ struct ControlTemplate {
     unsigned style = kStyleNone;
     FontSpec font = {};           // face null: the template's font
     const char* statusText = nullptr;  // status text / tip
+    const char* picture = nullptr;     // an edit's picture ("@R 99,999")
+    FieldTemplate field = {};          // an edit's field specification
 };
 
 struct DialogTemplate {
@@ -74,7 +84,8 @@ QFont TemplateFont(const FontSpec& spec, const FontSpec& fallback = {"MS Shell D
 
 // Creates every control of `t` on `canvas` (sizes the canvas to the template, sets its font),
 // in template order, each through its kind's factory, named with its given name and placed at
-// its converted geometry. Controls of an unknown kind are skipped with a warning in the log.
+// its converted geometry (unless the factory placed it itself: an edit that gives part of
+// its place to an attached button). Controls of an unknown kind are skipped with a warning in the log.
 // Push buttons are connected by the window (see Window and DataWindow), not here.
 // Returns the controls created, in template order.
 std::vector<QWidget*> BuildTemplate(const DialogTemplate& t, QWidget* canvas);
