@@ -4,17 +4,15 @@
 #include "recipes/ingredientes.h"
 #include "recipes/pcategorias.h"
 #include "recipes/reportesr.h"
-#include "shell/standard_shell_window.h"
 
 void RegisterCatalogueClasses() {
+    // MODIFICAINGRED creates the personal catalogue with the editable flag.
     gui::DeclareClass<INGREDIENTES>(QStringLiteral("INGREDIENTES"), QStringLiteral("DATAWINDOW"))
-        .Creatable()
+        .CreatableWith<bool>()
         .Method(QStringLiteral("EDITCHANGE"), &INGREDIENTES::EDITCHANGE)
         .Method(QStringLiteral("CELLEDIT"), &INGREDIENTES::CELLEDIT)
         .Method(QStringLiteral("NUEVO"), &INGREDIENTES::NUEVO)
         .Method(QStringLiteral("CERRAR"), &INGREDIENTES::CERRAR);
-    SetPersonalCatalogueFactory(
-        [](gui::Window* owner) -> gui::Window* { return new INGREDIENTES(owner, true); });
 
     gui::DeclareClass<PCATEGORIAS>(QStringLiteral("PCATEGORIAS"), QStringLiteral("DATAWINDOW"))
         .Factory([](gui::Window* owner) -> gui::Window* { return PCATEGORIAS::Open(owner); })
