@@ -104,7 +104,8 @@ CostPropagation::Change CostPropagation::Recost(int64_t recipe, double lineChang
                  .arg(RecipeName(recipe)));
         return up;
     }
-    if (!LockRecordWithRetry(m_recipes).ok()) {
+    std::optional<xbase::RecordLock> lock;
+    if (!LockRecordWithRetry(m_recipes, lock).ok()) {
         Note(QStringLiteral(u"La receta %1 está en uso por otro usuario; su costo no se cambió.")
                  .arg(RecipeName(recipe)));
         return up;
@@ -114,8 +115,7 @@ CostPropagation::Change CostPropagation::Recost(int64_t recipe, double lineChang
     const double per100 = Round(cost * 100 / net, 4);
     core::Status st = m_recipes.FieldPut(u"Campo72", xbase::Value(cost));
     if (st.ok()) st = m_recipes.Commit();
-    const core::Status unlocked = m_recipes.Unlock();
-    if (st.ok()) st = unlocked;
+    st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1: %2")
                  .arg(RecipeName(recipe), st.message()));
@@ -136,7 +136,8 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
                  .arg(RecipeName(recipe), PersonalFile()));
         return false;
     }
-    core::Status st = LockRecordWithRetry(*m_personal);
+    std::optional<xbase::RecordLock> lock;
+    core::Status st = LockRecordWithRetry(*m_personal, lock);
     if (!st.ok()) {
         Note(QStringLiteral(u"El ingrediente de la receta %1 está en uso por otro usuario; su "
                             u"costo se cambió sólo en la receta.")
@@ -146,8 +147,7 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
     st = m_personal->FieldPut(76, xbase::Value(cost));
     if (st.ok()) st = m_personal->FieldPut(79, xbase::Value(per100));
     if (st.ok()) st = m_personal->Commit();
-    const core::Status unlocked = m_personal->Unlock();
-    if (st.ok()) st = unlocked;
+    st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1 en \"%2\": %3")
                  .arg(RecipeName(recipe), PersonalFile(), st.message()));

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Sets `tag` when the server is there; the order it had, to be put back.
-QString UseOrder(xbase::DbServer* server, const QString& tag) {
-    if (!server) return QString();
-    const QString previous = server->OrderName();
-    (void)server->SetOrder(tag);
-    return previous;
-}
-
 QString PriceKey(int64_t product, int64_t supplier) {
     return xbase::FormatNumber(double(product), 7, 0) + xbase::FormatNumber(double(supplier), 6, 0);
 }
@@ -24,19 +16,15 @@ QString Named(const PriceRow& row) { return row.name.trimmed(); }
 }  // namespace
 
 PriceSave::PriceSave(const PriceTables& tables)
-    : m_tables(tables),
-      m_catalogueOrder(UseOrder(tables.catalogue, QStringLiteral("CLAVE"))),
-      m_personalOrder(UseOrder(tables.personal, QStringLiteral("CLAVE"))),
-      m_propagation(*tables.recipeLines, *tables.recipes, tables.personal) {
+    : m_tables(tables), m_propagation(*tables.recipeLines, *tables.recipes, tables.personal) {
+    if (tables.catalogue) m_catalogueOrder.emplace(*tables.catalogue, QStringLiteral("CLAVE"));
+    if (tables.personal) m_personalOrder.emplace(*tables.personal, QStringLiteral("CLAVE"));
     (void)m_tables.prices->SetOrder(QStringLiteral("PRODUCTO"));
     (void)m_tables.recipeLines->SetOrder(QStringLiteral("Ingredientes"));
     (void)m_tables.recipes->SetOrder(QStringLiteral("Numero"));
 }
 
-PriceSave::~PriceSave() {
-    if (m_tables.catalogue) (void)m_tables.catalogue->SetOrder(m_catalogueOrder);
-    if (m_tables.personal) (void)m_tables.personal->SetOrder(m_personalOrder);
-}
+PriceSave::~PriceSave() = default;
 
 void PriceSave::Note(const QString& line) {
     if (!m_problems.contains(line)) m_problems.push_back(line);
@@ -52,10 +40,12 @@ QString PriceSave::Report() const {
 bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
     xbase::DbServer& t = *m_tables.prices;
     core::Status st;
+    std::optional<xbase::RecordLock> lock;
     if (t.Seek(xbase::Value(PriceKey(row.key, slot.supplier)))) {
-        st = LockRecordWithRetry(t);
+        st = LockRecordWithRetry(t, lock);
     } else {
-        st = t.Append();  // the new record comes locked
+        st = t.Append();  // the new record comes locked; the guard lets it go
+        if (st.ok()) st = LockRecordWithRetry(t, lock, t.RecNo());
         if (st.ok()) st = t.FieldPut(u"PROVEEDOR", xbase::Value(double(slot.supplier)));
         if (st.ok()) st = t.FieldPut(u"PRODUCTO", xbase::Value(double(row.key)));
     }
@@ -65,8 +55,7 @@ bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
     if (st.ok()) st = t.FieldPut(u"CANT_CMP", xbase::Value(slot.quantity));
     if (st.ok()) st = t.FieldPut(u"PRECIO_100", xbase::Value(slot.per100));
     if (st.ok()) st = t.Commit();
-    const core::Status unlocked = t.Unlock();
-    if (st.ok()) st = unlocked;
+    if (lock) st = lock->Release(st);
     if (st.ok()) return true;
     Note(locked ? QStringLiteral(u"El precio de \"%1\" del proveedor %2 está en uso por otro "
                                  u"usuario; el renglón queda pendiente de guardar.")
@@ -83,14 +72,14 @@ bool PriceSave::WriteIngredient(const PriceRow& row) {
     xbase::DbServer* t = row.key < kFirstPersonalKey ? m_tables.catalogue : m_tables.personal;
     // An ingredient without its record keeps only its slots, as before.
     if (!t || !t->Seek(xbase::Value(double(row.key)))) return true;
-    core::Status st = LockRecordWithRetry(*t);
+    std::optional<xbase::RecordLock> lock;
+    core::Status st = LockRecordWithRetry(*t, lock);
     const bool locked = st.IsLocked();
     const xbase::Value values[] = {double(row.supplier), row.price,  row.unit,
                                    row.quantity,         row.per100, row.content};
     for (int i = 0; st.ok() && i < 6; ++i) st = t->FieldPut(75 + i, values[i]);
     if (st.ok()) st = t->Commit();
-    const core::Status unlocked = t->Unlock();
-    if (st.ok()) st = unlocked;
+    st = lock->Release(st);
     if (st.ok()) return true;
     Note(locked ? QStringLiteral(u"El ingrediente \"%1\" está en uso por otro usuario; el "
                                  u"renglón queda pendiente de guardar.")

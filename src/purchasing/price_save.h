@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
 
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
 #include "purchasing/cost_propagation.h"
 #include "purchasing/price_row.h"
 
@@ -35,7 +37,7 @@ public:
     // Sets the orders the save needs ("PRODUCTO", "Ingredientes", "Numero", "CLAVE").
     // REQUIRES: prices, recipeLines and recipes open.
     explicit PriceSave(const PriceTables& tables);
-    // Puts the remembered orders of the catalogue and "Personal.DBF" back.
+    // Puts the orders and positions of the catalogue and "Personal.DBF" back.
     ~PriceSave();
     PriceSave(const PriceSave&) = delete;
     PriceSave& operator=(const PriceSave&) = delete;
@@ -60,8 +62,8 @@ private:
     void Note(const QString& line);
 
     PriceTables m_tables;
-    QString m_catalogueOrder;
-    QString m_personalOrder;
+    std::optional<xbase::OrderGuard> m_catalogueOrder;
+    std::optional<xbase::OrderGuard> m_personalOrder;
     CostPropagation m_propagation;
     QStringList m_problems;
 };

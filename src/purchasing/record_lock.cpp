@@ -21,12 +21,12 @@ RecordLockPause SetRecordLockPause(RecordLockPause pause) {
     return previous;
 }
 
-core::Status LockRecordWithRetry(xbase::DbServer& table) {
-    core::Status st;
-    for (int attempt = 1; attempt <= kRecordLockAttempts; ++attempt) {
-        st = table.RLock();
-        if (st.ok() || !st.IsLocked()) return st;
-        if (attempt < kRecordLockAttempts) Pause()(kRecordLockPauseMs);
+core::Status LockRecordWithRetry(xbase::DbServer& table, std::optional<xbase::RecordLock>& lock,
+                                 int64_t recNo) {
+    for (int attempt = 1;; ++attempt) {
+        lock.emplace(table, recNo);
+        const core::Status& st = lock->status();
+        if (st.ok() || !st.IsLocked() || attempt >= kRecordLockAttempts) return st;
+        Pause()(kRecordLockPauseMs);
     }
-    return st;
 }

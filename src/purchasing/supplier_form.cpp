@@ -1,5 +1,6 @@
 #include "purchasing/supplier_form.h"
 
+#include <optional>
 #include <utility>
 
 #include "purchasing/record_lock.h"
@@ -47,10 +48,11 @@ SupplierForm ReadSupplier(xbase::DbServer& t) {
 core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm& form,
                                     const std::function<int64_t()>& takeNumber) {
     core::Status st;
-    int64_t number = 0;
+    std::optional<xbase::RecordLock> lock;
     if (recNo == 0) {
-        number = takeNumber();  // throws ProgramError, told to the user, when it cannot
-        st = t.Append();        // the new record comes locked
+        const int64_t number = takeNumber();  // throws ProgramError, told to the user
+        st = t.Append();                      // the new record comes locked; the guard lets it go
+        if (st.ok()) st = LockRecordWithRetry(t, lock, t.RecNo());
         if (st.ok()) st = t.FieldPut(u"NUMERO", xbase::Value(double(number)));
     } else {
         if (!t.GoTo(recNo) || t.Eof()) {
@@ -58,7 +60,7 @@ core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const Sup
                      ? core::Status::NotFound(QStringLiteral("registro %1").arg(recNo))
                      : t.LastError();
         }
-        if (st.ok()) st = LockRecordWithRetry(t);
+        if (st.ok()) st = LockRecordWithRetry(t, lock);
         if (!st.ok()) return st;  // nothing written
     }
     const std::pair<const char16_t*, QString> fields[] = {
@@ -71,8 +73,7 @@ core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const Sup
         if (st.ok()) st = t.FieldPut(QStringView(field), xbase::Value(value));
     }
     if (st.ok()) st = t.Commit();
-    const core::Status unlocked = t.Unlock();
-    if (st.ok()) st = unlocked;
+    if (lock) st = lock->Release(st);
     if (!st.ok()) return st;
     return t.RecNo();
 }

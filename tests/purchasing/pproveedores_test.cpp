@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -10,9 +11,11 @@
 
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
+#include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/pproveedores.h"
+#include "purchasing/precios.h"
 #include "purchasing/record_lock.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
@@ -205,6 +208,22 @@ TEST_F(PProveedoresTest, TerminarRebuildsThePickListsInShortNameOrderOnce) {
     PPROVEEDORES* again = Open();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(ListedNames(again).size(), 3);
+
+    // The price window's supplier combo boxes offer the new supplier.
+    m_program.shell()->PRECIOS();
+    DrainEvents();
+    auto* prices = dynamic_cast<PRECIOS*>(m_program.shell()->OPRECIOS.data());
+    ASSERT_NE(prices, nullptr);
+    grid::bBrowser* g = prices->BRINGREDIENTES();
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 3));
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(g->EditControl());
+    ASSERT_NE(combo, nullptr);
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    EXPECT_EQ(offered, GNOMBRESPROV);
+    g->EditCommit();
 }
 
 TEST_F(PProveedoresTest, EveryWayOfClosingLeavesTheWindowOrItsSlotUsable) {
