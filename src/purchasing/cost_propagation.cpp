@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/in_use_message.h"
 #include "data/schema.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
@@ -106,8 +107,9 @@ CostPropagation::Change CostPropagation::Recost(int64_t recipe, double lineChang
     }
     std::optional<xbase::RecordLock> lock;
     if (!LockRecordWithRetry(m_recipes, lock).ok()) {
-        Note(QStringLiteral(u"La receta %1 está en uso por otro usuario; su costo no se cambió.")
-                 .arg(RecipeName(recipe)));
+        Note(QStringLiteral(u"Receta %1: %2. Su costo no se cambió.")
+                 .arg(RecipeName(recipe),
+                      LockFailureMessage(lock->status(), LockKind::kRecord, RecipeMasterFile())));
         return up;
     }
     const double old = m_recipes.FieldGet(u"Campo72").number();  // as the lock read it again
@@ -139,9 +141,10 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
     std::optional<xbase::RecordLock> lock;
     core::Status st = LockRecordWithRetry(*m_personal, lock);
     if (!st.ok()) {
-        Note(QStringLiteral(u"El ingrediente de la receta %1 está en uso por otro usuario; su "
-                            u"costo se cambió sólo en la receta.")
-                 .arg(RecipeName(recipe)));
+        Note(QStringLiteral(u"Ingrediente de la receta %1: %2. Su costo se cambió sólo en la "
+                            u"receta.")
+                 .arg(RecipeName(recipe),
+                      LockFailureMessage(st, LockKind::kRecord, PersonalFile())));
         return false;
     }
     st = m_personal->FieldPut(76, xbase::Value(cost));

@@ -6,16 +6,16 @@
 
 #include "controls/right_sle.h"
 #include "data/counters.h"
+#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/purchasing_templates.h"
 #include "shell/change_my_dialog.h"
-#include "shell/char40.h"
-#include "shell/char70.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 
@@ -42,7 +42,7 @@ PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPPro
     SetCaption(kCaption);
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
     m_browser = qobject_cast<BPRVBROWSER*>(Control(QStringLiteral("OBROWSER")));
-    PlaceRfcEdit();
+    m_rfc = qobject_cast<RIGHTSLE*>(Control(QStringLiteral("CRFC")));
     // Each label's "&" letter moves the focus to the edit beside it.
     for (QLabel* label : findChildren<QLabel*>()) {
         const int id = ControlId(label);
@@ -52,15 +52,6 @@ PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPPro
             }
         }
     }
-    const std::pair<const char*, int> kWidths[] = {
-        {"CNOMBRE_CORTO", CHAR40().Length()},
-        {"CNOMBRE", CHAR70().Length()},
-        {"CCONTACTO", CHAR40().Length()},
-    };
-    for (const auto& [name, width] : kWidths) {
-        if (auto* e = qobject_cast<QLineEdit*>(Control(QLatin1String(name))))
-            e->setMaxLength(width);
-    }
     for (QWidget* w : findChildren<QWidget*>()) {
         const int id = ControlId(w);
         if (id >= 107 && id <= 123 &&
@@ -69,10 +60,6 @@ PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPPro
             p.setColor(QPalette::Base, kEditBackground);
             if (id == 109 || id == 111) p.setColor(QPalette::Text, kKeyText);
             w->setPalette(p);
-        }
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            connect(e, &QLineEdit::textChanged, this,
-                    [this, e] { EDITCHANGE({QVariant::fromValue<QObject*>(e)}); });
         }
     }
     POSTINIT();
@@ -92,22 +79,6 @@ void PPROVEEDORES::PREINIT() {
     } else {
         (void)GDBPROVEEDORES->SetOrder(QStringLiteral("NOMBRE"));
     }
-}
-
-void PPROVEEDORES::PlaceRfcEdit() {
-    // The template holds the place; the picture edit of the controls library takes it.
-    QWidget* holder = Control(QStringLiteral("CRFC"));
-    if (!holder) return;
-    m_rfc = new RIGHTSLE(holder->parentWidget());
-    m_rfc->setObjectName(QStringLiteral("CRFC"));
-    m_rfc->setProperty("controlId", holder->property("controlId"));
-    m_rfc->setGeometry(holder->geometry());
-    m_rfc->setFont(holder->font());
-    m_rfc->PICTURE(QStringLiteral("@R !!!!-######-!!!"));
-    m_rfc->stackUnder(holder);
-    QWidget::setTabOrder(Control(QStringLiteral("CNOMBRE_CORTO")), m_rfc);
-    QWidget::setTabOrder(m_rfc, Control(QStringLiteral("CNOMBRE")));
-    delete holder;
 }
 
 void PPROVEEDORES::SetUpGrid() {
@@ -208,8 +179,7 @@ bool PPROVEEDORES::GUARDAR() {
     }
     if (!written.ok()) {
         Tell(written.status().IsLocked()
-                 ? QStringLiteral(u"El proveedor está en uso por otro usuario; no se guardó. "
-                                  u"Intente de nuevo.")
+                 ? RecordInUseMessage()
                  : QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
                        .arg(SuppliersFile(), written.status().message()));
         return false;
@@ -231,9 +201,9 @@ void PPROVEEDORES::PTERMINAR() {
 }
 
 QVariant PPROVEEDORES::EDITCHANGE(const QVariantList& args) {
-    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
-    if (control && GDBPROVEEDORES &&
-        control->objectName().compare(QLatin1String("CBUSCAR"), Qt::CaseInsensitive) == 0) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && GDBPROVEEDORES &&
+        event->Name().compare(QLatin1String("CBUSCAR"), Qt::CaseInsensitive) == 0) {
         (void)GDBPROVEEDORES->Seek(xbase::Value(CBUSCAR().trimmed()), true);
     }
     if (m_browser) m_browser->Redraw();

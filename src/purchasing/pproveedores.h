@@ -49,7 +49,7 @@ public:
     void PTERMINAR();
     // A change of an edit's text: the search edit moves the list to the first short name
     // equal to or after its trimmed text.
-    // Argument 0: the edit (a QObject*).
+    // The window layer's edit event (gui::EditEvent).
     QVariant EDITCHANGE(const QVariantList& args);
 
     bool InFormView() const { return m_formView; }
@@ -63,7 +63,6 @@ public:
     void SetForm(const SupplierForm& form);
 
 private:
-    void PlaceRfcEdit();
     void SetUpGrid();
     void ShowControls(int firstId, int lastId, bool visible);
 

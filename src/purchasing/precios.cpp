@@ -12,6 +12,7 @@
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "purchasing/price_edit.h"
@@ -75,12 +76,8 @@ PRECIOS::PRECIOS(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPrecios) {
     SetCaption(kCaption);
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
     m_grid = qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BRINGREDIENTES")));
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("BUSCAR")))) {
-        if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
-            label->setBuddy(edit);
-        }
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
+    if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
+        label->setBuddy(Control(QStringLiteral("BUSCAR")));
     }
     POSTINIT();
 }
@@ -143,9 +140,9 @@ QString PRECIOS::BUSCAR() const { return ControlValue(QStringLiteral("BUSCAR")).
 void PRECIOS::SetBUSCAR(const QString& text) { SetControlValue(QStringLiteral("BUSCAR"), text); }
 
 QVariant PRECIOS::EDITCHANGE(const QVariantList& args) {
-    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
-    if (control && m_rows &&
-        control->objectName().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && m_rows &&
+        event->Name().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
         (void)m_rows->Seek(xbase::Value(BUSCAR().trimmed()), true);
     }
     if (m_grid) m_grid->Redraw();

@@ -37,8 +37,8 @@ public:
     void POSTINIT();
     QString BUSCAR() const;
     void SetBUSCAR(const QString& text);
-    // A change of an edit's text (argument 0: the edit): the search edit moves the grid to
-    // the first name equal to or after its trimmed text.
+    // A change of an edit's text (gui::EditEvent): the search edit moves the grid to the
+    // first name equal to or after its trimmed text.
     QVariant EDITCHANGE(const QVariantList& args);
     // The grid's cell-edit event (argument 0: grid::CellEditEvent*).
     QVariant CELLEDIT(const QVariantList& args);

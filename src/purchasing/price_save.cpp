@@ -1,5 +1,6 @@
 #include "purchasing/price_save.h"
 
+#include "data/in_use_message.h"
 #include "data/schema.h"
 #include "platform/xbase/number_text.h"
 #include "purchasing/price_edit.h"
@@ -49,7 +50,6 @@ bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
         if (st.ok()) st = t.FieldPut(u"PROVEEDOR", xbase::Value(double(slot.supplier)));
         if (st.ok()) st = t.FieldPut(u"PRODUCTO", xbase::Value(double(row.key)));
     }
-    const bool locked = st.IsLocked();
     if (st.ok()) st = t.FieldPut(u"PRECIO", xbase::Value(slot.price));
     if (st.ok()) st = t.FieldPut(u"UNIDAD_CMP", xbase::Value(slot.unit));
     if (st.ok()) st = t.FieldPut(u"CANT_CMP", xbase::Value(slot.quantity));
@@ -57,14 +57,11 @@ bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
     if (st.ok()) st = t.Commit();
     if (lock) st = lock->Release(st);
     if (st.ok()) return true;
-    Note(locked ? QStringLiteral(u"El precio de \"%1\" del proveedor %2 está en uso por otro "
-                                 u"usuario; el renglón queda pendiente de guardar.")
-                      .arg(Named(row))
-                      .arg(slot.supplier)
-                : QStringLiteral(u"No se pudo guardar el precio de \"%1\" del proveedor %2: %3")
-                      .arg(Named(row))
-                      .arg(slot.supplier)
-                      .arg(st.message()));
+    Note(QStringLiteral(u"Precio de \"%1\" del proveedor %2: %3. El renglón queda pendiente de "
+                        u"guardar.")
+             .arg(Named(row))
+             .arg(slot.supplier)
+             .arg(LockFailureMessage(st, LockKind::kRecord, t.FileName())));
     return false;
 }
 
@@ -74,18 +71,14 @@ bool PriceSave::WriteIngredient(const PriceRow& row) {
     if (!t || !t->Seek(xbase::Value(double(row.key)))) return true;
     std::optional<xbase::RecordLock> lock;
     core::Status st = LockRecordWithRetry(*t, lock);
-    const bool locked = st.IsLocked();
     const xbase::Value values[] = {double(row.supplier), row.price,  row.unit,
                                    row.quantity,         row.per100, row.content};
     for (int i = 0; st.ok() && i < 6; ++i) st = t->FieldPut(75 + i, values[i]);
     if (st.ok()) st = t->Commit();
     st = lock->Release(st);
     if (st.ok()) return true;
-    Note(locked ? QStringLiteral(u"El ingrediente \"%1\" está en uso por otro usuario; el "
-                                 u"renglón queda pendiente de guardar.")
-                      .arg(Named(row))
-                : QStringLiteral(u"No se pudo guardar el ingrediente \"%1\": %2")
-                      .arg(Named(row), st.message()));
+    Note(QStringLiteral(u"Ingrediente \"%1\": %2. El renglón queda pendiente de guardar.")
+             .arg(Named(row), LockFailureMessage(st, LockKind::kRecord, t->FileName())));
     return false;
 }
 

@@ -1,16 +1,13 @@
 #include "purchasing/purchasing_classes.h"
 
+#include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
-#include "platform/gui/control_kinds.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/pproveedores.h"
 #include "purchasing/precios.h"
 
 void RegisterPurchasingClasses() {
-    gui::RegisterControlKind(QStringLiteral("BPRVBROWSER"),
-                             [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
-                                 return new BPRVBROWSER(canvas);
-                             });
+    grid::RegisterGridKind<BPRVBROWSER>(QStringLiteral("BPRVBROWSER"));
     gui::DeclareClass<PPROVEEDORES>("PPROVEEDORES", "DATAWINDOW")
         .Creatable()
         .Method("TABLA", &PPROVEEDORES::TABLA)

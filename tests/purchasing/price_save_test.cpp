@@ -213,7 +213,8 @@ TEST_F(PriceSaveTest, ALockedRecordIsSkippedNamedAndItsRowStaysModified) {
     PriceSaveResult result = Save(rows);
     EXPECT_TRUE(rows[0].modified);
     EXPECT_DOUBLE_EQ(rows[0].originalPer100, 1.0);
-    EXPECT_TRUE(result.report.contains(QStringLiteral(u"\"Arroz\" está en uso")))
+    EXPECT_TRUE(
+        result.report.contains(QStringLiteral(u"Ingrediente \"Arroz\": El registro está en uso")))
         << result.report.toStdString();
     EXPECT_DOUBLE_EQ(MasterCost(40001), 10.00);  // no change carried while the row waits
 
@@ -227,7 +228,8 @@ TEST_F(PriceSaveTest, ALockedRecordIsSkippedNamedAndItsRowStaysModified) {
     ExpectRecipe(40001, 10.50, 4.2);
     EXPECT_DOUBLE_EQ(MasterCost(40002), 8.00);
     EXPECT_DOUBLE_EQ(MasterCost(40003), 5.00);
-    EXPECT_TRUE(result.report.contains(QStringLiteral(u"40002 \"R2\" está en uso")))
+    EXPECT_TRUE(
+        result.report.contains(QStringLiteral(u"Receta 40002 \"R2\": El registro está en uso")))
         << result.report.toStdString();
 }
 
