@@ -32,6 +32,9 @@ public:
     // Str(value, length, decimals), text padded to the length, dates in the date format,
     // logic as T or F.
     QString Transform(const xbase::Value& value) const;
+    // The picture a number of this field is shown with: its own, else the template of
+    // Str(value, length, decimals).
+    QString NumberPicture() const;
     // The value a shown text stands for (the picture's literals and separators dropped).
     xbase::Value Val(const QString& text) const;
 

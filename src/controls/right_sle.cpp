@@ -31,11 +31,6 @@ RIGHTSLE::~RIGHTSLE() = default;
 
 // ---- Value and text -----------------------------------------------------------------------
 
-QString RIGHTSLE::FormatNumber(double value) const {
-    if (m_fieldSpec && !m_fieldSpec->isEmpty()) return m_fieldSpec->Transform(xbase::Value(value));
-    return xbase::TransformNumber(value, m_formatted ? m_formatted->Picture() : m_picture);
-}
-
 QString RIGHTSLE::Display(const xbase::Value& value) const {
     if (value.isNil()) return m_formatted ? m_formatted->EMPTYVALUE() : QString();
     if (m_fieldSpec && !m_fieldSpec->isEmpty()) {
@@ -177,8 +172,15 @@ void RIGHTSLE::TYPE(char type) {
 
 void RIGHTSLE::CREATEFORMATTEDSTRING(const QString& picture, char type,
                                      const QString& defaultTemplate) {
-    m_formatted = std::make_unique<RIGHTSLEFORMATTEDSTRING>(this, picture, type, m_overWrite,
-                                                            defaultTemplate, m_scrollMode);
+    // A currency sign in the picture shows the locale's symbol, looked up here and handed
+    // to the formatted string.
+    if (picture.contains(u'$')) CURRENCYSYMBOL();
+    xbase::UserLocale symbols = xbase::CurrentLocale();
+    symbols.currencySymbol = CCURRENCY;
+    symbols.currencyPosition = NCURRENCYPOS;
+    m_formatted = std::make_unique<RIGHTSLEFORMATTEDSTRING>(picture, type, m_overWrite,
+                                                            defaultTemplate, m_scrollMode,
+                                                            symbols);
 }
 
 int RIGHTSLE::Length() const {
@@ -216,27 +218,7 @@ QString RIGHTSLE::CURRENCYSYMBOL() {
 }
 
 QString RIGHTSLE::SETFIELD(const QString& shown, int sign) {
-    const xbase::UserLocale& loc = xbase::CurrentLocale();
-    const bool time = !shown.contains(loc.thousandsSeparator) && shown.contains(u':');
-    double number = 0;
-    if (time) {
-        QString digits = shown;
-        digits.remove(u':');
-        number = xbase::ReadLocaleNumber(digits.trimmed());
-    } else {
-        // A negative shown in parentheses or with "DB" stays negative: the stripping below
-        // would otherwise lose its only sign.
-        const QString trimmed = shown.trimmed();
-        const bool marked = (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) ||
-                            trimmed.endsWith(QStringLiteral("DB"));
-        QString digits;
-        for (QChar c : shown) {
-            if (!CSTRIPSET.contains(c)) digits += c;
-        }
-        number = xbase::ReadLocaleNumber(digits) * sign * (marked ? -1 : 1);
-        if (LMINUSPENDING && number != 0) LMINUSPENDING = false;
-    }
-    return FormatNumber(number);
+    return NumberFieldOf().SetField(shown, sign, LMINUSPENDING);
 }
 
 void RIGHTSLE::INVALIDACTION() { notify::CurrentNotifier().Beep(); }

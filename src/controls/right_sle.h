@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "controls/fieldspec.h"
+#include "controls/number_field.h"
 #include "platform/xbase/value.h"
 
 class QKeyEvent;
@@ -204,7 +205,9 @@ private:
     bool PlatformPictureKey(QKeyEvent* event);
     void ApplyPicture(const QString& picture);
     QString Display(const xbase::Value& value) const;
-    QString FormatNumber(double value) const;
+    // What the keying and SETFIELD format with: picture, field specification, type, length
+    // and the locale's symbols.
+    NumberField NumberFieldOf() const;
     void NumericCut();
 
     std::unique_ptr<RIGHTSLEFORMATTEDSTRING> m_formatted;

@@ -128,16 +128,6 @@ bool RIGHTSLE::DispatchClipboardKey(QKeyEvent* event) {
     return true;
 }
 
-void RIGHTSLE::NumericCut() {
-    const Selection sel = SELECTION();
-    m_formatted->Cut(sel.start, sel.finish);
-    const int finish = SELECTION().finish;
-    setText(SETFIELD(text(), 1));
-    setModified(true);
-    m_forceModified = true;
-    setCursorPosition(finish);
-}
-
 bool RIGHTSLE::DispatchDateEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonDblClick:

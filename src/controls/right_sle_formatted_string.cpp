@@ -1,12 +1,7 @@
 #include "controls/right_sle_formatted_string.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
-#include "controls/right_sle.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
-#include "platform/xbase/user_locale.h"
 
 namespace {
 
@@ -21,10 +16,11 @@ QString DateTemplate() {
 
 }  // namespace
 
-RIGHTSLEFORMATTEDSTRING::RIGHTSLEFORMATTEDSTRING(RIGHTSLE* edit, const QString& picture,
-                                                 char type, int overWrite,
-                                                 const QString& defaultTemplate, int scrollMode)
-    : m_edit(edit),
+RIGHTSLEFORMATTEDSTRING::RIGHTSLEFORMATTEDSTRING(const QString& picture, char type,
+                                                 int overWrite, const QString& defaultTemplate,
+                                                 int scrollMode,
+                                                 const xbase::UserLocale& symbols)
+    : m_symbols(symbols),
       m_defaultTemplate(defaultTemplate),
       m_type(type),
       m_overWrite(overWrite),
@@ -45,12 +41,11 @@ void RIGHTSLEFORMATTEDSTRING::SetPicture(const QString& picture) {
 // blank right after the "$" belongs to the sign; any other character is the template's own.
 void RIGHTSLEFORMATTEDSTRING::RewriteCurrency() {
     const qsizetype dollar = m_picture.lastIndexOf(u'$');
-    if (dollar < 0 || m_edit == nullptr) return;
-    const QString symbol = m_edit->CURRENCYSYMBOL();
-    if (symbol.isEmpty()) return;
+    const QString& symbol = m_symbols.currencySymbol;
+    if (dollar < 0 || symbol.isEmpty()) return;
     // A picture this rewrite made (assigned again, say through the field specification)
     // already has the symbol behind its template.
-    const int position = m_edit->CURRENCYPOSITION();
+    const int position = m_symbols.currencyPosition;
     if ((position == 1 || position == 3) && m_picture.startsWith(QStringLiteral("@R ")) &&
         m_picture.endsWith(symbol)) {
         return;
@@ -73,7 +68,7 @@ bool RIGHTSLEFORMATTEDSTRING::ISTEMPLATECHAR(QChar c) {
 }
 
 QString RIGHTSLEFORMATTEDSTRING::EMPTYVALUE() const {
-    const xbase::UserLocale& loc = xbase::CurrentLocale();
+    const xbase::UserLocale& loc = m_symbols;
     const bool numeric = m_type == 'N';
     QString out;
     for (QChar c : m_template) {
@@ -157,43 +152,41 @@ int RIGHTSLEFORMATTEDSTRING::PrevEditPosStrict(int pos) const {
     return -1;
 }
 
-void RIGHTSLEFORMATTEDSTRING::DELETESELECTION(int start, int end) {
+RIGHTSLEFORMATTEDSTRING::Deleted RIGHTSLEFORMATTEDSTRING::DELETESELECTION(const QString& buffer,
+                                                                    int start, int end) const {
     // `end` arrives after the selection; from here on it is the last position inside it.
+    const int finish = end;
     end = end <= start ? start : end - 1;
-    QString buffer = m_edit->text();
     const bool numeric = m_type == 'N';
-    const QChar sep = xbase::CurrentLocale().decimalPoint;
-    const int q = int(buffer.indexOf(sep));
+    const int q = int(buffer.indexOf(m_symbols.decimalPoint));
     if (numeric && q > start && q < end) {
-        // Both sides go separately so that the separator stays.
-        DELETESELECTION(start, q);
-        DELETESELECTION(q + 1, end + 1);
-        return;
+        // Both sides go separately so that the separator stays; the caret stands in front
+        // of it, where the integer part's gap is.
+        const Deleted integerSide = DELETESELECTION(buffer, start, q);
+        return {DELETESELECTION(integerSide.text, q + 1, end + 1).text, integerSide.caret};
     }
-    const bool integerSide = numeric && buffer.indexOf(sep, end) >= 0;
+    QString text = buffer;
+    // A number without a separator is all integer part.
+    const bool integerSide = numeric && (q < 0 || buffer.indexOf(m_symbols.decimalPoint, end) >= 0);
+    int caret = start;
     if (integerSide) {
-        const qsizetype minus = buffer.indexOf(u'-');
-        if (minus >= 0) buffer[minus] = u' ';
+        const qsizetype minus = text.indexOf(u'-');
+        if (minus >= 0) text[minus] = u' ';
         for (int pos = end; pos >= start; --pos) {
-            if (IsEditPos(pos)) DeleteChar(buffer, end, true);
+            if (IsEditPos(pos)) DeleteChar(text, end, true);
         }
+        caret = finish;
     } else {
         int rangeEnd = end;
         for (int pos = start; pos <= rangeEnd;) {
             if (IsEditPos(pos)) {
-                DeleteChar(buffer, pos, false);
+                DeleteChar(text, pos, false);
                 --rangeEnd;
             } else {
                 ++pos;
             }
         }
+        if (!numeric && m_scrollMode == 2) caret = PrevEditPos(end + 1);
     }
-    m_edit->setText(buffer);
-    if (integerSide || m_scrollMode == 2) m_edit->setCursorPosition(PrevEditPos(end + 1));
-}
-
-void RIGHTSLEFORMATTEDSTRING::Cut(int start, int end) {
-    if (end <= start) return;
-    QGuiApplication::clipboard()->setText(m_edit->text().mid(start, end - start));
-    DELETESELECTION(start, end);
+    return {text, caret};
 }

@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 
 #include "controls/right_sle.h"
+#include "numeric_keying_cases.h"
 #include "qt_print.h"
 #include "right_sle_fixture.h"
 
@@ -9,33 +10,31 @@ namespace {
 
 using xbase::Value;
 
-// One key and what the edit shows after it.
-struct Step {
-    const char* key;  // one character, or a key name: BS DEL LEFT RIGHT HOME END
-    const char* text;
-    int caret;
-    int beeps;  // beeps so far
-};
+using Step = KeyStep;
 
 class NumericKeying : public RightSleWindow {
 protected:
-    void Press(const QString& key) {
+    static void Press(RIGHTSLE& target, const QString& key) {
         static const std::pair<const char*, Qt::Key> kNamed[] = {
             {"BS", Qt::Key_Backspace}, {"DEL", Qt::Key_Delete}, {"LEFT", Qt::Key_Left},
             {"RIGHT", Qt::Key_Right},  {"HOME", Qt::Key_Home},  {"END", Qt::Key_End},
         };
         for (const auto& [name, code] : kNamed) {
             if (key == QLatin1String(name)) {
-                QTest::keyClick(&edit(), code);
+                QTest::keyClick(&target, code);
                 return;
             }
         }
-        QTest::keyClick(&edit(), key[0].toLatin1());
+        if (key == u"CUT") {
+            QTest::keyClick(&target, Qt::Key_X, Qt::ControlModifier);
+            return;
+        }
+        QTest::keyClick(&target, key[0].toLatin1());
     }
 
     void Run(const char* name, std::initializer_list<Step> steps) {
         for (const Step& s : steps) {
-            Press(QString::fromLatin1(s.key));
+            Press(edit(), QString::fromLatin1(s.key));
             EXPECT_EQ(edit().text(), QString::fromLatin1(s.text)) << name << " key " << s.key;
             EXPECT_EQ(edit().cursorPosition(), s.caret) << name << " key " << s.key;
             EXPECT_EQ(m_notifier.beeps(), s.beeps) << name << " key " << s.key;
@@ -58,62 +57,62 @@ protected:
     }
 };
 
-TEST_F(NumericKeying, DigitsPushInFromTheRight) {
+// The keying engine's table of cases, typed as real keys into a shown edit.
+TEST_F(NumericKeying, KeysGiveTextCaretAndBeepsPerPictureFamily) {
+    for (const KeyingCase& c : KeyingCases()) {
+        xbase::UserLocale locale;
+        locale.currencySymbol = QString::fromUtf8(c.currency);
+        locale.currencyPosition = c.currencyPosition;
+        xbase::ScopedLocale scoped(locale);
+        RIGHTSLE fresh(m_window.get());
+        fresh.show();
+        fresh.setFocus(Qt::OtherFocusReason);
+        Flush();
+        const QString picture = QString::fromLatin1(c.picture);
+        if (c.fieldLength > 0) {
+            fresh.FIELDSPEC(FieldSpec('N', c.fieldLength, c.fieldDecimals, picture));
+        } else {
+            fresh.PICTURE(picture);
+        }
+        fresh.VALUE(Value(c.value));
+        if (c.start == c.finish) fresh.setCursorPosition(c.start);
+        else fresh.setSelection(c.start, c.finish - c.start);
+        m_notifier.clear();
+        for (const KeyStep& step : c.steps) {
+            Press(fresh, QString::fromUtf8(step.key));
+            EXPECT_EQ(fresh.text(), QString::fromUtf8(step.text)) << c.name << ", key " << step.key;
+            EXPECT_EQ(fresh.cursorPosition(), step.caret) << c.name << ", key " << step.key;
+            EXPECT_EQ(m_notifier.beeps(), step.beeps) << c.name << ", key " << step.key;
+        }
+    }
+}
+
+TEST_F(NumericKeying, KeyedValueIsTheEditsValue) {
     Start(QStringLiteral("@R 99,999"), Value(0), 6);
-    Run("integers", {{"1", "     1", 6, 0},
-                     {"2", "    12", 6, 0},
-                     {"3", "   123", 6, 0},
-                     {"4", " 1,234", 6, 0},
-                     {"5", "12,345", 6, 0},
-                     {"6", "12,345", 6, 1}});
-    EXPECT_TRUE(edit().Modified());
+    QTest::keyClicks(&edit(), QStringLiteral("12345"));
     EXPECT_EQ(edit().VALUE(), Value(12345));
-}
-
-TEST_F(NumericKeying, PointJumpsIntoTheFraction) {
-    StartWithDecimals(0, 0);
-    Run("decimals", {{"5", "  5.00", 3, 0},
-                     {"2", " 52.00", 3, 0},
-                     {".", " 52.00", 4, 0},
-                     {"7", " 52.70", 5, 0},
-                     {"5", " 52.75", 6, 0},
-                     {"9", " 52.75", 6, 0},
-                     {"BS", " 52.70", 5, 0},
-                     {".", " 52.70", 5, 0}});
-    EXPECT_EQ(edit().VALUE(), Value(52.7));
-}
-
-TEST_F(NumericKeying, CommaAlsoJumpsAndMinusWaitsForDigits) {
     StartWithDecimals(0, 1);
-    Run("minus pending", {{"-", "  0.00", 1, 0}, {"3", " -3.00", 3, 0}, {",", " -3.00", 4, 0}});
-    EXPECT_EQ(edit().VALUE(), Value(-3));
-    Start(QStringLiteral("@R 99,999"), Value(12), 6);
-    Run("sign", {{"-", "   -12", 6, 0}, {"-", "   -12", 6, 0}, {"+", "    12", 6, 0}});
-}
-
-TEST_F(NumericKeying, BackspaceAndDeleteInTheIntegerPart) {
-    Start(QStringLiteral("@R 99,999"), Value(12345), 3);
-    Run("separator", {{"BS", " 1,345", 3, 0}});
-    Start(QStringLiteral("@R 99,999"), Value(12345), 6);
-    Run("last digit", {{"BS", " 1,234", 6, 0}, {"BS", "   123", 6, 0}});
-    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
-    Run("delete", {{"DEL", " 2,345", 1, 0}});
-    StartWithDecimals(52.75, 4);
-    Run("delete in fraction", {{"DEL", " 52.50", 4, 0}});
-}
-
-TEST_F(NumericKeying, RefusalsLeaveTextAndCaretAsTheyWere) {
-    StartWithDecimals(123.45, 2);
-    Run("full integer part", {{"9", "123.45", 2, 1}, {"-", "123.45", 2, 2}});
-    Start(QStringLiteral("999"), Value(999), 3);
-    Run("no room for the sign", {{"-", "999", 3, 1}});
-}
-
-TEST_F(NumericKeying, NegativeInParenthesesStaysNegative) {
-    Start(QStringLiteral("@( 999"), Value(-15), 0);
-    EXPECT_EQ(edit().text(), QStringLiteral("( 15)"));
-    Run("formatted again", {{"END", "( 15)", 5, 0}, {"a", "( 15)", 5, 0}});
+    QTest::keyClicks(&edit(), QStringLiteral("-3,5"));
+    EXPECT_EQ(edit().VALUE(), Value(-3.5));
+    Start(QStringLiteral("@( 99999.99"), Value(-15), 0);
+    QTest::keyClick(&edit(), Qt::Key_End);
     EXPECT_EQ(edit().VALUE(), Value(-15));
+}
+
+TEST_F(NumericKeying, CutPutsTheSelectionOnTheClipboard) {
+    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
+    edit().setSelection(0, 2);
+    QTest::keyClick(&edit(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit().text(), QStringLiteral("   345"));
+    EXPECT_TRUE(edit().Modified());
+}
+
+TEST_F(NumericKeying, DoubleClickSelectsTheWholeValueForTheNextKey) {
+    StartWithDecimals(52.75, 0);
+    QTest::mouseDClick(&edit(), Qt::LeftButton);
+    EXPECT_EQ(edit().selectedText(), QStringLiteral(" 52.75"));
+    Run("digit", {{"7", "  7.00", 3, 0}});
 }
 
 TEST_F(NumericKeying, KeysThatMeanNothingStillMarkModified) {
@@ -122,39 +121,6 @@ TEST_F(NumericKeying, KeysThatMeanNothingStillMarkModified) {
     Run("letter", {{"a", "    12", 6, 0}});
     EXPECT_TRUE(edit().Modified());
     Run("home end", {{"HOME", "    12", 0, 0}, {"END", "    12", 6, 0}});
-}
-
-TEST_F(NumericKeying, WholeSelectionIsReplaced) {
-    const std::pair<const char*, Step> cases[] = {
-        {"digit", {"7", "  7.00", 3, 0}},
-        {"minus", {"-", "  0.00", 3, 0}},
-        {"point", {".", "  0.00", 4, 0}},
-        {"backspace", {"BS", "  0.00", 3, 0}},
-        {"delete", {"DEL", "  0.00", 3, 0}},
-    };
-    for (const auto& [name, step] : cases) {
-        StartWithDecimals(52.75, 0);
-        QTest::mouseDClick(&edit(), Qt::LeftButton);
-        EXPECT_EQ(edit().selectedText(), QStringLiteral(" 52.75")) << name;
-        Run(name, {step});
-    }
-    StartWithDecimals(52.75, 0);
-    QTest::mouseDClick(&edit(), Qt::LeftButton);
-    Run("minus then digit", {{"-", "  0.00", 3, 0}, {"4", " -4.00", 3, 0}});
-}
-
-TEST_F(NumericKeying, PartialSelections) {
-    StartWithDecimals(52.75, 0);
-    edit().setSelection(2, 3);  // "2.7"
-    Run("across the separator", {{"BS", "  5.50", 3, 0}});
-    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
-    edit().setSelection(2, 3);  // ",34"
-    Run("integer part", {{"BS", "   125", 5, 0}});
-    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
-    edit().setSelection(1, 3);
-    Run("left collapses", {{"LEFT", "12,345", 1, 0}});
-    edit().setSelection(1, 3);
-    Run("right collapses", {{"RIGHT", "12,345", 4, 0}});
 }
 
 TEST_F(NumericKeying, ShiftArrowsExtendTheSelection) {
@@ -174,16 +140,6 @@ TEST_F(NumericKeying, OverwriteReplacesTheNextDigit) {
     RIGHTSLE::SetInsertToggle(false);
 }
 
-TEST_F(NumericKeying, TimePictureKeysDigits) {
-    Start(QStringLiteral("99:99"), Value(0), 5);
-    EXPECT_TRUE(edit().IsNumericEdit());
-    Run("time", {{"1", "  : 1", 5, 0},
-                 {"2", "  :12", 5, 0},
-                 {"3", " 1:23", 5, 0},
-                 {"4", "12:34", 5, 0},
-                 {"5", "12:34", 5, 1}});
-}
-
 TEST_F(NumericKeying, PasteKeysTheDigitsOfAFormattedNumber) {
     edit().PICTURE(QString());
     edit().FIELDSPEC(FieldSpec('N', 8, 2, QStringLiteral("9,999.99")));
@@ -200,15 +156,6 @@ TEST_F(NumericKeying, PasteKeysTheDigitsOfAFormattedNumber) {
     QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
     Flush();
     EXPECT_EQ(edit().text(), QStringLiteral("    7.00"));
-}
-
-TEST_F(NumericKeying, CutRemovesTheSelectionAndFormatsAgain) {
-    Start(QStringLiteral("@R 99,999"), Value(12345), 0);
-    edit().setSelection(0, 2);
-    QTest::keyClick(&edit(), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
-    EXPECT_EQ(edit().text(), QStringLiteral("   345"));
-    EXPECT_TRUE(edit().Modified());
 }
 
 TEST_F(NumericKeying, ReadOnlyEditCopiesButDoesNotChange) {

@@ -37,7 +37,10 @@ TEST_F(RightSleWindow, SetFieldStripsAndFormatsAgain) {
         {"time keeps no sign", "99:99", "12:34", -1, "12:34"},
         {"plain digits", "@R 99,999", "   12345", 1, "12,345"},
         {"decimals", "999.99", " 52.7", 1, " 52.70"},
-        {"parentheses stay negative", "@( 999", "( 15)", 1, "( 15)"},
+        {"parentheses stay negative", "@( 999", "(15)", 1, "(15)"},
+        {"parentheses in the template's width", "@( 999.99", "  15.00", -1, "(15.00)"},
+        {"blanks inside the parentheses", "@( 99999.99", "(  15.00)", 1, "(  15.00)"},
+        {"parentheses with separators", "@( 99,999.99", "-1,234.5", 1, "(1,234.50)"},
         {"debit stays negative", "@X 999", " 15 DB", 1, " 15 DB"},
         {"letters end the number", "999.99", "12.5abc", 1, " 12.50"},
         {"overflow", "999", "12345", 1, "***"},
@@ -214,21 +217,6 @@ TEST_F(RightSleWindow, MethodsByName) {
 }  // namespace
 
 namespace {
-
-TEST_F(RightSleWindow, DeleteSelectionKeepsTheSeparatorAndClearsTheSign) {
-    RIGHTSLE& e = edit();
-    e.PICTURE(QStringLiteral("999.99"));
-    e.VALUE(xbase::Value(52.75));
-    e.FormattedString()->DELETESELECTION(2, 5);  // "2.7"
-    EXPECT_EQ(e.text(), QStringLiteral("  5.5 "));
-
-    e.PICTURE(QStringLiteral("9,999.99"));
-    e.VALUE(xbase::Value(-123.45));
-    EXPECT_EQ(e.text(), QStringLiteral(" -123.45"));
-    e.FormattedString()->DELETESELECTION(3, 4);  // "2"
-    EXPECT_EQ(e.text(), QStringLiteral("   13.45"));
-    EXPECT_EQ(e.cursorPosition(), 3);
-}
 
 TEST_F(RightSleWindow, FieldSpecFromATableColumn) {
     xbase::FieldSpec column;

@@ -27,8 +27,7 @@ bool IsStringValuePos(QChar c) {
 // Fills the integer positions of `out` (left of `end`) with `intDigits` from the right and
 // places a pending minus in front of them. False when the number does not fit.
 bool FillIntegerPart(QString& out, const QString& tmpl, qsizetype end, const QString& intDigits,
-                     bool minus) {
-    const UserLocale& loc = CurrentLocale();
+                     bool minus, const UserLocale& loc) {
     qsizetype i = intDigits.size() - 1;
     bool signPlaced = !minus;
     for (qsizetype j = end - 1; j >= 0; --j) {
@@ -72,9 +71,13 @@ Picture Picture::Parse(const QString& picture) {
 }
 
 QString TransformNumber(double value, const QString& picture, int decimals) {
+    return TransformNumber(value, picture, decimals, CurrentLocale());
+}
+
+QString TransformNumber(double value, const QString& picture, int decimals,
+                        const UserLocale& loc) {
     if (!std::isfinite(value)) value = 0;
     const Picture p = Picture::Parse(picture);
-    const UserLocale& loc = CurrentLocale();
     const QString shownTmpl = p.templ.trimmed();
     QString tmpl = shownTmpl;
     if (tmpl.isEmpty()) {
@@ -114,7 +117,7 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
     if (intDigits == u"0" && fracDigits > 0 && !hasIntPositions) intDigits.clear();
 
     QString out = tmpl;
-    if (!FillIntegerPart(out, tmpl, intEnd, intDigits, negative && !parens && !debit)) {
+    if (!FillIntegerPart(out, tmpl, intEnd, intDigits, negative && !parens && !debit, loc)) {
         return QString(tmpl.size(), u'*');
     }
     if (dp >= 0) {
@@ -134,7 +137,13 @@ QString TransformNumber(double value, const QString& picture, int decimals) {
             else if (tmpl[j] == u',' && out[j] == loc.thousandsSeparator) out[j] = loc.decimalPoint;
         }
     }
-    if (parens) out = u'(' + out + u')';
+    if (parens) {
+        // The bracket takes the place of the first character of the template's width, as
+        // xBase engines show it; a number that fills that character has no room for it.
+        if (out[0].isDigit()) return QString(tmpl.size(), u'*');
+        out[0] = u'(';
+        out += u')';
+    }
     if (debit) out += QStringLiteral(" DB");
     if (credit) out += QStringLiteral(" CR");
     if (p.Has(u'B')) {

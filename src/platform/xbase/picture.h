@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/xbase/user_locale.h"
 #include "platform/xbase/value.h"
 
 // Pictures: the format strings through which numbers, text, dates and logic values are shown
@@ -13,7 +14,8 @@
 // and letters up to the first blank, followed by a template:
 //
 //   functions  B left-justify   C " CR" after a positive   X " DB" after a negative
-//              ( or ) a negative in parentheses   Z blank when zero   E European order
+//              ( or ) a negative in parentheses: "(" takes the place of the first
+//              character of the template's width and ")" follows   Z blank when zero   E European order
 //              (day/month dates, swapped separators)   R template literals are inserted
 //              ! upper case   D number read in date form   L logic read with English words
 //   template   numbers: 9 # $ * digit positions, "." the decimal point, "," a thousand
@@ -40,6 +42,9 @@ struct Picture {
 // right-aligned in 10 characters, with `decimals` decimals (-1: none for a whole number,
 // else the runtime's default decimals).
 QString TransformNumber(double value, const QString& picture, int decimals = -1);
+// The same with the separators of `locale` instead of the locale in force.
+QString TransformNumber(double value, const QString& picture, int decimals,
+                        const UserLocale& locale);
 QString TransformString(const QString& value, const QString& picture);
 // The date in the date format in force (runtime_settings.h); "@E" day/month/year. An
 // empty date shows blanks and the format's separators.
@@ -72,6 +77,8 @@ QDate PicTextToDate(const QString& text, const QString& picture, bool nullable);
 // Val(): the number `text` begins with after leading blanks (sign, digits, the locale's
 // decimal point, digits); 0 when it begins with none.
 double ReadLocaleNumber(QStringView text);
+// The same with `decimalPoint` as the decimal separator.
+double ReadLocaleNumber(QStringView text, QChar decimalPoint);
 
 // ---- Literal words --------------------------------------------------------------------
 

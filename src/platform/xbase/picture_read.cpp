@@ -104,7 +104,10 @@ Value ReadByTemplate(const QString& t, const QString& tmpl, bool nullable, int& 
 }  // namespace
 
 double ReadLocaleNumber(QStringView text) {
-    const QChar sep = CurrentLocale().decimalPoint;
+    return ReadLocaleNumber(text, CurrentLocale().decimalPoint);
+}
+
+double ReadLocaleNumber(QStringView text, QChar sep) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ') ++i;
     QString s;

@@ -26,7 +26,11 @@ TEST(PictureTransform, ShowsNumbersByTemplate) {
         {"rounding half away", 2.675, "9.99", "2.68"},
         {"overflow", 123456, "9,999", "*****"},
         {"negative without room", -999, "999", "***"},
-        {"parentheses", -15, "@( 999", "( 15)"},
+        {"parentheses in the template's width", -15, "@( 999", "(15)"},
+        {"parentheses with decimals", -15, "@( 999.99", "(15.00)"},
+        {"blanks stay inside the parentheses", -15, "@( 99999.99", "(  15.00)"},
+        {"parentheses with separators", -1234.5, "@( 99,999.99", "(1,234.50)"},
+        {"no room for the parenthesis", -123.45, "@( 999.99", "******"},
         {"parentheses positive", 15, "@( 999", " 15"},
         {"debit", -15, "@X 999", " 15 DB"},
         {"credit", 15, "@C 999", " 15 CR"},
@@ -52,6 +56,10 @@ TEST(PictureTransform, UsesTheLocaleSeparators) {
     de.thousandsSeparator = u'.';
     ScopedLocale scoped(de);
     EXPECT_EQ(TransformNumber(1234.5, QStringLiteral("99,999.99")), QStringLiteral(" 1.234,50"));
+    // Handed separators win over the locale in force.
+    EXPECT_EQ(TransformNumber(1234.5, QStringLiteral("99,999.99"), -1, UserLocale{}),
+              QStringLiteral(" 1,234.50"));
+    EXPECT_DOUBLE_EQ(ReadLocaleNumber(u" 12.5", u'.'), 12.5);
     EXPECT_EQ(EmptyPictureText(QStringLiteral("99,999.99"), true), QStringLiteral("  .   ,  "));
     EXPECT_DOUBLE_EQ(PicTextToNumber(QStringLiteral(" 1.234,50"), QStringLiteral("99,999.99"),
                                      false)
