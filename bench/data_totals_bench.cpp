@@ -1,9 +1,14 @@
 // CALCULADATOS over a recipe of 20 lines against a catalogue of TALVENORA_BENCH_N ingredients
-// (default 10,000), run TALVENORA_BENCH_N times: the cost of a recipe save's totals.
+// (default 10,000), run TALVENORA_BENCH_N times: the cost of a recipe save's totals, with
+// the tables shared as the program opens them. "calls" is the file calls (each one system
+// call) per CALCULADATOS, counted through a counting wrapper of the files. Goals: at most
+// 22 calls (one per line and two per call) and under 40 us.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <QDir>
@@ -13,6 +18,7 @@
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/totals_calculadatos.h"
+#include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -71,18 +77,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot build the ingredient tables\n");
         return 1;
     }
+    auto calls = std::make_shared<core::FileCallCounts>();
+    core::CountFileCalls(calls);
     xbase::DbServer catalogue(CatalogueFile());
     xbase::DbServer personal(PersonalFile());
+    core::CountFileCalls(nullptr);
     if (!catalogue.Used() || !personal.Used()) return 1;
     const std::vector<TotalsRow> rows = RecipeRows(n);
 
     benchmark::RegisterBenchmark("CALCULADATOS/20_lines", [&](benchmark::State& state) {
+        const int64_t before = calls->total();
         for (auto _ : state) {
             Totals totals = CALCULADATOS(catalogue, personal, rows, 4, 1);
             benchmark::DoNotOptimize(totals);
             if (totals.size() != size_t(kTotalsSize)) state.SkipWithError("empty totals");
         }
         state.counters["catalogue"] = n;
+        state.counters["calls"] =
+            double(calls->total() - before) / double(std::max<int64_t>(1, state.iterations()));
     })->Iterations(n)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);

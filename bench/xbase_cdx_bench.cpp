@@ -5,16 +5,21 @@
 //   CLAVE = (k*7919) mod 30000 + 1, CANTIDAD = ((k*13) mod 100000)/1000, UNIDAD from a list.
 // Goals for 100,000 (a third of the reference engine's figures): appends with the tag kept,
 // exclusive 0.61 s and shared 0.89 s; appends then one build 0.18 s; 100,000 exact seeks
-// 0.26 s; reindex 0.04 s; a scan in tag order 0.11 s.
+// 0.26 s; reindex 0.04 s; a scan in tag order 0.11 s. The appends also print "calls": the
+// file calls (each one system call) per append, counted through a counting wrapper of the
+// files; the goal for a shared append with the tag kept is at most 9.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "bench_size.h"
+#include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -67,14 +72,22 @@ void Fill(DbServer& db, int n) {
 }
 
 void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
+    auto calls = std::make_shared<core::FileCallCounts>();
+    int64_t appendCalls = 0;
     for (auto _ : state) {
         Folder f;
         CreateTable(f.path);
+        core::CountFileCalls(calls);
         DbServer db(f.path, share);
         if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
+        core::CountFileCalls(nullptr);
+        const int64_t before = calls->total();
         Fill(db, RecordCount());
+        appendCalls += calls->total() - before;
         if (!db.Close().ok()) std::abort();
     }
+    state.counters["calls"] =
+        double(appendCalls) / double(std::max<int64_t>(1, state.iterations() * RecordCount()));
 }
 
 void BM_AppendsTagKeptExclusive(benchmark::State& state) {

@@ -101,6 +101,10 @@ Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
 Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
                     std::span<const TotalsLine> lines, int64_t nPortions) {
     const TotalsDecimals decimals = DecimalsOf(oIngreds);
+    // One pass of reads per table: every ingredient record comes from the file, the index's
+    // change counter is read once and the header only when a key leads past the known end.
+    xbase::ReadPass cataloguePass(oIngreds);
+    xbase::ReadPass personalPass(oPersonal);
     KeyOrderGuard catalogueOrder(oIngreds);
     KeyOrderGuard personalOrder(oPersonal);
     TableSource catalogue(oIngreds);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "data/index_ops.h"
@@ -11,6 +12,7 @@
 #include "data/table_builders.h"
 #include "data/totals_calculadatos.h"
 #include "platform/notify/notifier.h"
+#include "test_support.h"
 
 namespace {
 
@@ -178,6 +180,31 @@ TEST_F(CalculadatosTest, AUnitWithoutWeightGivesTheBoxAndNothingElse) {
                              u"Favor de substituírla por taza, g, Kg, ml, o litro"));
     EXPECT_EQ(ingreds.OrderName(), ingredsOrder);
     EXPECT_EQ(personal.OrderName(), personalOrder);
+}
+
+// Another program changes a nutrient between two totals: the second sees it, since each
+// call reads every record from the file.
+TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
+    Fill(CatalogueFile(), {{101, 60, 1, false, 10, 0}, {102, 60, 1, false, 20, 0}});
+    Fill(PersonalFile(), {});
+    OpenServers();
+    const std::vector<TotalsRow> rows = {
+        Row(101, 100, QStringLiteral("g"), QStringLiteral("pieza")),
+        Row(102, 100, QStringLiteral("g"), QStringLiteral("pieza")),
+    };
+    // Energy keeps one decimal in this catalogue: 10 + 1/7 and 20 + 1/7 are stored as 10.1
+    // and 20.1.
+    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1)[0], Round(10.1 + 20.1, 1));
+
+    QProcess other;
+    other.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_field_setter"),
+                {QDir::current().absoluteFilePath(CatalogueFile()), QStringLiteral("CLAVE"),
+                 QStringLiteral("101"), QString::number(BlockFieldNumber(1)),
+                 QStringLiteral("55.5")});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("done"));
+
+    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1)[0], Round(55.5 + 20.1, 1));
 }
 
 TEST_F(CalculadatosTest, NoLinesGiveFortyNineZeros) {

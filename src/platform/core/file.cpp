@@ -182,6 +182,59 @@ private:
     int m_writes = 0;
 };
 
+class CountingFile final : public File {
+public:
+    CountingFile(std::unique_ptr<File> base, std::shared_ptr<FileCallCounts> counts)
+        : m_base(std::move(base)), m_counts(std::move(counts)) {}
+
+    QString name() const override { return m_base->name(); }
+    Status ReadAt(int64_t o, int64_t s, QByteArray* out) override {
+        ++m_counts->reads;
+        return m_base->ReadAt(o, s, out);
+    }
+    Status WriteAt(int64_t offset, const char* data, int64_t size) override {
+        ++m_counts->writes;
+        return m_base->WriteAt(offset, data, size);
+    }
+    Result<int64_t> Size() override {
+        ++m_counts->sizes;
+        return m_base->Size();
+    }
+    Status Truncate(int64_t s) override {
+        ++m_counts->others;
+        return m_base->Truncate(s);
+    }
+    Status Sync() override {
+        ++m_counts->others;
+        return m_base->Sync();
+    }
+    Status LockRange(int64_t o, int64_t l, LockKind k) override {
+        ++m_counts->locks;
+        return m_base->LockRange(o, l, k);
+    }
+    Status UnlockRange(int64_t o, int64_t l) override {
+        ++m_counts->locks;
+        return m_base->UnlockRange(o, l);
+    }
+    Status LockWhole(LockKind k) override {
+        ++m_counts->locks;
+        return m_base->LockWhole(k);
+    }
+    Status UnlockWhole() override {
+        ++m_counts->locks;
+        return m_base->UnlockWhole();
+    }
+
+private:
+    std::unique_ptr<File> m_base;
+    std::shared_ptr<FileCallCounts> m_counts;
+};
+
+std::shared_ptr<FileCallCounts>& CallCounter() {
+    static std::shared_ptr<FileCallCounts> counter;
+    return counter;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
@@ -200,7 +253,9 @@ Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
         if (errno == ENOENT) return Status::NotFound(path + QStringLiteral(": file not found"));
         return Status::IoError(path + QStringLiteral(": cannot open: ") + ErrnoText());
     }
-    return std::unique_ptr<File>(new PosixFile(path, fd));
+    std::unique_ptr<File> file(new PosixFile(path, fd));
+    if (CallCounter()) return NewCountingFile(std::move(file), CallCounter());
+    return file;
 }
 
 std::unique_ptr<File> NewMemFile(QString name, std::shared_ptr<QByteArray> contents) {
@@ -210,5 +265,12 @@ std::unique_ptr<File> NewMemFile(QString name, std::shared_ptr<QByteArray> conte
 std::unique_ptr<File> NewFaultyFile(std::unique_ptr<File> base, int failAt, bool shorten) {
     return std::make_unique<FaultyFile>(std::move(base), failAt, shorten);
 }
+
+std::unique_ptr<File> NewCountingFile(std::unique_ptr<File> base,
+                                      std::shared_ptr<FileCallCounts> counts) {
+    return std::make_unique<CountingFile>(std::move(base), std::move(counts));
+}
+
+void CountFileCalls(std::shared_ptr<FileCallCounts> counts) { CallCounter() = std::move(counts); }
 
 }  // namespace core

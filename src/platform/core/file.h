@@ -9,7 +9,8 @@
 #include "platform/core/status.h"
 
 // Random-access files for the format code (tables, memos, indexes), with a POSIX
-// implementation, an in-memory twin and a wrapper that injects write faults for tests.
+// implementation, an in-memory twin, a wrapper that injects write faults for tests and one
+// that counts the calls (each one system call on a POSIX file) for the benchmarks.
 namespace core {
 
 enum class LockKind { kShared, kExclusive };
@@ -61,5 +62,23 @@ std::unique_ptr<File> NewMemFile(QString name, std::shared_ptr<QByteArray> conte
 // Wraps `base` and makes its `failAt`-th write (1-based) fail; with `shorten` the failing
 // write writes only its first half before failing, as a crash or a full disk would.
 std::unique_ptr<File> NewFaultyFile(std::unique_ptr<File> base, int failAt, bool shorten);
+
+// Calls made through counting files, by kind.
+struct FileCallCounts {
+    int64_t reads = 0;
+    int64_t writes = 0;
+    int64_t sizes = 0;
+    int64_t locks = 0;  // range and whole-file locks and unlocks
+    int64_t others = 0;  // truncate, sync
+    int64_t total() const { return reads + writes + sizes + locks + others; }
+};
+
+// Wraps `base` and adds each call it passes on to `counts`.
+std::unique_ptr<File> NewCountingFile(std::unique_ptr<File> base,
+                                      std::shared_ptr<FileCallCounts> counts);
+
+// While `counts` is set, OpenPosixFile wraps every file it opens in a counting file adding
+// to it; null stops wrapping files opened from then on. Program-wide (benchmarks).
+void CountFileCalls(std::shared_ptr<FileCallCounts> counts);
 
 }  // namespace core

@@ -195,11 +195,13 @@ core::Status CdxBag::Refresh() {
 
 core::Status CdxBag::Read(const std::function<core::Status()>& op, bool walking) {
     if (!m_shared || m_inUpdate) return op();
-    bool current = walking;
-    if (!walking) {
+    bool current = walking || (m_trusting && m_stampChecked);
+    if (!current) {
         CdxStamp stamp;
         if (auto s = ReadStamp(&stamp); !s.ok()) return s;
         current = stamp == m_stamp;
+        // A moved counter reloads under the lock below, which leaves the cache current.
+        m_stampChecked = m_trusting;
     }
     // The cache always holds pages of one state of the bag: pages are read only under the
     // lock, right after the counter was checked.
@@ -215,6 +217,16 @@ core::Status CdxBag::Read(const std::function<core::Status()>& op, bool walking)
     if (s.ok()) s = op();
     Unlock();
     return s;
+}
+
+void CdxBag::BeginTrust() {
+    m_trusting = true;
+    m_stampChecked = false;
+}
+
+void CdxBag::EndTrust() {
+    m_trusting = false;
+    m_stampChecked = false;
 }
 
 core::Status CdxBag::BeginUpdate() {

@@ -83,6 +83,12 @@ public:
     // Writes changes kept in memory (exclusive use).
     core::Status Flush();
 
+    // Between BeginTrust and EndTrust a shared reader checks the change counter once, at the
+    // first read, and then uses what it read as a walk does (pages it has not read still
+    // send it to the file under the read lock). Updates of this bag keep it current.
+    void BeginTrust();
+    void EndTrust();
+
     // Rises when keys change or cached pages are dropped; cursors compare it.
     uint64_t generation() const { return m_pager.generation(); }
 
@@ -112,6 +118,8 @@ private:
     bool m_pendingCounter = false;
     bool m_sole = false;
     bool m_truncatePending = false;
+    bool m_trusting = false;     // inside BeginTrust / EndTrust
+    bool m_stampChecked = false;  // the counter was read since BeginTrust
 };
 
 }  // namespace xbase

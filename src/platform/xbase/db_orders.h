@@ -71,6 +71,9 @@ public:
     core::Status Appended(int64_t recNo, const QByteArray& record);
     core::Status Changed(int64_t recNo, const QByteArray& before, const QByteArray& after);
     core::Status Flush() { return m_bag->Flush(); }
+    // See CdxBag::BeginTrust.
+    void BeginTrust() { m_bag->BeginTrust(); }
+    void EndTrust() { m_bag->EndTrust(); }
 
 private:
     struct TagState {

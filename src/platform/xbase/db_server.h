@@ -207,6 +207,31 @@ public:
     // Locks the whole table against other writers.
     core::Status FLock();
 
+    // ---- Passes of reads ----
+    // Between BeginReadPass and EndReadPass (passes nest), a shared server reading many
+    // records under one decision (a total, a seek followed by a walk) trusts what it knows
+    // of the table's header and reads the index's change counter once: every record is
+    // still read from the file, the header only when the index leads past the known count.
+    // A lock taken or a write of this server ends the trust for the rest of the pass.
+    // Exclusive servers are unaffected. ReadPass (server_guards.h) brackets a pass.
+    void BeginReadPass();
+    void EndReadPass();
+
+    // The cursor and the current record as they stand.
+    struct Position {
+        int64_t recNo = 0;
+        bool eof = true;
+        bool bof = true;
+        QByteArray record;
+        bool clean = false;   // the record had no unwritten change
+        uint64_t writes = 0;  // this server's writes so far
+    };
+    Position SavePosition() const;
+    // Puts a saved position back. A clean one, when this server has written nothing since,
+    // comes back as it was without reading (the server as the caller found it); otherwise
+    // the record is read again (GoTo). False on a read fault (in LastError()).
+    bool RestorePosition(const Position& position);
+
 private:
     core::Status Fail(core::Status st);
     bool FailMove(core::Status st) {
@@ -223,6 +248,9 @@ private:
     bool SeekVisible(int64_t start, int direction, bool* found);
     void StandAtEof();
     core::Status RefreshIfShared();
+    // Another program may have written: the next reads go to the file again (a lock taken,
+    // a write of this server).
+    void EndTrust();
 
     // Navigation in the active order. Natural order is the record number; an index order
     // drives these four when one is set. 0 means "no such record".
@@ -278,6 +306,9 @@ private:
     std::shared_ptr<Expression> m_filter;
 
     std::unique_ptr<DbOrders> m_orders;  // null when the table has no bag
+    uint64_t m_writes = 0;  // records written, appended or removed by this server
+    int m_readPasses = 0;
+    bool m_trusting = false;  // inside a pass, and no lock or write since it began
     bool m_found = false;
     bool m_orderFailed = false;
 };

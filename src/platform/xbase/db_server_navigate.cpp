@@ -25,7 +25,44 @@ core::Status DbServer::Load(int64_t recNo, bool fresh) {
 core::Status DbServer::RefreshIfShared() {
     if (!m_shared) return core::Status::Ok();
     m_table->InvalidateCache();
+    // In a pass the known count stands; Load reads the header when an order leads past it.
+    if (m_trusting) return core::Status::Ok();
     return m_table->RefreshHeader();
+}
+
+DbServer::Position DbServer::SavePosition() const {
+    return Position{m_recNo, m_eof, m_bof, m_record, !m_dirty, m_writes};
+}
+
+bool DbServer::RestorePosition(const Position& at) {
+    if (!m_table) return FailMove(NotOpenError());
+    if (at.clean && at.writes == m_writes && !m_dirty && at.record.size() == m_record.size()) {
+        m_recNo = at.recNo;
+        m_eof = at.eof;
+        m_bof = at.bof;
+        m_record = at.record;
+        m_original = at.record;
+        m_pendingMemos.clear();
+        return true;
+    }
+    return GoTo(at.eof ? LastRec() + 1 : at.recNo);
+}
+
+void DbServer::BeginReadPass() {
+    if (m_readPasses++ > 0 || !m_shared || !m_table) return;
+    m_trusting = true;
+    if (m_orders) m_orders->BeginTrust();
+}
+
+void DbServer::EndReadPass() {
+    if (m_readPasses == 0 || --m_readPasses > 0) return;
+    EndTrust();
+}
+
+void DbServer::EndTrust() {
+    if (!m_trusting) return;
+    m_trusting = false;
+    if (m_orders) m_orders->EndTrust();
 }
 
 int64_t DbServer::LastRec() {

@@ -11,6 +11,8 @@ namespace xbase {
 core::Status DbServer::FlushRecord() {
     if (!m_dirty || !m_table) return core::Status::Ok();
     m_dirty = false;
+    ++m_writes;
+    EndTrust();
     // Memo text first, so the record never points at blocks not yet written.
     for (const PendingMemo& pm : m_pendingMemos) {
         const DbfField& f = m_table->fields()[pm.field];
@@ -44,6 +46,8 @@ core::Status DbServer::Append(bool releaseLocks) {
     core::Status st = CheckWritable(false);
     if (!st.ok()) return st;
     st = FlushRecord();
+    EndTrust();
+    ++m_writes;
     if (st.ok() && m_shared && releaseLocks) st = Unlock();
     if (!st.ok()) return Fail(st);
     LoadBlank();
@@ -102,6 +106,7 @@ core::Status DbServer::RLock(int64_t recNo) {
         st = m_table->LockRecord(recNo);
         if (!st.ok()) return Fail(st);
     }
+    EndTrust();
     m_locks.insert(recNo);
     if (!m_shared) return core::Status::Ok();
     // Another program may have changed the record or appended while we did not hold it.
@@ -136,6 +141,7 @@ core::Status DbServer::FLock() {
         st = m_table->LockFile();
         if (!st.ok()) return Fail(st);
     }
+    EndTrust();
     m_fileLocked = true;
     if (!m_shared) return core::Status::Ok();
     st = RefreshIfShared();
@@ -147,6 +153,7 @@ core::Status DbServer::Zap() {
     core::Status st = CheckWritable(false);
     if (!st.ok()) return st;
     st = FlushRecord();
+    ++m_writes;
     if (st.ok()) st = m_table->Zap();
     if (st.ok()) st = IndexRebuilt();
     if (!st.ok()) return Fail(st);
@@ -166,6 +173,7 @@ core::Status DbServer::Pack() {
         if (!st.ok()) return Fail(st);
         keep[size_t(rec - 1)] = m_record[0] != '*';
     }
+    ++m_writes;
     st = m_table->Rewrite(keep);
     if (st.ok()) st = IndexRebuilt();
     if (!st.ok()) return Fail(st);

@@ -314,6 +314,17 @@ core::Status DbfTable::WriteCountBlock() {
     return m_file->WriteAt(0, block, 8);
 }
 
+core::Status DbfTable::RefreshCountForAppend() {
+    QByteArray count;
+    core::Status st = m_file->ReadAt(4, 4, &count);
+    if (!st.ok()) return st;
+    if (count.size() == 4 &&
+        core::LoadLe32(reinterpret_cast<const uint8_t*>(count.constData())) == m_onDisk) {
+        return core::Status::Ok();
+    }
+    return RefreshHeader();
+}
+
 core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
     const int64_t len = m_header.recordLength;
     if (m_readOnly) {
@@ -334,7 +345,7 @@ core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
     }
     core::Status st = LockHeader();
     if (!st.ok()) return st;
-    st = RefreshHeader();
+    st = RefreshCountForAppend();
     if (st.ok()) {
         QByteArray rec(src, len);
         rec.append(kDbfEndOfFile);

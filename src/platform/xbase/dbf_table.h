@@ -102,6 +102,10 @@ private:
     DbfTable() = default;
     core::Status Init();
     core::Status WriteCountBlock();
+    // Under the append lock: the count another program may have moved. One read of the
+    // count when it is the one this table knows (its records are on disk: read or written
+    // here); the whole header and the file's size otherwise.
+    core::Status RefreshCountForAppend();
     int64_t RecordOffset(int64_t recNo) const {
         return m_header.headerLength + (recNo - 1) * int64_t(m_header.recordLength);
     }

@@ -38,10 +38,7 @@ core::Status FileLock::Release(core::Status previous) {
 }
 
 OrderGuard::OrderGuard(DbServer& server)
-    : m_server(server),
-      m_order(server.OrderName()),
-      m_recNo(server.RecNo()),
-      m_eof(server.Eof()) {}
+    : m_server(server), m_order(server.OrderName()), m_position(server.SavePosition()) {}
 
 OrderGuard::OrderGuard(DbServer& server, const QString& tag) : OrderGuard(server) {
     m_status = m_server.SetOrder(tag);
@@ -50,7 +47,7 @@ OrderGuard::OrderGuard(DbServer& server, const QString& tag) : OrderGuard(server
 OrderGuard::~OrderGuard() {
     // The record stays the current one across SetOrder, so the position is set after it.
     (void)m_server.SetOrder(m_order);
-    (void)m_server.GoTo(m_eof ? m_server.LastRec() + 1 : m_recNo);
+    (void)m_server.RestorePosition(m_position);
 }
 
 }  // namespace xbase

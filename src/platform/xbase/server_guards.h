@@ -63,6 +63,19 @@ private:
     bool m_held = false;
 };
 
+// A pass of reads under one decision (see DbServer::BeginReadPass), from construction to
+// destruction.
+class ReadPass {
+public:
+    explicit ReadPass(DbServer& server) : m_server(server) { m_server.BeginReadPass(); }
+    ~ReadPass() { m_server.EndReadPass(); }
+    ReadPass(const ReadPass&) = delete;
+    ReadPass& operator=(const ReadPass&) = delete;
+
+private:
+    DbServer& m_server;
+};
+
 // Keeps a server's controlling order and position: on destruction the order saved at
 // construction is set again and the cursor goes back to the record it stood on (to the end
 // of the table when it stood there).
@@ -82,8 +95,7 @@ private:
     DbServer& m_server;
     core::Status m_status;
     QString m_order;
-    int64_t m_recNo = 0;
-    bool m_eof = false;
+    DbServer::Position m_position;
 };
 
 }  // namespace xbase

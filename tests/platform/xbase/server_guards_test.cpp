@@ -113,4 +113,46 @@ TEST_F(ServerGuardsTest, OrderGuardGivesBackOrderAndPosition) {
     EXPECT_EQ(t.OrderName(), QStringLiteral("CODIGO"));
 }
 
+// A pass reads every record from the file again but trusts the index as it found it at its
+// first seek, until a lock is taken.
+TEST_F(ServerGuardsTest, ReadPassReadsRecordsAgainAndTrustsTheIndexUntilALock) {
+    using xbase::Value;
+    DbServer reader(m_path), writer(m_path);
+    ASSERT_TRUE(reader.SetOrder(QStringLiteral("CODIGO")).ok());
+    ASSERT_TRUE(writer.SetOrder(QStringLiteral("CODIGO")).ok());
+    xbase::ReadPass pass(reader);
+    ASSERT_TRUE(reader.Seek(Value(8.0)));
+    EXPECT_EQ(reader.FieldGet(2).string().trimmed(), QStringLiteral("n2"));
+    // Another user renames record 2 and adds the code 42.
+    ASSERT_TRUE(writer.Seek(Value(8.0)));
+    ASSERT_TRUE(writer.RLock().ok());
+    ASSERT_TRUE(writer.FieldPut(2, Value(QStringLiteral("otro"))).ok());
+    ASSERT_TRUE(writer.Append().ok());
+    ASSERT_TRUE(writer.FieldPut(1, Value(42.0)).ok());
+    ASSERT_TRUE(writer.Unlock().ok());
+
+    ASSERT_TRUE(reader.Seek(Value(8.0)));
+    EXPECT_EQ(reader.FieldGet(2).string().trimmed(), QStringLiteral("otro"));
+    EXPECT_FALSE(reader.Seek(Value(42.0)));
+    ASSERT_TRUE(reader.RLock(1).ok());
+    EXPECT_TRUE(reader.Seek(Value(42.0)));
+    EXPECT_EQ(reader.RecNo(), 6);
+    ASSERT_TRUE(reader.Unlock().ok());
+}
+
+// The guard gives the record back as it found it only when the server wrote nothing.
+TEST_F(ServerGuardsTest, OrderGuardReadsTheRecordAgainAfterAWrite) {
+    DbServer t(m_path);
+    ASSERT_TRUE(t.GoTo(2));
+    {
+        xbase::OrderGuard guard(t, QStringLiteral("codigo"));
+        ASSERT_TRUE(t.Seek(xbase::Value(8.0)));
+        ASSERT_TRUE(t.RLock().ok());
+        ASSERT_TRUE(t.FieldPut(2, xbase::Value(QStringLiteral("nuevo"))).ok());
+        ASSERT_TRUE(t.Unlock().ok());
+    }
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(t.FieldGet(2).string().trimmed(), QStringLiteral("nuevo"));
+}
+
 }  // namespace
