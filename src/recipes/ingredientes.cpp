@@ -12,6 +12,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "recipes/ingredient_edit_rules.h"
@@ -52,8 +53,6 @@ INGREDIENTES::INGREDIENTES(gui::Window* oOwner, bool extra)
         if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
             label->setBuddy(edit);
         }
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, edit] { EDITCHANGE({QVariant::fromValue<QObject*>(edit)}); });
     }
     POSTINIT(extra);
 }
@@ -135,9 +134,8 @@ void INGREDIENTES::SetUpColumns() {
 // ---- Search ----
 
 QVariant INGREDIENTES::EDITCHANGE(const QVariantList& args) {
-    QObject* control = args.isEmpty() ? nullptr : args.at(0).value<QObject*>();
-    if (control && control->objectName().compare(QLatin1String("BUSCAR"),
-                                                 Qt::CaseInsensitive) == 0) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && event->Name().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
         Search(BUSCAR());
     }
     if (grid::bBrowser* g = BRINGREDIENTES()) g->Redraw();

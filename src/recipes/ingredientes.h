@@ -37,7 +37,8 @@ public:
     // Greys Close, binds the grid to its catalogue in name order and sets its columns.
     void POSTINIT(bool extra);
     // A change of the search edit's text moves the grid to the first name equal to or after
-    // the text, trimmed, in name order (a soft seek); argument 0 is the edit that changed.
+    // the text, trimmed, in name order (a soft seek); the arguments are the window layer's
+    // edit event.
     QVariant EDITCHANGE(const QVariantList& args);
     // Mode 1: combo boxes for the unit and group columns; mode 3: the dependent fields of
     // the edited record. Argument 0: the grid::CellEditEvent*.

@@ -1,5 +1,6 @@
 #include "recipes/pcategorias.h"
 
+#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -17,7 +18,7 @@ const QString kCaption = QStringLiteral(u"Categorías de Recetas");
 void TellNotTaken(const core::Status& st, bool inUse) {
     const QString table = QStringLiteral("RecCateg.DBF");
     notify::CurrentNotifier().Error(
-        inUse ? QStringLiteral(u"La tabla %1 está en uso; intente más tarde").arg(table)
+        inUse ? TableInUseMessage(table)
               : QStringLiteral(u"No se pudo abrir la tabla %1.\n%2").arg(table, st.message()),
         kCaption);
 }

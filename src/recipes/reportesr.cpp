@@ -12,15 +12,8 @@
 REPORTESR::REPORTESR(gui::Window* oOwner, const RecipeReportSubject& recipe,
                      const QList<RecipeReportEntry>& reports)
     : gui::DataDialog(oOwner, &kReportesRTemplate, false), m_recipe(recipe) {
-    m_diners = new RIGHTSLE(this);
-    m_diners->setObjectName(QStringLiteral("NCOMENSALES"));
-    m_diners->setProperty("controlId", 102);
-    m_diners->setGeometry(gui::DluToPixels(60, 162, 44, 17));
-    m_diners->PICTURE(QStringLiteral("99,999"));
-    // Tab order as the template lists the controls: the diners after their label.
-    if (QWidget* preview = Control(QStringLiteral("PVISTAPREVIA"))) {
-        setTabOrder(m_diners, preview);
-    }
+    m_diners = qobject_cast<RIGHTSLE*>(Control(QStringLiteral("NCOMENSALES")));
+    Q_ASSERT(m_diners);
     if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("FIXEDTEXT1")))) {
         label->setBuddy(m_diners);
         label->setWordWrap(true);
