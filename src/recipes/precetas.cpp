@@ -78,6 +78,21 @@ PRECETAS::PRECETAS(gui::Window* oOwner, RecipeTables tables)
     }
     Edit("CNOMBRE")->setMaxLength(40);
     Combo("COCINADO")->addItems({QStringLiteral("Cocinado"), QStringLiteral("Crudo")});
+    // A template's combo height includes its dropped list; the box itself is one line high.
+    for (const char* name : {"CATEGORÍA", "COCINADO"}) {
+        QComboBox* c = Combo(name);
+        c->resize(c->width(), c->sizeHint().height());
+    }
+    // Each label's "&" letter leads to the control beside it.
+    const char* const kBuddies[][2] = {
+        {"SC_RDNOMBRE", "CNOMBRE"},     {"SC_RDCATEGO", "CATEGORÍA"}, {"SC_RDPORCION", "NPORCION"},
+        {"SCTPREP", "NTPREP"},          {"SCTCOCCION", "NTCOCC"},     {"SC_RDCOCINADO", "COCINADO"},
+        {"SC_INGREDS", "DBINGRED"},     {"SC_PROCESOS", "DBPROCEDIMIENTO"}};
+    for (const auto& [label, buddy] : kBuddies) {
+        if (auto* l = qobject_cast<QLabel*>(Control(QString::fromUtf8(label)))) {
+            l->setBuddy(Control(QString::fromUtf8(buddy)));
+        }
+    }
     DBPROCEDIMIENTO()->SetRowHeight(20);
     SetCaption(WindowCaption());
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
