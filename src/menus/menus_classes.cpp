@@ -7,6 +7,7 @@
 #include "menus/pagina2.h"
 #include "menus/pantmenu.h"
 #include "menus/pcomidas.h"
+#include "menus/reportesm.h"
 #include "menus/resumen.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/control_kinds.h"
@@ -59,4 +60,5 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("NUEVO"), &PCOMIDAS::NUEVO)
         .Method(QStringLiteral("BORRAR"), &PCOMIDAS::BORRAR)
         .Method(QStringLiteral("CERRAR"), &PCOMIDAS::CERRAR);
+    RegisterDinersDialogClass();
 }
