@@ -101,11 +101,12 @@ core::Status CheckSizes(const std::vector<Chosen>& chosen, const QString& archiv
     }
     const int64_t free = options.freeBytes ? options.freeBytes(folder)
                                            : QStorageInfo(folder).bytesAvailable();
-    if (total > free) {
+    // A disk that does not tell its free space (-1) is not held against the archive.
+    if (free >= 0 && total > free) {
         return core::Status::InvalidArgument(
             archivePath + QStringLiteral(": its files would take %1 MiB, more than the %2 MiB "
                                          "free on the disk of %3")
-                              .arg(Mib(total), Mib(std::max<int64_t>(free, 0)), folder));
+                              .arg(Mib(total), Mib(free), folder));
     }
     return core::Status::Ok();
 }
