@@ -184,6 +184,16 @@ TEST_F(PProveedoresTest, TheSearchStandsOnTheFirstShortNameAtOrAfterTheText) {
     Press(w, "PEDITAR");
     EXPECT_EQ(Shown(w, "CNOMBRE_CORTO"), QStringLiteral("CARNES"));
     EXPECT_EQ(Shown(w, "CNUMPROVEEDOR"), QStringLiteral("4"));
+    Press(w, "PCANCELAR");
+    // A double click on a row opens that row.
+    BPRVBROWSER* g = w->browser();
+    const QModelIndex dulces = g->model()->index(4, 3);
+    const QPoint at = g->visualRect(dulces).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    DrainEvents();
+    EXPECT_TRUE(w->InFormView());
+    EXPECT_EQ(Shown(w, "CNOMBRE_CORTO"), QStringLiteral("DULCES"));
 }
 
 TEST_F(PProveedoresTest, TerminarRebuildsThePickListsInShortNameOrderOnce) {
