@@ -51,6 +51,49 @@ xbase::Value LineValue(const grid::Row& row, int position) {
     return xbase::Value(VALORF(v));
 }
 
+// Whether `value` can be stored in field `pos` of `table` at the field's width and decimals.
+bool Fits(xbase::DbServer& table, int pos, double value) {
+    const int decimals = table.FieldDec(pos);
+    return QString::number(RoundDecimals(value, decimals), 'f', decimals).size() <=
+           table.FieldLen(pos);
+}
+
+core::Status NotFitting(xbase::DbServer& table, int pos, double value) {
+    return core::Status::OutOfRange(
+        QStringLiteral(u"El valor %1 no cabe en el campo %2 (N %3.%4) de \"%5\".")
+            .arg(value)
+            .arg(table.FieldName(pos))
+            .arg(table.FieldLen(pos))
+            .arg(table.FieldDec(pos))
+            .arg(BaseName(table)));
+}
+
+// Every number a meal's or the menu's record takes fits its field.
+core::Status CheckMasterFits(xbase::DbServer& master, const Totals& r, double diners) {
+    std::vector<std::pair<int, double>> values{{3, diners},
+                                               {master.FieldPos(u"Campo53"), r[kLiquidsPosition - 1]},
+                                               {master.FieldPos(u"Campo54"), r[kCostPosition - 1]}};
+    for (int p = 1; p <= kBlockSize; ++p) values.emplace_back(p + 4, r[size_t(p - 1)]);
+    for (const auto& [pos, value] : values) {
+        if (!Fits(master, pos, value)) return NotFitting(master, pos, value);
+    }
+    return core::Status::Ok();
+}
+
+// Every number of the filled rows fits its field of the lines' table.
+core::Status CheckLinesFit(xbase::DbServer& detail, const grid::Rows& rows) {
+    for (const grid::Row& row : rows) {
+        if (IsEmptyMealRow(row)) continue;
+        for (const auto& [field, position] : kLineFields) {
+            if (position == meal_row::kUnidad || position == meal_row::kUnidadb) continue;
+            const int pos = detail.FieldPos(QStringView(field));
+            const double value = VALORF(RowValue(row, position));
+            if (!Fits(detail, pos, value)) return NotFitting(detail, pos, value);
+        }
+    }
+    return core::Status::Ok();
+}
+
 }  // namespace
 
 QString MenuKey(qint64 number, int meal) {
@@ -135,6 +178,11 @@ bool MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
         TellFault(e.description());
         return false;
     }
+    // Numbers too wide for their fields are found before anything is written.
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) {
+        TellFault(st.message());
+        return false;
+    }
     if (core::Status st = LockTables(); !st.ok()) return false;
     MenuDraft saved = draft;
     if (saved.number == 0) {
@@ -160,6 +208,17 @@ bool MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     draft.date = m_date;
     draft.time = m_time;
     return true;
+}
+
+core::Status MenuStore::CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals) {
+    Totals sum(kTotalsSize, 0.0);
+    for (size_t i = 0; i < totals.size(); ++i) {
+        core::Status st = CheckMasterFits(*m_s.master, totals[i], draft.diners);
+        if (st.ok()) st = CheckLinesFit(*m_s.detail, draft.meals[i]);
+        if (!st.ok()) return st;
+        for (size_t p = 0; p < sum.size(); ++p) sum[p] += totals[i][p];
+    }
+    return CheckMasterFits(*m_s.master, sum, draft.diners);
 }
 
 core::Status MenuStore::LockTables() {

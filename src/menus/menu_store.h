@@ -80,6 +80,7 @@ public:
     // for this save (in use elsewhere: the in-use message, nothing written), a new menu takes
     // the next menu number, and the total record, each meal's record with its totals and
     // each meal's lines are written (lines of emptied rows deleted; missing records made).
+    // A number too wide for its field is found before the locks and writes nothing either.
     // On success the draft gets its number, date and time from `now`. False when nothing
     // was saved; the user has been told why.
     bool Save(MenuDraft& draft, const QDateTime& now);
@@ -87,6 +88,7 @@ public:
 private:
     QString LookUpName(double key) const;
     grid::Rows LoadMeal(qint64 number, int meal);
+    core::Status CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals);
     core::Status LockTables();
     core::Status Write(const MenuDraft& draft, const std::vector<Totals>& totals);
     core::Status WriteMaster(const MenuDraft& draft, int meal, const Totals& r);

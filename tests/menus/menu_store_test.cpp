@@ -319,3 +319,19 @@ TEST(MenuRows, NutrientColumnsTakeSharesFromTheEnergyOfAtLeastOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuStoreTest, ANumberTooWideForItsFieldSavesNothing) {
+    MenuDraft d = FixtureMenu();
+    // 400 kg of oats: 1,440,000 kcal does not fit the energy field (N 5).
+    d.meals[0][1] = Line(2, 20001, 400000, QStringLiteral("g"), QStringLiteral("g"));
+    const auto before = menu_fixture::Snapshot(dir.path());
+    EXPECT_FALSE(Store().Save(d, kNow));
+    EXPECT_EQ(d.number, 0);
+    ASSERT_EQ(notifier.entries().size(), 1u);
+    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("\"MenuMaster.DBF\"")));
+    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+}
+
+}  // namespace
