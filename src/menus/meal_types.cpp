@@ -1,5 +1,6 @@
 #include "menus/meal_types.h"
 
+#include "data/in_use_message.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 
@@ -26,11 +27,7 @@ std::unique_ptr<xbase::DbServer> OpenMealTypes(xbase::DbServer::Share share,
 QString MealTypesFile() { return QStringLiteral("TlComidas.DBF"); }
 
 void TellTableInUse(const QString& file, const QString& caption) {
-    notify::CurrentNotifier().Message(
-        QStringLiteral(u"La tabla \"%1\" está en uso por otra ventana o programa.\n"
-                       u"Ciérrela e intente de nuevo.")
-            .arg(file),
-        caption, notify::Icon::kWarning);
+    notify::CurrentNotifier().Message(TableInUseMessage(file), caption, notify::Icon::kWarning);
 }
 
 std::unique_ptr<xbase::DbServer> OpenMealTypesExclusive() {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "data/counters.h"
+#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
@@ -23,11 +24,8 @@ QString BaseName(const xbase::DbServer& server) {
 }
 
 void TellInUse(const xbase::DbServer& server) {
-    notify::CurrentNotifier().Message(
-        QStringLiteral(u"La tabla \"%1\" está en uso por otra ventana o programa.\n"
-                       u"El menú no se guardó; intente de nuevo.")
-            .arg(BaseName(server)),
-        Caption(), notify::Icon::kWarning);
+    notify::CurrentNotifier().Message(TableInUseMessage(BaseName(server)), Caption(),
+                                      notify::Icon::kWarning);
 }
 
 void TellFault(const QString& text) {

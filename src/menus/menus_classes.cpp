@@ -1,6 +1,5 @@
 #include "menus/menus_classes.h"
 
-#include "controls/calcsle.h"
 #include "menus/bbrowserpme.h"
 #include "menus/comidadet.h"
 #include "menus/menureps.h"
@@ -18,16 +17,7 @@ namespace {
 
 void RegisterKinds() {
     grid::RegisterControlKinds();
-    gui::RegisterControlKind(QStringLiteral("BBROWSERPME"),
-                             [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
-                                 return new BBROWSERPME(canvas);
-                             });
-    if (!gui::HasControlKind(QStringLiteral("CALCSLE"))) {
-        gui::RegisterControlKind(QStringLiteral("CALCSLE"),
-                                 [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
-                                     return new CALCSLE(canvas);
-                                 });
-    }
+    grid::RegisterGridKind<BBROWSERPME>(QStringLiteral("BBROWSERPME"));
 }
 
 }  // namespace
@@ -47,6 +37,8 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("PBGUARDAR"),
                 [](PANTMENU& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
         .Method(QStringLiteral("PBCANCELAR"), &PANTMENU::PBCANCELAR)
+        .Method(QStringLiteral("EDITCHANGE"), &PANTMENU::EDITCHANGE)
+        .Method(QStringLiteral("EDITFOCUSCHANGE"), &PANTMENU::EDITFOCUSCHANGE)
         .Method(QStringLiteral("REPASA"), &PANTMENU::REPASA)
         .Method(QStringLiteral("MUESTRABOTONES"), &PANTMENU::MUESTRABOTONES)
         .Method(QStringLiteral("ESCONDEBOTONES"), &PANTMENU::ESCONDEBOTONES)

@@ -15,6 +15,7 @@
 #include "data/schema.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "shell/change_my_dialog.h"
@@ -64,10 +65,6 @@ PANTMENU::PANTMENU(gui::Window* oOwner, MenuWindowTables tables)
     m_tabs->setGeometry(gui::DluToPixels(4, 44, 532, 240));
     SetCaption(QStringLiteral(u"Menús"));
     SetMenu(std::make_unique<STANDARDSHELLMENU>(this));
-    if (auto* name = qobject_cast<QLineEdit*>(Control(QStringLiteral("CMENU")))) {
-        name->installEventFilter(this);
-        connect(name, &QLineEdit::textEdited, this, [this] { MarkModified(); });
-    }
     POSTINIT();
 }
 
@@ -246,12 +243,16 @@ void PANTMENU::DinersEdited(double diners) {
     MarkModified();
 }
 
-bool PANTMENU::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        watched == Control(QStringLiteral("CMENU"))) {
-        RenameQuestion();
-    }
-    return PAGINA2::eventFilter(watched, event);
+QVariant PANTMENU::EDITCHANGE(const QVariantList& args) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && event->Control == Control(QStringLiteral("CMENU"))) MarkModified();
+    return {};
+}
+
+QVariant PANTMENU::EDITFOCUSCHANGE(const QVariantList& args) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && event->Control == Control(QStringLiteral("CMENU"))) RenameQuestion();
+    return {};
 }
 
 void PANTMENU::RenameQuestion() {

@@ -78,6 +78,14 @@ public:
     // List view: closes the tables and ends the window.
     void PBCANCELAR();
 
+    // ---- Events of the name edit ----
+    // A change of the name marks the menu changed.
+    QVariant EDITCHANGE(const QVariantList& args);
+    // The rename question: when the name edit gains or loses the focus in the edit view of a
+    // saved menu whose name differs from the one loaded or last accepted, asked once per visit
+    // of the edit view. Yes keeps the new name (the menu is changed); No puts the old one back.
+    QVariant EDITFOCUSCHANGE(const QVariantList& args);
+
     // ---- Saving ----
     // Ends an open edit of the current meal page, then saves the menu when it has changes.
     // True when the menu stands saved (also when nothing had changed); false when the save
@@ -117,9 +125,6 @@ public:
     QDate DFECHA;
     QString CHORA;
     bool LYAPREGUNTO = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void POSTINIT();

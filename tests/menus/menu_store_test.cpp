@@ -174,7 +174,7 @@ TEST_F(MenuStoreTest, ARecordHeldElsewhereIsInUseAndNothingIsWritten) {
     EXPECT_FALSE(Store().Save(fresh, kNow));
     EXPECT_EQ(fresh.number, 0);
     ASSERT_EQ(notifier.entries().size(), 2u);
-    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("\"MenuDetail.DBF\"")));
+    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("La tabla MenuDetail.DBF")));
     EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("en uso")));
     (void)other.Close();
     EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);

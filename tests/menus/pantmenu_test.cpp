@@ -173,7 +173,7 @@ TEST_F(MenuWindowTest, TheMealTypesWindowHoldsTheTableAgainstTheMenuWindowAndThe
     program.shell()->menu()->Choose(26690);  // "Define Comidas"
     DrainEvents();
     ASSERT_EQ(program.notifier().entries().size(), 1u);
-    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("\"TlComidas.DBF\"")));
+    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("La tabla TlComidas.DBF")));
     for (gui::Window* c : program.shell()->Children()) EXPECT_EQ(dynamic_cast<PCOMIDAS*>(c), nullptr);
     Press(w, "PBCANCELAR");
 
@@ -188,7 +188,7 @@ TEST_F(MenuWindowTest, TheMealTypesWindowHoldsTheTableAgainstTheMenuWindowAndThe
     program.notifier().clear();
     EXPECT_EQ(Open(), nullptr);
     ASSERT_EQ(program.notifier().entries().size(), 1u);
-    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("\"TlComidas.DBF\"")));
+    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("La tabla TlComidas.DBF")));
     types->BRCOMIDAS()->setCurrentIndex(types->BRCOMIDAS()->model()->index(1, 0));
     types->BORRAR();
     types->NUEVO();

@@ -110,7 +110,7 @@ TEST_F(PComidasTest, ASecondWindowFindsTheTableInUseAndDoesNotOpen) {
     program.notifier().clear();
     EXPECT_EQ(Open(), nullptr);
     ASSERT_EQ(program.notifier().entries().size(), 1u);
-    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("\"TlComidas.DBF\"")));
+    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("La tabla TlComidas.DBF")));
     EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral("en uso")));
 }
 
