@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "data/lookup_lists.h"
 #include "recipes/pcategorias.h"
+#include "recipes/precetas.h"
 
 namespace {
 
@@ -109,6 +110,19 @@ TEST_F(PCategoriasTest, NuevoBorrarAndTerminarRebuildTheCategories) {
     EXPECT_EQ(Categories(), (QStringList{QStringLiteral(u"1 Sopas frías"), "4 Entradas",
                                          "5 Postres", "6 Bebidas"}));
     EXPECT_EQ(GETCATEGORIA(6), QStringLiteral("Bebidas").leftJustified(30));
+
+    // The recipe window's category combo box offers the categories as they are now.
+    m_main->PRECETAS();
+    auto* recipes = dynamic_cast<PRECETAS*>(Slot(m_main->ORECETAS));
+    ASSERT_NE(recipes, nullptr);
+    recipes->Send(QStringLiteral("PNUEVO"));
+    auto* combo = qobject_cast<QComboBox*>(recipes->Control(QStringLiteral(u"CATEGORÍA")));
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i).trimmed();
+    EXPECT_TRUE(items.contains(QStringLiteral("Bebidas")));
+    EXPECT_TRUE(items.contains(QStringLiteral(u"Sopas frías")));
+    EXPECT_FALSE(items.contains(QStringLiteral("Cremas")));
 }
 
 TEST_F(PCategoriasTest, ATableHeldElsewhereIsToldAndTheWindowDoesNotOpen) {

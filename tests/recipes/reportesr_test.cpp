@@ -290,6 +290,21 @@ TEST_F(RecipeReportsTest, TheNutrientAnalysisShowsTheRecipePerPortion) {
     d->Destroy();
 }
 
+TEST_F(RecipeReportsTest, HeaderTextsThatReadAsExpressionsPrintAsTyped) {
+    GUSUARIO = QStringLiteral("Cocina");
+    GDIR1 = QStringLiteral("Hotel-Restaurante");
+    GDIR2 = QStringLiteral("12");
+    REPORTESR* d = Dialog();
+    d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(2, 0));
+    d->PIMPRIME(false);
+    EXPECT_TRUE(notifier().entries().empty()) << notifier().texts().join(u'|').toStdString();
+    const QString text = PdfText(QStringLiteral("header-words"));
+    for (const QString& s : {QStringLiteral("Cocina"), QStringLiteral("Hotel-Restaurante")}) {
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
+    d->Destroy();
+}
+
 TEST_F(RecipeReportsTest, AMissingReportFileIsToldByName) {
     ASSERT_TRUE(QFile::remove(program().File(QStringLiteral("RecCosto.rpt"))));
     REPORTESR* d = Dialog();
