@@ -12,6 +12,7 @@
 #include "data/index_ops.h"
 #include "platform/xbase/runtime_settings.h"
 #include "shell/aa_icono.h"
+#include "shell/command_error_report.h"
 #include "shell/datos_grales.h"
 #include "shell/folder_settings.h"
 #include "shell/logfile.h"
@@ -25,6 +26,8 @@
 
 APP::APP() {
     RegisterShellClasses();
+    // An error thrown under a command shows and is logged; the program goes on.
+    InstallCommandErrorReport();
     // Report files call these by name.
     RegisterLookupFunctions();
     RegisterQuantityFunctions();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/gui/command_errors.h"
 #include "resources/shell_templates.h"
 
 namespace {
@@ -49,7 +50,8 @@ SPLASHSCREEN::SPLASHSCREEN(gui::Window* oOwner)
     m_timer->setObjectName(QStringLiteral("SplashTimer"));
     m_timer->setSingleShot(true);
     m_timer->setInterval(kLifeMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { TIMER(); });
+    connect(m_timer, &QTimer::timeout, this,
+            [this] { gui::RunGuarded(QStringLiteral("TIMER"), [this] { TIMER(); }); });
     CentreOnScreen(this);
 }
 

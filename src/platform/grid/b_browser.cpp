@@ -13,6 +13,7 @@
 #include "platform/grid/grid_delegate.h"
 #include "platform/grid/grid_model.h"
 #include "platform/grid/table_source.h"
+#include "platform/gui/command_errors.h"
 #include "platform/xbase/db_server.h"
 
 namespace grid {
@@ -394,7 +395,8 @@ void bBrowser::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void bBrowser::OnDoubleClick(const QModelIndex& index) {
     Q_EMIT cellDoubleClicked(index.column() + 1, index.row() + 1);
-    CELLDOUBLECLICK();
+    // A grid event starts a command of the program: an error it throws ends there.
+    gui::RunGuarded(QStringLiteral("CELLDOUBLECLICK"), [this] { CELLDOUBLECLICK(); });
 }
 
 bool bBrowser::CELLDOUBLECLICK() { return true; }
@@ -408,8 +410,10 @@ void bBrowser::OnFocusChanged(QWidget* old, QWidget* now) {
     for (QWidget* w = now; w && !inside; w = w->parentWidget()) inside = w == this;
     if (inside == m_hasFocus) return;
     m_hasFocus = inside;
-    if (!inside && IsEditing()) EditCommit();
-    FOCUSCHANGE(inside);
+    gui::RunGuarded(QStringLiteral("FOCUSCHANGE"), [this, inside] {
+        if (!inside && IsEditing()) EditCommit();
+        FOCUSCHANGE(inside);
+    });
 }
 
 }  // namespace grid

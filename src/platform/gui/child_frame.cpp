@@ -14,7 +14,11 @@ ChildFrame::ChildFrame(Window* window) : m_window(window) {
 }
 
 ChildFrame::~ChildFrame() {
-    if (m_window) m_window->m_frameDying = true;
+    // The end of the program deletes frames without closing them.
+    if (m_window) {
+        m_window->RunEnd();
+        m_window->m_frameDying = true;
+    }
 }
 
 void ChildFrame::ApplyFlags() {
@@ -60,6 +64,7 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && m_window) m_window->RunEnd();
 }
 
 }  // namespace gui

@@ -14,6 +14,7 @@
 
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/list_boxes.h"
+#include "platform/gui/tab_control.h"
 #include "platform/gui/window_events.h"
 
 namespace gui {
@@ -93,6 +94,10 @@ QWidget* MakeComboBox(const ControlTemplate& spec, QWidget* canvas) {
     return new ComboBox(canvas, (spec.style & kStyleSort) != 0);
 }
 
+QWidget* MakeTabControl(const ControlTemplate&, QWidget* canvas) {
+    return new TabControl(canvas);
+}
+
 QWidget* MakeCustomControl(const ControlTemplate&, QWidget* canvas) {
     return new QFrame(canvas);
 }
@@ -110,6 +115,7 @@ std::map<QString, ControlFactory>& Kinds() {
         {QStringLiteral("LISTBOX"), MakeListBox},
         {QStringLiteral("COMBOBOX"), MakeComboBox},
         {QStringLiteral("CUSTOMCONTROL"), MakeCustomControl},
+        {QStringLiteral("TABCONTROL"), MakeTabControl},
     };
     return kinds;
 }

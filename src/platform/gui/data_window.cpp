@@ -36,12 +36,28 @@ DataWindow::~DataWindow() {
     }
 }
 
+void DataWindow::EmbedIn(QWidget* parent) {
+    if (ChildFrame* f = m_frame.data()) {
+        m_frame = nullptr;
+        f->ForgetWindow();
+        f->setWidget(nullptr);
+        f->deleteLater();
+    }
+    m_embedded = true;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setParent(parent, Qt::Widget);
+}
+
 QWidget* DataWindow::frame() const {
     if (m_frame && !m_frameDying) return m_frame.data();
     return const_cast<DataWindow*>(this);
 }
 
 void DataWindow::Show() {
+    if (m_embedded) {
+        show();
+        return;
+    }
     if (m_frame) {
         m_frame->show();
         if (m_frame->isMinimized()) m_frame->showNormal();
@@ -70,6 +86,7 @@ void DataWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+    if (!m_frame && !m_embedded) RunEnd();
 }
 
 }  // namespace gui

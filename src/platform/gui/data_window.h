@@ -22,6 +22,10 @@ public:
 
     void Show() override;
     QSize sizeHint() const override;
+    // Takes the window out of its MDI frame and puts it inside `parent` (a tab control's page):
+    // it never becomes a frame of its own again and is deleted with `parent`.
+    void EmbedIn(QWidget* parent);
+    bool IsEmbedded() const { return m_embedded; }
 
 protected:
     QString PlatformClassName() const override { return QStringLiteral("DATAWINDOW"); }
@@ -31,6 +35,7 @@ protected:
 private:
     QPointer<ChildFrame> m_frame;
     QSize m_formSize;
+    bool m_embedded = false;
 };
 
 }  // namespace gui

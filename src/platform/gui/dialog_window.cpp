@@ -59,6 +59,11 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void DialogWindow::done(int result) {
+    QDialog::done(result);
+    RunEnd();
+}
+
 void DialogWindow::reject() {
     // Escape and the close box of a dialog whose Close is greyed do nothing.
     if (!MayClose()) return;

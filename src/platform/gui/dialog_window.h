@@ -27,6 +27,7 @@ protected:
     QString PlatformClassName() const override { return QStringLiteral("DIALOGWINDOW"); }
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     bool m_modal;

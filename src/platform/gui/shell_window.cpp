@@ -181,6 +181,7 @@ void ShellWindow::closeEvent(QCloseEvent* event) {
     }
     for (Window* child : Children()) child->m_forcedClose = true;
     QMainWindow::closeEvent(event);
+    RunEnd();
     Q_EMIT ended();
 }
 

@@ -7,10 +7,12 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/class_registry.h"
+#include "platform/gui/command_errors.h"
 #include "platform/gui/command_router.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/shell_window.h"
+#include "platform/gui/tab_control.h"
 
 namespace gui {
 
@@ -131,6 +133,23 @@ bool Window::IsSystemCommandEnabled(SystemCommand command) const {
         case SystemCommand::kMaximise: return !m_noMaximise;
     }
     return true;
+}
+
+bool Window::QueryClose() {
+    const QString method = QStringLiteral("QUERYCLOSE");
+    if (!HasMethod(method)) return true;
+    QVariant answer;
+    if (!RunGuarded(method, [&] { answer = Send(method, {}); })) return false;
+    return answer.metaType().id() != QMetaType::Bool || answer.toBool();
+}
+
+void Window::RunEnd() {
+    if (m_ended) return;
+    m_ended = true;
+    // Pages first: their end may still need this window.
+    const QList<TabControl*> tabs = m_self->findChildren<TabControl*>();
+    for (TabControl* t : tabs) t->EndPages();
+    RunGuarded(QStringLiteral("END"), [this] { OnEnd(); });
 }
 
 bool Window::MayClose() {

@@ -62,6 +62,12 @@ public:
     // Ends the window as its own terminate button does: also when Close is greyed.
     virtual void Destroy();
     bool IsVisible() const;
+    // Runs the end of the window (OnEnd) unless it already ran: the windows embedded in it
+    // (tab pages) end first. The platform calls it on every way a window ends: its close box
+    // or Close command once accepted, Destroy(), the end of the main window (which ends its
+    // children), the end of a tab control (its pages); so the end runs exactly once.
+    void RunEnd();
+    bool HasEnded() const { return m_ended; }
 
     QString Caption() const;
     void SetCaption(const QString& caption);
@@ -91,8 +97,11 @@ public:
     // Destroy() (and the end of the program).
     void SetSystemCommandEnabled(SystemCommand command, bool enabled);
     bool IsSystemCommandEnabled(SystemCommand command) const;
-    // Called before the window closes at the user's request; false keeps it open.
-    virtual bool QueryClose() { return true; }
+    // Called before the window closes at the user's request (its close box, Ctrl+F4, the
+    // system menu's Close); false keeps it open. By default the answer of the method
+    // QUERYCLOSE when the window's class declares one (a FALSE answer refuses, an error thrown
+    // by it refuses too), else true. Destroy() and the end of the program ask nothing.
+    virtual bool QueryClose();
     // Whether a close asked for by the user may proceed now.
     bool MayClose();
 
@@ -125,6 +134,9 @@ public:
 
 protected:
     Window(QWidget* self, Window* owner);
+    // The window's own end: close its servers, clear the slot that holds it. Runs once (see
+    // RunEnd), while the window and its controls still exist, under the command guard.
+    virtual void OnEnd() {}
     // The platform class name used when the C++ type was never declared.
     virtual QString PlatformClassName() const = 0;
     // Applies the system-command flags and the style word to the frame.
@@ -141,6 +153,7 @@ private:
     QPointer<QWidget> m_owner;
     std::unique_ptr<Menu> m_menu;
     bool m_noClose = false;
+    bool m_ended = false;
     bool m_noMinimise = false;
     bool m_noMaximise = false;
     quint32 m_style = kMinimizeBox | kMaximizeBox;

@@ -10,6 +10,7 @@
 
 #include "platform/core/file_resolver.h"
 #include "platform/notify/notifier.h"
+#include "platform/gui/command_errors.h"
 #include "platform/gui/window.h"
 #include "platform/report/printer_profile.h"
 #include "platform/report/report_output.h"
@@ -291,7 +292,11 @@ void RpReport::Ended() {
     // It may close or delete the report: nothing here touches the object afterwards.
     auto* widget = qobject_cast<QWidget*>(owner);
     gui::Window* window = widget ? gui::Window::Of(widget) : nullptr;
-    if (window) (void)window->Send(QStringLiteral("RPREPORTENDED"), {QVariant::fromValue(this)});
+    if (!window) return;
+    const QString method = QStringLiteral("RPREPORTENDED");
+    gui::RunGuarded(method, [window, method, this] {
+        (void)window->Send(method, {QVariant::fromValue(this)});
+    });
 }
 
 void RpReport::SetCursorFactory(CursorFactory factory) {
