@@ -2,7 +2,6 @@
 
 #include "platform/gui/class_registry.h"
 #include "platform/gui/command_router.h"
-#include "platform/gui/control_kinds.h"
 #include "platform/gui/window.h"
 
 BMYBROWSER::BMYBROWSER(QWidget* parent) : grid::bBrowser(parent) {}
@@ -13,9 +12,3 @@ bool BMYBROWSER::CELLDOUBLECLICK() {
     return inherited;
 }
 
-void RegisterMyBrowserKind() {
-    gui::RegisterControlKind(QStringLiteral("BMYBROWSER"),
-                             [](const gui::ControlTemplate&, QWidget* canvas) -> QWidget* {
-                                 return new BMYBROWSER(canvas);
-                             });
-}

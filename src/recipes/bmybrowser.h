@@ -11,6 +11,3 @@ public:
 
     bool CELLDOUBLECLICK() override;
 };
-
-// Adds the template kind "BMYBROWSER".
-void RegisterMyBrowserKind();

@@ -3,18 +3,20 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "controls/calcsle.h"
+#include "controls/right_sle.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/list_boxes.h"
+#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas_reports.h"
@@ -66,16 +68,6 @@ gui::Window* PRECETAS::Create(gui::Window* oOwner) {
 
 PRECETAS::PRECETAS(gui::Window* oOwner, RecipeTables tables)
     : gui::DataWindow(oOwner, &kPRecetas), m_tables(std::move(tables)) {
-    if (!Control(QStringLiteral("NPORCION"))) {
-        // The calculator edit where the window layer has no template kind for it.
-        auto* portions = new CALCSLE(this, gui::DluToPixels(48, 29, 28, 15));
-        portions->setObjectName(QStringLiteral("NPORCION"));
-    }
-    PortionsEdit()->PICTURE(QStringLiteral("@R 99,999"));
-    for (const char* name : {"NTPREP", "NTCOCC"}) {
-        Edit(name)->setValidator(new QIntValidator(0, 999, Edit(name)));
-        Edit(name)->setMaxLength(3);
-    }
     Edit("CNOMBRE")->setMaxLength(40);
     Combo("COCINADO")->addItems({QStringLiteral("Cocinado"), QStringLiteral("Crudo")});
     // A template's combo height includes its dropped list; the box itself is one line high.
@@ -96,8 +88,6 @@ PRECETAS::PRECETAS(gui::Window* oOwner, RecipeTables tables)
     DBPROCEDIMIENTO()->SetRowHeight(20);
     SetCaption(WindowCaption());
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
-    QLineEdit* search = Edit("CBUSCAR");
-    connect(search, &QLineEdit::textChanged, this, [this, search] { EDITCHANGE(search); });
     // POSTINIT
     CHANGEMYDIALOG(this, true, false, false);
     BuildList();
@@ -119,6 +109,9 @@ QLineEdit* PRECETAS::Edit(const char* name) const {
 }
 QComboBox* PRECETAS::Combo(const char* name) const {
     return qobject_cast<QComboBox*>(Control(QString::fromUtf8(name)));
+}
+RIGHTSLE* PRECETAS::Minutes(const char* name) const {
+    return qobject_cast<RIGHTSLE*>(Control(QString::fromUtf8(name)));
 }
 CALCSLE* PRECETAS::PortionsEdit() const {
     return qobject_cast<CALCSLE*>(Control(QStringLiteral("NPORCION")));
@@ -158,11 +151,13 @@ void PRECETAS::BuildList() {
     list->GoTop();
 }
 
-void PRECETAS::EDITCHANGE(QWidget* control) {
-    if (control && control->objectName() == u"CBUSCAR") {
-        m_tables.master->Seek(xbase::Value(CBUSCAR().trimmed()), true);
+QVariant PRECETAS::EDITCHANGE(const QVariantList& args) {
+    const gui::EditEvent* event = gui::EditEvent::From(args);
+    if (event && event->Name().compare(u"CBUSCAR", Qt::CaseInsensitive) == 0) {
+        m_tables.master->Seek(xbase::Value(event->Text().trimmed()), true);
     }
     OBROWSER()->Redraw();
+    return QVariant();
 }
 
 bool PRECETAS::HasCurrentRecipe() const { return OBROWSER()->CurrentRecNo() > 0; }
@@ -278,21 +273,29 @@ QString PRECETAS::CNOMBRE() const { return Edit("CNOMBRE")->text(); }
 void PRECETAS::SetCNOMBRE(const QString& v) { Edit("CNOMBRE")->setText(v); }
 
 QVariant PRECETAS::CATEGORIA() const {
-    const QComboBox* c = Combo("CATEGORÍA");
-    return c->currentIndex() < 0 ? QVariant() : c->currentData();
+    const gui::ComboBox* c = Categories();
+    return c->currentIndex() < 0 ? QVariant() : c->Value();
 }
 
 void PRECETAS::SetCATEGORIA(const QVariant& number) {
-    QComboBox* c = Combo("CATEGORÍA");
-    c->setCurrentIndex(number.isValid() ? c->findData(number.toDouble()) : -1);
+    gui::ComboBox* c = Categories();
+    if (number.isValid()) {
+        c->SetValue(number.toDouble());
+    } else {
+        c->setCurrentIndex(-1);
+    }
+}
+
+gui::ComboBox* PRECETAS::Categories() const {
+    return qobject_cast<gui::ComboBox*>(Control(QStringLiteral("CATEGORÍA")));
 }
 
 xbase::Value PRECETAS::NPORCION() const { return PortionsEdit()->VALUE(); }
 void PRECETAS::SetNPORCION(double v) { PortionsEdit()->VALUE(xbase::Value(v)); }
-double PRECETAS::NTPREP() const { return Edit("NTPREP")->text().toDouble(); }
-void PRECETAS::SetNTPREP(double v) { Edit("NTPREP")->setText(QString::number(qint64(v))); }
-double PRECETAS::NTCOCC() const { return Edit("NTCOCC")->text().toDouble(); }
-void PRECETAS::SetNTCOCC(double v) { Edit("NTCOCC")->setText(QString::number(qint64(v))); }
+double PRECETAS::NTPREP() const { return Minutes("NTPREP")->VALUE().number(); }
+void PRECETAS::SetNTPREP(double v) { Minutes("NTPREP")->VALUE(xbase::Value(v)); }
+double PRECETAS::NTCOCC() const { return Minutes("NTCOCC")->VALUE().number(); }
+void PRECETAS::SetNTCOCC(double v) { Minutes("NTCOCC")->VALUE(xbase::Value(v)); }
 QString PRECETAS::COCINADO() const { return Combo("COCINADO")->currentText(); }
 void PRECETAS::SetCOCINADO(const QString& v) {
     QComboBox* c = Combo("COCINADO");
@@ -300,13 +303,9 @@ void PRECETAS::SetCOCINADO(const QString& v) {
 }
 
 void PRECETAS::FillCategories() {
-    QComboBox* c = Combo("CATEGORÍA");
-    QList<CategoryRow> sorted = GCATEGORIAS;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const CategoryRow& a, const CategoryRow& b) {
-        return a.description.trimmed().localeAwareCompare(b.description.trimmed()) < 0;
-    });
+    gui::ComboBox* c = Categories();
     const QVariant kept = CATEGORIA();
     c->clear();
-    for (const CategoryRow& row : sorted) c->addItem(row.description.trimmed(), row.number);
+    for (const CategoryRow& row : GCATEGORIAS) c->AddItem(row.description.trimmed(), row.number);
     SetCATEGORIA(kept);
 }

@@ -15,6 +15,10 @@
 
 class BMYBROWSER;
 class CALCSLE;
+class RIGHTSLE;
+namespace gui {
+class ComboBox;
+}
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -64,7 +68,7 @@ public:
     void PREPORTES();
 
     // The search: the list goes to the first recipe whose name is not less than the text.
-    void EDITCHANGE(QWidget* control);
+    QVariant EDITCHANGE(const QVariantList& args);
 
     // ---- Form ----
     // Loads master record nRecord with its lines and steps (0: a blank recipe). False, with
@@ -138,6 +142,8 @@ private:
     QLineEdit* Edit(const char* name) const;
     QComboBox* Combo(const char* name) const;
     CALCSLE* PortionsEdit() const;
+    RIGHTSLE* Minutes(const char* name) const;
+    gui::ComboBox* Categories() const;
     // The servers a save or deletion works on; none, with a message, without the catalogue.
     std::optional<RecipeStore> Store() const;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/counters.h"
+#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
 #include "data/totals_calculadatos.h"
@@ -24,7 +25,7 @@ struct Write {
 };
 using Writes = std::vector<Write>;
 
-QString InUse() { return QStringLiteral(u"El registro está en uso; intente más tarde"); }
+QString InUse() { return RecordInUseMessage(); }
 
 QString KeyText(double n, int width) { return xbase::FormatNumber(n, width, 0); }
 

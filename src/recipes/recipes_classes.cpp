@@ -9,7 +9,7 @@
 void RegisterRecipesClasses() {
     RegisterCatalogueClasses();
     grid::RegisterControlKinds();
-    RegisterMyBrowserKind();
+    grid::RegisterGridKind<BMYBROWSER>(QStringLiteral("BMYBROWSER"));
     gui::DeclareClass<PRECETAS>(QStringLiteral("PRECETAS"), QStringLiteral("DATAWINDOW"))
         .Factory(&PRECETAS::Create)
         .Method(QStringLiteral("TABLA"), &PRECETAS::TABLA)
@@ -24,6 +24,7 @@ void RegisterRecipesClasses() {
         .Method(QStringLiteral("VERIFICA1"), &PRECETAS::VERIFICA1)
         .Method(QStringLiteral("INSERTA"), &PRECETAS::INSERTA)
         .Method(QStringLiteral("PASTE"), &PRECETAS::PASTE)
+        .Method(QStringLiteral("EDITCHANGE"), &PRECETAS::EDITCHANGE)
         .Method(QStringLiteral("INICIA"),
                 [](PRECETAS& w, const QVariantList& a) {
                     return QVariant(w.INICIA(a.isEmpty() ? 0 : a[0].toLongLong()));

@@ -16,8 +16,8 @@ namespace {
 
 using recipe_fixture::RecipeWindowTest;
 
-QString Text(PRECETAS* w, const char* name) {
-    return w->ControlValue(QString::fromUtf8(name)).toString();
+QString ComboText(PRECETAS* w, const char* name) {
+    return qobject_cast<QComboBox*>(w->Control(QString::fromUtf8(name)))->currentText();
 }
 
 QString ButtonText(PRECETAS* w, const char* name) {
@@ -117,7 +117,7 @@ TEST_F(RecipeWindowTest, EditarFillsTheFormWithTheRecipeItsLinesAndSteps) {
     ASSERT_TRUE(w->LEDICION());
     EXPECT_EQ(w->Caption().trimmed(), QStringLiteral("Budin"));
     EXPECT_EQ(w->CNOMBRE().trimmed(), QStringLiteral("Budin"));
-    EXPECT_EQ(Text(w, "CATEGORÍA"), QStringLiteral("Postres"));
+    EXPECT_EQ(ComboText(w, "CATEGORÍA"), QStringLiteral("Postres"));
     EXPECT_EQ(w->CATEGORIA().toDouble(), 9);
     EXPECT_EQ(w->NPORCION().number(), 6);
     EXPECT_EQ(w->NTPREP(), 15);
@@ -169,7 +169,7 @@ TEST_F(RecipeWindowTest, NuevaClearsTheFormWithoutAQuestionKeepingCategoryAndMin
     EXPECT_EQ(w->NPORCION().number(), 0);
     EXPECT_EQ(w->COCINADO(), QStringLiteral("Cocinado"));
     EXPECT_EQ(w->NNUMRECETA, 0);
-    EXPECT_EQ(Text(w, "CATEGORÍA"), QStringLiteral("Postres"));
+    EXPECT_EQ(ComboText(w, "CATEGORÍA"), QStringLiteral("Postres"));
     EXPECT_EQ(w->NTPREP(), 15);
     EXPECT_EQ(w->NTCOCC(), 45);
     for (const RecipeRow& row : w->IngredientRows()) EXPECT_EQ(RecipeNumber(row, ing::kCveIng), 0);
