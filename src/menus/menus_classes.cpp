@@ -42,7 +42,13 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("REPASA"), &PANTMENU::REPASA)
         .Method(QStringLiteral("MUESTRABOTONES"), &PANTMENU::MUESTRABOTONES)
         .Method(QStringLiteral("ESCONDEBOTONES"), &PANTMENU::ESCONDEBOTONES)
-        .Method(QStringLiteral("TABLAMENU"), &PANTMENU::TABLAMENU);
+        .Method(QStringLiteral("TABLAMENU"), &PANTMENU::TABLAMENU)
+        .Method(QStringLiteral("PIMPRIME"),
+                [](PANTMENU& w, const QVariantList&) {
+                    w.PIMPRIME();
+                    return QVariant();
+                })
+        .Method(QStringLiteral("PVISTAPREVIA"), &PANTMENU::PVISTAPREVIA);
     gui::DeclareClass<COMIDADET>(QStringLiteral("COMIDADET"), QStringLiteral("DATAWINDOW"))
         .Method(QStringLiteral("CELLEDIT"), &COMIDADET::CELLEDIT);
     gui::DeclareClass<RESUMEN>(QStringLiteral("RESUMEN"), QStringLiteral("COMIDADET"));

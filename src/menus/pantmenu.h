@@ -94,6 +94,13 @@ public:
     // Totals per person of meal page nMeal (1-based), or empty (its unit box shown).
     Totals CALCULADIETAS(int nMeal);
 
+    // ---- Reports ----
+    // Runs the report chosen on the report page: saves a changed menu first (stopping when the
+    // save fails); reports 2 to 5 ask for the diners first (a cancel prints nothing); the
+    // diners are read again from their table; then the report runs (RunMenuReport).
+    void PIMPRIME(bool lPreview = false);
+    void PVISTAPREVIA();
+
     // ---- What the pages and the reports use ----
     static const std::vector<MenuReport>& AREPORTES();
     int ChosenReport() const;

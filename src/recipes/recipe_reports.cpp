@@ -6,30 +6,11 @@
 
 #include "data/quantities.h"
 #include "data/shared_servers.h"
+#include "platform/notify/held_notices.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/picture.h"
 #include "shell/report_globals.h"
 #include "shell/rpreport2.h"
-
-namespace {
-
-// Holds back what the report engine would tell the user while a report object is made, so
-// that a report file that cannot be opened is told once, in the program's words.
-class HeldNotices : public notify::Notifier {
-public:
-    HeldNotices() : m_previous(notify::SetNotifier(this)) {}
-    ~HeldNotices() override { notify::SetNotifier(m_previous); }
-    notify::Answer Show(const QString&, const QString&, notify::Icon,
-                        notify::Buttons) override {
-        return notify::Answer::kOk;
-    }
-    void Sound(notify::Tone) override {}
-
-private:
-    notify::Notifier* m_previous;
-};
-
-}  // namespace
 
 QList<RecipeReportEntry> RecipeReportList() {
     return {{1, QStringLiteral(u"Análisis Nutrimental"), QStringLiteral("RecAporNutrim.rpt")},
@@ -64,7 +45,7 @@ bool RunRecipeReport(QObject* owner, const QString& file, const RecipeReportSubj
                      int diners, bool preview) {
     const std::vector<report::RpReport::TableAlias> aliases{
         {QStringLiteral("TlIngredSA"), GBASEINGRED, GINDICEINGRED}};
-    auto held = std::make_unique<HeldNotices>();
+    auto held = std::make_unique<notify::HeldNotices>();
     RPREPORT2 rep(owner, file, QDir::currentPath(), aliases);
     held.reset();
     if (!rep.IsValid()) {

@@ -1,0 +1,298 @@
+#include <map>
+
+#include <QFile>
+#include <QTimer>
+
+#include "menu_window_fixture.h"
+#include "data/in_use_message.h"
+#include "menus/menu_reports.h"
+#include "menus/menureps.h"
+#include "menus/reportesm.h"
+#include "modal_dialog.h"
+#include "platform/grid/grid_model.h"
+#include "platform/report/rp_report.h"
+#include "shell/report_globals.h"
+#include "test_support.h"
+
+namespace {
+
+using xbase::Value;
+
+// The menu window's print buttons over the recording report engine: no printer, each run's
+// page model, report file and variables kept.
+class MenuReportsTest : public MenuWindowTest {
+protected:
+    void SetUp() override {
+        MenuWindowTest::SetUp();
+        GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
+        GDIR1 = QStringLiteral("Av. Juárez 100, Monterrey");
+        GDIR2 = QStringLiteral("Tel. 81 1234 5678");
+        GDIR3 = QStringLiteral("cocina@comedor.mx");
+        m_savedPrint = report::RpReport::SetPrintHandler(
+            [this](const report::PageModel& model, const QString& job) {
+                m_jobs << job;
+                m_models.push_back(model);
+                return core::Status::Ok();
+            });
+        m_savedPreview = report::RpReport::SetPreviewHandler(
+            [this](const report::PageModel& model, const QString& title) {
+                m_titles << title;
+                m_models.push_back(model);
+            });
+        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
+            m_files << QFileInfo(r->reportFile()).fileName();
+            m_vars.clear();
+            for (const auto& [name, setting] : r->variables()) m_vars[name] = setting;
+        });
+    }
+    void TearDown() override {
+        report::RpReport::SetPrintHandler(m_savedPrint);
+        report::RpReport::SetPreviewHandler(m_savedPreview);
+        report::RpReport::SetEndedHandler({});
+    }
+
+    // A new menu "M1" typed into the window, not yet saved: 150 g of the solid food for
+    // breakfast, 250 ml of the liquid for lunch.
+    PANTMENU* TypedMenu() {
+        PANTMENU* w = Open();
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        Press(w, "NUEVO");
+        auto* name = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CMENU")));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("M1"));
+        w->TCOMIDADET()->setCurrentIndex(0);
+        grid::bBrowser* breakfast = w->MealPage(1)->ODBALIMENTOS();
+        EditCell(breakfast, 0, 0, QStringLiteral("Prueba solido"));
+        EditCell(breakfast, 0, 1, QStringLiteral("150"));
+        w->TCOMIDADET()->setCurrentIndex(1);
+        grid::bBrowser* lunch = w->MealPage(2)->ODBALIMENTOS();
+        EditCell(lunch, 0, 0, QStringLiteral("Prueba liquido"));
+        EditCell(lunch, 0, 1, QStringLiteral("250"));
+        return w;
+    }
+
+    // Shows the report page with report n chosen.
+    static void Choose(PANTMENU* w, int n) {
+        w->TCOMIDADET()->setCurrentIndex(w->TCOMIDADET()->count() - 1);
+        grid::bBrowser* g = w->OPAGREPORTES()->DBREPORTES();
+        g->setCurrentIndex(g->model()->index(n - 1, 0));
+        ASSERT_EQ(w->ChosenReport(), n);
+    }
+
+    // Presses `button`; a diners dialog that shows is answered by `answer` ("PCONTINUAR",
+    // "PCANCELAR", optionally typing `diners` for the first meal first). Answers whether the
+    // dialog showed.
+    bool PressAnswering(PANTMENU* w, const char* button, const char* answer,
+                        const QString& diners = {}) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<REPORTESM*>(QApplication::activeModalWidget());
+            if (!d) return;
+            asked = true;
+            if (!diners.isEmpty()) {
+                grid::bBrowser* g = d->BREPORTES();
+                g->setFocus();
+                g->setCurrentIndex(g->gridModel()->index(0, 1));
+                QTest::keyClick(g->viewport(), Qt::Key_F2);
+                auto* line = qobject_cast<QLineEdit*>(g->EditControl());
+                if (line) {
+                    line->selectAll();
+                    QTest::keyClicks(line, diners);
+                    QTest::keyClick(line, Qt::Key_Return);
+                }
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(d->Control(QLatin1String(answer))),
+                              Qt::LeftButton);
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
+        Press(w, button);
+        return asked;
+    }
+
+    bool HasControlRecord() {
+        xbase::DbServer t;
+        EXPECT_TRUE(t.Open(program.File(QStringLiteral("MenuIngCtl.DBF")),
+                           xbase::DbServer::Share::kShared, true)
+                        .ok());
+        return t.LastRec() > 0;
+    }
+
+    report::RpReport::PrintHandler m_savedPrint;
+    report::RpReport::PreviewHandler m_savedPreview;
+    QStringList m_jobs, m_titles, m_files;
+    std::vector<report::PageModel> m_models;
+    std::map<QString, report::VariableSetting> m_vars;
+};
+
+TEST_F(MenuReportsTest, TheNutrientReportSavesTheMenuAndPrintsInLandscapeWithoutAskingDiners) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->LMODIFICADO);
+    Choose(w, 1);
+    EXPECT_FALSE(PressAnswering(w, "PIMPRIME", "PCANCELAR"));
+    EXPECT_FALSE(w->LMODIFICADO) << "saved first";
+    EXPECT_EQ(w->NNUMMENU, 1);
+    EXPECT_EQ(m_files, QStringList{QStringLiteral("MenuAporNutrim.rpt")});
+    EXPECT_EQ(m_jobs, QStringList{QStringLiteral(u"Menús")});
+    ASSERT_EQ(m_models.size(), 1u);
+    EXPECT_TRUE(m_models[0].landscape);
+    EXPECT_FALSE(m_vars.count(QStringLiteral("TITULO")));
+    const std::map<QString, Value> expected{
+        {"USUARIO", GUSUARIO}, {"DIRECCION", GDIR1}, {"TELEFONOS", GDIR2},
+        {"EMAIL", GDIR3}, {"NUMMENU", Value(1.0)}};
+    for (const auto& [name, value] : expected) {
+        ASSERT_TRUE(m_vars.count(name)) << name.toStdString();
+        EXPECT_EQ(m_vars[name].value, value) << name.toStdString();
+        EXPECT_EQ(m_vars[name].update, value) << name.toStdString();
+    }
+    EXPECT_FALSE(HasControlRecord());
+    EXPECT_TRUE(program.notifier().entries().empty())
+        << program.notifier().texts().join(u'|').toStdString();
+}
+
+TEST_F(MenuReportsTest, ReportsTwoToFiveAskTheDinersAndOnlyTheOrdersBuildThePurchaseList) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    struct Case {
+        int report;
+        const char16_t* file;
+        const char16_t* title;  // nullptr: no "Titulo"
+        bool buildsList;
+    } cases[] = {{2, u"MenuPlatillos.rpt", nullptr, false},
+                 {5, u"MenuCostos.rpt", u"Costos del Menú ", false},
+                 {3, u"MenuAlmacen.rpt", u"Orden de Almacén para el Menú ", true},
+                 {4, u"MenuCompras.rpt", u"Orden de Compras para el Menú ", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        m_models.clear();
+        Choose(w, c.report);
+        EXPECT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));
+        ASSERT_EQ(m_models.size(), 1u);
+        EXPECT_FALSE(m_models[0].landscape);
+        EXPECT_EQ(m_files.last(), QString::fromUtf16(c.file));
+        if (c.title) {
+            ASSERT_TRUE(m_vars.count(QStringLiteral("TITULO")));
+            EXPECT_EQ(m_vars[QStringLiteral("TITULO")].value, Value(QString::fromUtf16(c.title)));
+        } else {
+            EXPECT_FALSE(m_vars.count(QStringLiteral("TITULO")));
+        }
+        EXPECT_EQ(m_vars[QStringLiteral("NUMMENU")].value, Value(1.0));
+        EXPECT_EQ(HasControlRecord(), c.buildsList);
+    }
+    EXPECT_EQ(m_jobs.size(), 4);
+    EXPECT_TRUE(program.notifier().entries().empty())
+        << program.notifier().texts().join(u'|').toStdString();
+}
+
+TEST_F(MenuReportsTest, DinersConfirmedReachTheTableTheWindowAndThePurchaseList) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    Choose(w, 3);
+    EXPECT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR", QStringLiteral("8")));
+    ASSERT_EQ(m_models.size(), 1u);
+    EXPECT_EQ(w->ACOMENSALES[0].diners, 8);
+    EXPECT_TRUE(w->LMODIFICADO) << "an edited diners cell marks the menu changed";
+    xbase::DbServer ings;
+    ASSERT_TRUE(ings.Open(program.File(QStringLiteral("MenuIngs.DBF")),
+                          xbase::DbServer::Share::kShared, true)
+                    .ok());
+    ASSERT_EQ(ings.LastRec(), 2);
+    ings.GoTo(1);  // 150 g for 8 breakfasts
+    EXPECT_EQ(ings.FieldGet(QStringLiteral("Clave")).number(), 20001);
+    EXPECT_EQ(ings.FieldGet(QStringLiteral("Cantidad")).number(), 1200);
+    EXPECT_EQ(ings.FieldGet(QStringLiteral("CantKg")).number(), 1.2);
+}
+
+TEST_F(MenuReportsTest, CancelPrintsNothingAndLeavesTheTablesByteForByte) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    Choose(w, 4);
+    EXPECT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));  // a list to keep
+    ASSERT_TRUE(HasControlRecord());
+    w->TCOMIDADET()->setCurrentIndex(0);
+    EditCell(w->MealPage(1)->ODBALIMENTOS(), 0, 1, QStringLiteral("300"));
+    Press(w, "PBGUARDAR");  // the list is now stale
+    const QStringList files{QStringLiteral("TlComidas.DBF"), QStringLiteral("MenuIngs.DBF"),
+                            QStringLiteral("MenuIngCtl.DBF")};
+    std::map<QString, QByteArray> before;
+    for (const QString& f : files) before[f] = testing_support::ReadFileBytes(program.File(f));
+    m_models.clear();
+    Choose(w, 4);
+    ASSERT_FALSE(w->LMODIFICADO);
+    EXPECT_TRUE(PressAnswering(w, "PVISTAPREVIA", "PCANCELAR", QStringLiteral("999")));
+    EXPECT_TRUE(m_models.empty());
+    for (const QString& f : files) {
+        EXPECT_EQ(testing_support::ReadFileBytes(program.File(f)), before[f]) << f.toStdString();
+    }
+    EXPECT_EQ(w->ACOMENSALES[0].diners, 100);
+    EXPECT_TRUE(w->LMODIFICADO) << "an edited diners cell marks the menu changed";
+}
+
+TEST_F(MenuReportsTest, PreviewSetsTheSameVariablesAndShowsTheProgramTitle) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    Choose(w, 5);
+    EXPECT_TRUE(PressAnswering(w, "PVISTAPREVIA", "PCONTINUAR"));
+    EXPECT_EQ(m_titles, QStringList{QStringLiteral("Talvenora SA")});
+    EXPECT_TRUE(m_jobs.isEmpty());
+    EXPECT_EQ(m_vars[QStringLiteral("TITULO")].value, Value(QStringLiteral(u"Costos del Menú ")));
+    EXPECT_EQ(m_vars[QStringLiteral("EMAIL")].update, Value(GDIR3));
+    EXPECT_EQ(QDir::currentPath(), program.folder());
+}
+
+TEST_F(MenuReportsTest, AMissingReportFileIsToldByNameAndAFailedSaveStopsThePrint) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    ASSERT_TRUE(QFile::remove(program.File(QStringLiteral("MenuCostos.rpt"))));
+    Choose(w, 5);
+    program.notifier().clear();
+    EXPECT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));
+    ASSERT_EQ(program.notifier().entries().size(), 1u);
+    EXPECT_TRUE(program.notifier().entries()[0].text.startsWith(
+        QStringLiteral("No se pudo abrir el reporte MenuCostos.rpt")));
+    EXPECT_TRUE(m_models.empty());
+
+    // A unit without a weight makes the save fail: nothing is asked or printed.
+    w->TCOMIDADET()->setCurrentIndex(0);
+    w->TCOMIDADET()->setCurrentIndex(1);
+    EditCell(w->MealPage(2)->ODBALIMENTOS(), 0, 2, QStringLiteral("pieza"));
+    ASSERT_TRUE(w->LMODIFICADO);
+    Choose(w, 1);
+    program.notifier().clear();
+    EXPECT_FALSE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));
+    EXPECT_TRUE(m_models.empty());
+    EXPECT_TRUE(w->LMODIFICADO);
+    EXPECT_FALSE(program.notifier().entries().empty());
+}
+
+TEST_F(MenuReportsTest, APurchaseListHeldElsewhereIsToldAndNothingIsPrinted) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    xbase::DbServer other;
+    ASSERT_TRUE(other.Open(program.File(QStringLiteral("MenuIngs.DBF"))).ok());
+    Choose(w, 3);
+    program.notifier().clear();
+    EXPECT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));
+    EXPECT_TRUE(m_models.empty());
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{TableInUseMessage(QStringLiteral("MenuIngs.DBF"))});
+    EXPECT_FALSE(HasControlRecord());
+}
+
+TEST(MenuReportTitles, TitlesEndWithABlankAndOnlyTheOrdersReadThePurchaseList) {
+    const char16_t* titles[] = {u"", u"", u"Orden de Almacén para el Menú ",
+                                u"Orden de Compras para el Menú ", u"Costos del Menú "};
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(MenuReportTitle(n), QString::fromUtf16(titles[n - 1])) << n;
+        EXPECT_EQ(MenuReportNeedsPurchaseList(n), n == 3 || n == 4) << n;
+    }
+}
+
+}  // namespace
