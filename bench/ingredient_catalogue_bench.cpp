@@ -8,46 +8,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
+#include "bench_program.h"
 #include "data/shipped_files.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/table_source.h"
-#include "program/program_classes.h"
 #include "recipes/ingredientes.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
-
-void Drain() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-// The program started once on a fresh data folder.
-STANDARDSHELLWINDOW* Program() {
-    static QTemporaryDir data;
-    static APP* app = nullptr;
-    if (!app) {
-        QDir::setCurrent(data.path());
-        SPLASHSCREEN::SetPause([](int) {});
-        app = new APP;
-        RegisterProgramClasses();
-        app->SetResourceFolder(QStringLiteral(TALVENORA_SOURCE_DIR "/resources/shipped"));
-        app->PrepareData();
-        app->OpenMainWindow();
-        if (DATOSGRALES* general = app->firstStartWindow()) general->Destroy();
-        Drain();
-    }
-    return app->shell();
-}
 
 INGREDIENTES* Shipped(STANDARDSHELLWINDOW* main) {
     main->INGREDIENTES();
@@ -55,7 +26,7 @@ INGREDIENTES* Shipped(STANDARDSHELLWINDOW* main) {
 }
 
 void BM_OpenShippedCatalogueToLastRow(benchmark::State& state) {
-    STANDARDSHELLWINDOW* main = Program();
+    STANDARDSHELLWINDOW* main = StartedProgram();
     int64_t rows = 0, read = 0;
     for (auto _ : state) {
         INGREDIENTES* w = Shipped(main);
@@ -72,7 +43,7 @@ void BM_OpenShippedCatalogueToLastRow(benchmark::State& state) {
         benchmark::DoNotOptimize(g->CurrentRecNo());
         state.PauseTiming();
         w->CERRAR();
-        Drain();
+        DrainEvents();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
@@ -83,7 +54,7 @@ void BM_OpenShippedCatalogueToLastRow(benchmark::State& state) {
 BENCHMARK(BM_OpenShippedCatalogueToLastRow)->Unit(benchmark::kMillisecond);
 
 void BM_SearchTypedLetterByLetter(benchmark::State& state) {
-    STANDARDSHELLWINDOW* main = Program();
+    STANDARDSHELLWINDOW* main = StartedProgram();
     INGREDIENTES* w = Shipped(main);
     auto* edit = w ? qobject_cast<QLineEdit*>(w->Control(QStringLiteral("BUSCAR"))) : nullptr;
     if (!edit) {
@@ -112,19 +83,10 @@ void BM_SearchTypedLetterByLetter(benchmark::State& state) {
     std::printf("search \"%s\" letter by letter: slowest letter %.2f ms\n", qPrintable(word),
                 slowest);
     w->CERRAR();
-    Drain();
+    DrainEvents();
 }
 BENCHMARK(BM_SearchTypedLetterByLetter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgramBenchmarks(argc, argv); }

@@ -8,32 +8,20 @@
 
 #include <cstdio>
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
+#include "bench_program.h"
 #include "bench_size.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
-#include "program/program_classes.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
 #include "recipes/recipe_save.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
 
 using xbase::DbServer;
-
-void Drain() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 void Fill(const QString& file, int count, const std::function<void(DbServer&, int)>& put) {
     DbServer t;
@@ -48,50 +36,38 @@ void Fill(const QString& file, int count, const std::function<void(DbServer&, in
 // The recipe of 20 lines is recipe 40001, record 1 of the master.
 constexpr int kLines = 20;
 
-// The program started once on a data folder with the kitchen filled in.
-STANDARDSHELLWINDOW* Program() {
-    static QTemporaryDir data;
-    static APP* app = nullptr;
-    if (!app) {
-        QDir::setCurrent(data.path());
-        SPLASHSCREEN::SetPause([](int) {});
-        app = new APP;
-        RegisterProgramClasses();
-        app->SetResourceFolder(QStringLiteral(TALVENORA_SOURCE_DIR "/resources/shipped"));
-        app->PrepareData();
-        Fill(PersonalFile(), BenchRecordCount(10000), [](DbServer& t, int i) {
-            (void)t.FieldPut(2, 20000.0 + i);
-            (void)t.FieldPut(3, QStringLiteral("Ingrediente %1").arg(i, 5, 10, QLatin1Char('0')));
-            (void)t.FieldPut(6, QStringLiteral("g"));
-            (void)t.FieldPut(7, 1.0);
-            (void)t.FieldPut(8, 1.0);
-            (void)t.FieldPut(11, 100.0 + i % 300);
-            (void)t.FieldPut(79, 1.5);
-        });
-        Fill(RecipeMasterFile(), BenchRecordCount(1000), [](DbServer& t, int i) {
-            (void)t.FieldPut(1, 40000.0 + i);
-            (void)t.FieldPut(2, 1.0);
-            (void)t.FieldPut(3, QStringLiteral("Receta %1").arg(1001 - i, 4, 10, QLatin1Char('0')));
-            (void)t.FieldPut(7, 4.0);
-            (void)t.FieldPut(22, QStringLiteral("Crudo"));
-        });
-        Fill(QStringLiteral("TlRecetasIng.DBF"), kLines, [](DbServer& t, int i) {
-            (void)t.FieldPut(1, 40001.0);
-            (void)t.FieldPut(2, 1.0);
-            (void)t.FieldPut(3, double(i));
-            (void)t.FieldPut(4, 20000.0 + i * 7);
-            (void)t.FieldPut(5, 125.0);
-            (void)t.FieldPut(6, QStringLiteral("g"));
-            (void)t.FieldPut(13, QStringLiteral("g"));
-            (void)t.FieldPut(14, 1.0);
-            (void)t.FieldPut(15, 1.0);
-        });
-        app->OpenMainWindow();
-        if (DATOSGRALES* general = app->firstStartWindow()) general->Destroy();
-        Drain();
-    }
-    return app->shell();
+// The kitchen filled in before the program starts on it.
+void FillKitchen() {
+    Fill(PersonalFile(), BenchRecordCount(10000), [](DbServer& t, int i) {
+        (void)t.FieldPut(2, 20000.0 + i);
+        (void)t.FieldPut(3, QStringLiteral("Ingrediente %1").arg(i, 5, 10, QLatin1Char('0')));
+        (void)t.FieldPut(6, QStringLiteral("g"));
+        (void)t.FieldPut(7, 1.0);
+        (void)t.FieldPut(8, 1.0);
+        (void)t.FieldPut(11, 100.0 + i % 300);
+        (void)t.FieldPut(79, 1.5);
+    });
+    Fill(RecipeMasterFile(), BenchRecordCount(1000), [](DbServer& t, int i) {
+        (void)t.FieldPut(1, 40000.0 + i);
+        (void)t.FieldPut(2, 1.0);
+        (void)t.FieldPut(3, QStringLiteral("Receta %1").arg(1001 - i, 4, 10, QLatin1Char('0')));
+        (void)t.FieldPut(7, 4.0);
+        (void)t.FieldPut(22, QStringLiteral("Crudo"));
+    });
+    Fill(QStringLiteral("TlRecetasIng.DBF"), kLines, [](DbServer& t, int i) {
+        (void)t.FieldPut(1, 40001.0);
+        (void)t.FieldPut(2, 1.0);
+        (void)t.FieldPut(3, double(i));
+        (void)t.FieldPut(4, 20000.0 + i * 7);
+        (void)t.FieldPut(5, 125.0);
+        (void)t.FieldPut(6, QStringLiteral("g"));
+        (void)t.FieldPut(13, QStringLiteral("g"));
+        (void)t.FieldPut(14, 1.0);
+        (void)t.FieldPut(15, 1.0);
+    });
 }
+
+STANDARDSHELLWINDOW* Program() { return StartedProgram(FillKitchen); }
 
 PRECETAS* Recipes(STANDARDSHELLWINDOW* main) {
     main->PRECETAS();
@@ -110,7 +86,7 @@ void BM_RecipeListViewShown(benchmark::State& state) {
         benchmark::DoNotOptimize(w->OBROWSER()->CurrentRecNo());
         state.PauseTiming();
         w->PTERMINAR();
-        Drain();
+        DrainEvents();
         state.ResumeTiming();
     }
     std::printf("recipe list view over %d recipes\n", BenchRecordCount(1000));
@@ -165,13 +141,4 @@ BENCHMARK(BM_TwentyLineRecipeSaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgramBenchmarks(argc, argv); }

@@ -10,19 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_program.h"
 #include "bench_size.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shipped_files.h"
 #include "data/startup_checks.h"
 #include "platform/xbase/db_server.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
@@ -93,8 +90,7 @@ void BM_StartToMainWindowShown(benchmark::State& state) {
         state.PauseTiming();
         main->close();
         delete app.splash();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        DrainEvents();
         state.ResumeTiming();
     }
     SPLASHSCREEN::SetPause(previousPause);
@@ -105,14 +101,4 @@ BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The printer profile the start sets up goes into a configuration folder of the run's own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgramBenchmarks(argc, argv); }
