@@ -1,24 +1,16 @@
 // Takes docs/ingredient-catalogue.png: the personal ingredient catalogue in the main window,
 // on a fresh data folder given a few of a kitchen's own products (each copied from a food of
 // the shipped catalogue and renamed), as the screen of an X display shows it (run it under
-// Xvfb: tools/catalogue_screenshot.sh).
+// Xvfb: tools/screenshot.sh catalogue).
 //   catalogue_screenshot <data folder> <file.png>
-#include <cstdio>
-
 #include <QApplication>
-#include <QDir>
-#include <QScreen>
-#include <QTimer>
 
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
-#include "program/program_classes.h"
 #include "recipes/ingredientes.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
+#include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
@@ -62,36 +54,19 @@ bool AddProducts() {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: catalogue_screenshot <data folder> <file.png>\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-    SPLASHSCREEN::SetPause([](int) {});
+    QString out;
+    if (!ReadScreenshotArguments(argc, argv, "catalogue_screenshot", &out)) return 2;
     APP app;
-    RegisterProgramClasses();
-    app.SetResourceFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    app.PrepareData();
-    STANDARDSHELLWINDOW* main = app.OpenMainWindow();
-    if (DATOSGRALES* general = app.firstStartWindow()) general->Destroy();
+    PrepareScreenshotData(app);
+    STANDARDSHELLWINDOW* main = OpenScreenshotMainWindow(app);
     if (!main || !GDBINGRED || !GDBPERSONAL || !AddProducts()) {
         std::fprintf(stderr, "cannot prepare the data folder\n");
         return 1;
     }
-    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->MODIFICAINGRED();
     auto* window = dynamic_cast<INGREDIENTES*>(gui::Window::Of(main->OPINGREDIENTES.data()));
     if (!window) return 1;
     window->frame()->move(8, 8);
     window->SetBUSCAR(QStringLiteral("Q"));
-    int rc = 1;
-    QTimer::singleShot(1500, [&] {
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        rc = !shot.isNull() && shot.save(out, "PNG") ? 0 : 1;
-        main->close();
-        QCoreApplication::quit();
-    });
-    QApplication::exec();
-    return rc;
+    return GrabScreenWhenSettled(main, out);
 }

@@ -1,15 +1,10 @@
 // Takes docs/menu-window.png: the menu window's edit view on a breakfast page with three
 // dishes from the shipped catalogue, on a fresh data folder whose meal types are breakfast,
 // lunch and dinner, as the screen of an X display shows it (run it under Xvfb:
-// tools/menu_screenshot.sh).
+// tools/screenshot.sh menu).
 //   menu_screenshot <data folder> <file.png>
-#include <cstdio>
-
 #include <QApplication>
-#include <QDir>
-#include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "data/lookup_lists.h"
 #include "data/net_grams.h"
@@ -20,10 +15,7 @@
 #include "menus/pantmenu.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/xbase/db_server.h"
-#include "program/program_classes.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
+#include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
@@ -64,25 +56,16 @@ grid::Row Dish(int number, const QString& start, double quantity) {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: menu_screenshot <data folder> <file.png>\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-    SPLASHSCREEN::SetPause([](int) {});
+    QString out;
+    if (!ReadScreenshotArguments(argc, argv, "menu_screenshot", &out)) return 2;
     APP app;
-    RegisterProgramClasses();
-    app.SetResourceFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    app.PrepareData();
+    PrepareScreenshotData(app);
     if (!WriteMealTypes()) {
         std::fprintf(stderr, "cannot write the meal types\n");
         return 1;
     }
-    STANDARDSHELLWINDOW* main = app.OpenMainWindow();
-    if (DATOSGRALES* general = app.firstStartWindow()) general->Destroy();
+    STANDARDSHELLWINDOW* main = OpenScreenshotMainWindow(app);
     if (!main) return 1;
-    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->PANTMENU();
     auto* window = dynamic_cast<PANTMENU*>(gui::Window::Of(main->OMENUS.data()));
     if (!window) return 1;
@@ -96,13 +79,5 @@ int main(int argc, char** argv) {
     window->ASERVIDORES[0]->Use(rows);
     window->ASERVIDORES[0]->Refresh();
     window->TCOMIDADET()->setCurrentIndex(0);
-    int rc = 1;
-    QTimer::singleShot(1500, [&] {
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        rc = !shot.isNull() && shot.save(out, "PNG") ? 0 : 1;
-        main->close();
-        QCoreApplication::quit();
-    });
-    QApplication::exec();
-    return rc;
+    return GrabScreenWhenSettled(main, out);
 }

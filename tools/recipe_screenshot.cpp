@@ -1,12 +1,11 @@
 // Takes docs/recipe-window.png: the recipe window in its list view over a few of a kitchen's
 // recipes (saved as the window saves them, with their totals), and below it the same window
 // with one recipe loaded into its form, as the screen of an X display shows them (run it
-// under Xvfb: tools/recipe_screenshot.sh).
+// under Xvfb: tools/screenshot.sh recipe).
 //   recipe_screenshot <data folder> <file.png>
 #include <cstdio>
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -14,12 +13,9 @@
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
 #include "data/shared_servers.h"
-#include "program/program_classes.h"
 #include "recipes/precetas.h"
 #include "recipes/recipe_save.h"
-#include "shell/app.h"
-#include "shell/datos_grales.h"
-#include "shell/splash_screen.h"
+#include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
@@ -136,25 +132,16 @@ QPixmap Grab(gui::Window* w) {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: recipe_screenshot <data folder> <file.png>\n");
-        return 2;
-    }
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
-    SPLASHSCREEN::SetPause([](int) {});
+    QString out;
+    if (!ReadScreenshotArguments(argc, argv, "recipe_screenshot", &out)) return 2;
     APP app;
-    RegisterProgramClasses();
-    app.SetResourceFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
-    app.PrepareData();
-    STANDARDSHELLWINDOW* main = app.OpenMainWindow();
-    if (DATOSGRALES* general = app.firstStartWindow()) general->Destroy();
+    PrepareScreenshotData(app);
+    STANDARDSHELLWINDOW* main = OpenScreenshotMainWindow(app);
     if (!main || !GDBINGRED || !GDBPERSONAL || !SaveKitchen()) {
         std::fprintf(stderr, "cannot prepare the data folder\n");
         return 1;
     }
     FILLINGREDS();
-    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main->PRECETAS();
     auto* window = dynamic_cast<PRECETAS*>(gui::Window::Of(main->ORECETAS.data()));
     if (!window) return 1;
