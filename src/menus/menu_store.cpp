@@ -11,6 +11,7 @@
 #include "menus/menu_rows.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
 
 namespace {
 
@@ -26,6 +27,18 @@ QString BaseName(const xbase::DbServer& server) {
 void TellInUse(const xbase::DbServer& server) {
     notify::CurrentNotifier().Message(TableInUseMessage(BaseName(server)), Caption(),
                                       notify::Icon::kWarning);
+}
+
+void TellFault(const QString& text);
+
+// A lock the save could not take: the in-use wording when another holds the table.
+bool TellLockFailure(const xbase::DbServer& server, const core::Status& st) {
+    if (st.IsLocked()) {
+        TellInUse(server);
+    } else {
+        TellFault(st.message());
+    }
+    return false;
 }
 
 void TellFault(const QString& text) {
@@ -181,21 +194,24 @@ bool MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
         TellFault(st.message());
         return false;
     }
-    if (core::Status st = LockTables(); !st.ok()) return false;
+    // Every lock the save needs is held before the first write.
+    xbase::FileLock masterLock(*m_s.master);
+    if (!masterLock.ok()) return TellLockFailure(*m_s.master, masterLock.status());
+    xbase::FileLock detailLock(*m_s.detail);
+    if (!detailLock.ok()) return TellLockFailure(*m_s.detail, detailLock.status());
     MenuDraft saved = draft;
     if (saved.number == 0) {
         try {
             saved.number = m_s.general ? TakeCounterNumber(m_s.general, Counter::kMenu)
                                        : TakeCounterNumber(Counter::kMenu);
         } catch (const ProgramError&) {
-            UnlockTables();
-            return false;
+            return false;  // the counter has told the user; the guards unlock
         }
     }
     m_date = now.date();
     m_time = now.time().toString(QStringLiteral("HH:mm:ss"));
-    const core::Status written = Write(saved, totals);
-    UnlockTables();
+    core::Status written = Write(saved, totals);
+    written = detailLock.Release(masterLock.Release(written));
     // The number is the menu's from now on, even after a failed write, so that the next
     // save finds the records this one made.
     draft.number = saved.number;
@@ -217,27 +233,6 @@ core::Status MenuStore::CheckFits(const MenuDraft& draft, const std::vector<Tota
         for (size_t p = 0; p < sum.size(); ++p) sum[p] += totals[i][p];
     }
     return CheckMasterFits(*m_s.master, sum, draft.diners);
-}
-
-core::Status MenuStore::LockTables() {
-    for (xbase::DbServer* server : {m_s.master, m_s.detail}) {
-        const core::Status st = server->FLock();
-        if (!st.ok()) {
-            UnlockTables();
-            if (st.IsLocked()) {
-                TellInUse(*server);
-            } else {
-                TellFault(st.message());
-            }
-            return st;
-        }
-    }
-    return core::Status::Ok();
-}
-
-void MenuStore::UnlockTables() {
-    (void)m_s.master->Unlock();
-    (void)m_s.detail->Unlock();
 }
 
 core::Status MenuStore::EnsureMaster(qint64 number, int meal) {

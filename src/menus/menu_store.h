@@ -89,12 +89,10 @@ private:
     QString LookUpName(double key) const;
     grid::Rows LoadMeal(qint64 number, int meal);
     core::Status CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals);
-    core::Status LockTables();
     core::Status Write(const MenuDraft& draft, const std::vector<Totals>& totals);
     core::Status WriteMaster(const MenuDraft& draft, int meal, const Totals& r);
     core::Status WriteLines(qint64 number, int meal, const grid::Rows& rows);
     core::Status EnsureMaster(qint64 number, int meal);
-    void UnlockTables();
 
     MenuServers m_s;
     QDate m_date;
