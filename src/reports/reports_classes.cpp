@@ -1,3 +1,13 @@
 #include "reports/reports_classes.h"
 
-void RegisterReportsClasses() {}
+#include "reports/miventana.h"
+#include "reports/print_report_dialog.h"
+#include "reports/printer_dialog.h"
+#include "reports/selreporte.h"
+
+void RegisterReportsClasses() {
+    DeclareSelReporte();
+    DeclareMiVentana();
+    DeclarePrintReportDialog();
+    DeclarePrinterDialog();
+}
