@@ -1,9 +1,9 @@
 #include "reports/printer_dialog.h"
 
 #include <QLabel>
-#include <QListWidget>
 
 #include "platform/gui/class_registry.h"
+#include "platform/gui/list_boxes.h"
 #include "platform/notify/prompter.h"
 #include "reports/report_catalogue.h"
 #include "shell/win_ini_filespec.h"
@@ -13,16 +13,16 @@ namespace {
 const QString kWindows = QStringLiteral("windows");
 const QString kDevice = QStringLiteral("device");
 
-QListWidget* List(const gui::Window& w) {
-    return qobject_cast<QListWidget*>(w.Control(QStringLiteral("PRINTERLISTBOX")));
+gui::ListBox* List(const gui::Window& w) {
+    return qobject_cast<gui::ListBox*>(w.Control(QStringLiteral("PRINTERLISTBOX")));
 }
 
 }  // namespace
 
 PRINTERDIALOG::PRINTERDIALOG(gui::Window* oOwner) : gui::DialogWindow(oOwner, &kPrinterDialog) {
     SetCaption(QStringLiteral(u"Selección de Impresoras"));
-    if (QListWidget* list = List(*this)) {
-        list->addItems(GETPRINTERS());
+    if (gui::ListBox* list = List(*this)) {
+        for (const QString& printer : GETPRINTERS()) list->AddItem(printer);
         connect(list, &QListWidget::itemSelectionChanged, this, [this] { Select(); });
     }
     m_oldEntry = WININIFILESPEC().GETSTRING(kWindows, kDevice);
@@ -45,13 +45,13 @@ QStringList PRINTERDIALOG::GETPRINTERS() {
 }
 
 void PRINTERDIALOG::Select() {
-    QListWidget* list = List(*this);
+    gui::ListBox* list = List(*this);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
     WININIFILESPEC().WRITESTRING(kWindows, kDevice, list->currentItem()->text());
 }
 
 void PRINTERDIALOG::OKBUTTON() {
-    QListWidget* list = List(*this);
+    gui::ListBox* list = List(*this);
     if (list && list->currentItem() && list->currentItem()->isSelected()) {
         m_newPrinter = list->currentItem()->text();
     }

@@ -1,9 +1,8 @@
 #include "reports/selreporte.h"
 
-#include <QListWidget>
-
 #include "platform/core/file_resolver.h"
 #include "platform/gui/class_registry.h"
+#include "platform/gui/list_boxes.h"
 #include "platform/notify/notifier.h"
 #include "reports/miventana.h"
 #include "reports/print_report_dialog.h"
@@ -47,12 +46,9 @@ SELREPORTE::SELREPORTE(gui::Window* oOwner, const QString& tablas)
         Tell(QStringLiteral(u"No se pudo leer el catálogo de reportes \"%1\".\n%2")
                  .arg(ReportCatalogueFile(), rows.status().message()));
     }
-    if (auto* list = qobject_cast<QListWidget*>(Control(QStringLiteral("SELREPTE")))) {
-        for (const CatalogueRow& row : m_rows) {
-            // Items are plain text; the file name rides behind the shown description.
-            auto* item = new QListWidgetItem(row.description.trimmed(), list);
-            item->setData(Qt::UserRole, row.file);
-        }
+    if (auto* list = qobject_cast<gui::ListBox*>(Control(QStringLiteral("SELREPTE")))) {
+        // Items are plain text; the file name rides behind the shown description.
+        for (const CatalogueRow& row : m_rows) list->AddItem(row.description.trimmed(), row.file);
     }
 }
 
@@ -62,10 +58,10 @@ MIVENTANA* SELREPORTE::variableWindow() const { return m_variableWindow.data(); 
 
 void SELREPORTE::PBIMPRIME() {
     const BusyPointer busy(this);
-    auto* list = qobject_cast<QListWidget*>(Control(QStringLiteral("SELREPTE")));
+    auto* list = qobject_cast<gui::ListBox*>(Control(QStringLiteral("SELREPTE")));
     const QListWidgetItem* item = list ? list->currentItem() : nullptr;
     if (!item || !item->isSelected()) return;
-    const QString name = item->data(Qt::UserRole).toString();
+    const QString name = list->ItemValue(list->CurrentItemNo()).toString();
     if (!name.trimmed().isEmpty()) PREPROCESO(name);
 }
 
