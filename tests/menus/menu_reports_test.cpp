@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "menu_window_fixture.h"
+#include "platform/report/report_output.h"
 #include "data/in_use_message.h"
 #include "menus/menu_reports.h"
 #include "menus/menureps.h"
@@ -118,6 +119,44 @@ protected:
         return t.LastRec() > 0;
     }
 
+    // The fixture menu saved, with the solid food bought from supplier 7 "Abarrotes del
+    // Centro", printed as report n for 100 diners of each meal; the text pdftotext reads from
+    // its PDF (kept in TALVENORA_REPORT_PDF_DIR when that is set).
+    QString PrintedText(int n, const QString& name) {
+        {
+            xbase::DbServer p(program.File(QStringLiteral("Personal.DBF")));
+            p.GoTo(1);
+            EXPECT_TRUE(p.RLock(1).ok());
+            EXPECT_TRUE(p.FieldPut(75, 7).ok());
+            EXPECT_TRUE(p.Unlock().ok());
+            xbase::DbServer v(program.File(QStringLiteral("Proveedores.DBF")));
+            EXPECT_TRUE(v.Append().ok());
+            EXPECT_TRUE(v.FieldPut(QStringLiteral("NUMERO"), 7).ok());
+            EXPECT_TRUE(v.FieldPut(QStringLiteral("Nombre"), QStringLiteral("Abarrotes del Centro")).ok());
+            EXPECT_TRUE(v.Unlock().ok());
+        }
+        PANTMENU* w = TypedMenu();
+        if (!w) return {};
+        Press(w, "PBGUARDAR");
+        Choose(w, n);
+        PressAnswering(w, "PIMPRIME", "PCONTINUAR");
+        EXPECT_EQ(m_models.size(), 1u);
+        if (m_models.empty()) return {};
+        QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
+        if (dir.isEmpty()) dir = m_pdfDir.path();
+        const QString pdf = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::WritePdf(m_models.back(), pdf, name).ok());
+        return QString::fromUtf8(
+            testing_support::RunProgram(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    }
+    static void ExpectAll(const QString& text, const QStringList& parts) {
+        for (const QString& s : parts) {
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        }
+    }
+
+    QTemporaryDir m_pdfDir;
     report::RpReport::PrintHandler m_savedPrint;
     report::RpReport::PreviewHandler m_savedPreview;
     QStringList m_jobs, m_titles, m_files;
@@ -284,6 +323,66 @@ TEST_F(MenuReportsTest, APurchaseListHeldElsewhereIsToldAndNothingIsPrinted) {
     EXPECT_EQ(program.notifier().texts(),
               QStringList{TableInUseMessage(QStringLiteral("MenuIngs.DBF"))});
     EXPECT_FALSE(HasControlRecord());
+}
+
+// Every report carries the organisation's header, the date and the page numbers.
+QStringList Header() {
+    return {QStringLiteral("Comedor Industrial del Norte"), QStringLiteral(u"Av. Juárez 100, Monterrey"),
+            QStringLiteral("Tel. 81 1234 5678"), QStringLiteral("cocina@comedor.mx"),
+            QStringLiteral("Fecha: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+            QStringLiteral("Hoja 1 de 1")};
+}
+
+TEST_F(MenuReportsTest, TheNutrientReportShowsEachMealAndTheTotalPerPerson) {
+    const QString text = PrintedText(1, QStringLiteral("menu-nutrients"));
+    ExpectAll(text, Header());
+    ExpectAll(text, {QStringLiteral(u"Aportación Nutrimental del Menú 1 M1"), QStringLiteral("Desayuno"),
+                     QStringLiteral("Comida"), QStringLiteral("Cena"),
+                     QStringLiteral(u"Total del menú"), QStringLiteral("540"), QStringLiteral("155"),
+                     QStringLiteral("695"), QStringLiteral("7.8"),  // 10.5 g protein x 4 / 540
+                     QStringLiteral("Cereal"), QStringLiteral("Sodio")});
+}
+
+TEST_F(MenuReportsTest, TheDishesReportScalesEachDishToItsMealsDiners) {
+    const QString text = PrintedText(2, QStringLiteral("menu-dishes"));
+    ExpectAll(text, Header());
+    ExpectAll(text, {QStringLiteral(u"Platillos del Menú 1 M1"),
+                     QStringLiteral("Desayuno"), QStringLiteral("(100 comensales)"), QStringLiteral("Prueba solido"),
+                     QStringLiteral("150.000"), QStringLiteral("15,000.000"),
+                     QStringLiteral("Prueba liquido"), QStringLiteral("25,000.000")});
+}
+
+TEST_F(MenuReportsTest, TheStoreOrderListsThePurchaseListByProduct) {
+    const QString text = PrintedText(3, QStringLiteral("menu-store-order"));
+    ExpectAll(text, Header());
+    ExpectAll(text, {QStringLiteral(u"Orden de Almacén para el Menú 1 M1"),
+                     QStringLiteral("Prueba solido"), QStringLiteral("15.000"), QStringLiteral("Kg"),
+                     QStringLiteral("Prueba liquido"), QStringLiteral("25.000"),
+                     QStringLiteral("litros"), QStringLiteral(u"Entregó")});
+    EXPECT_LT(text.indexOf(QStringLiteral("Prueba solido")),
+              text.indexOf(QStringLiteral("Prueba liquido")));
+}
+
+TEST_F(MenuReportsTest, ThePurchaseOrderGroupsBySupplierWithTheEstimatedCost) {
+    const QString text = PrintedText(4, QStringLiteral("menu-purchase-order"));
+    ExpectAll(text, Header());
+    ExpectAll(text, {QStringLiteral(u"Orden de Compras para el Menú 1 M1"),
+                     QStringLiteral("Proveedor 7: Abarrotes del Centro"),
+                     QStringLiteral("2.5000"), QStringLiteral("375.00"),  // 15 Kg at 2.50 / 100 g
+                     QStringLiteral("1.2000"), QStringLiteral("300.00"),  // 25 litros at 1.20
+                     QStringLiteral("Total del proveedor"), QStringLiteral("675.00")});
+    // The liquid has no supplier: its group comes first.
+    EXPECT_LT(text.indexOf(QStringLiteral("Prueba liquido")),
+              text.indexOf(QStringLiteral("Abarrotes del Centro")));
+}
+
+TEST_F(MenuReportsTest, TheCostReportGivesEachMealPerPersonAndForItsDiners) {
+    const QString text = PrintedText(5, QStringLiteral("menu-costs"));
+    ExpectAll(text, Header());
+    ExpectAll(text, {QStringLiteral(u"Costos del Menú 1 M1"), QStringLiteral("Desayuno"),
+                     QStringLiteral("3.75"), QStringLiteral("375.00"), QStringLiteral("3.00"),
+                     QStringLiteral("300.00"), QStringLiteral(u"Total del menú"),
+                     QStringLiteral("6.75"), QStringLiteral("675.00")});
 }
 
 TEST(MenuReportTitles, TitlesEndWithABlankAndOnlyTheOrdersReadThePurchaseList) {
