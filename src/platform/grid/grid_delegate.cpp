@@ -2,8 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QValidator>
 
 #include "platform/grid/b_browser.h"
 
@@ -14,7 +17,9 @@ GridDelegate::GridDelegate(bBrowser* grid) : QStyledItemDelegate(grid), m_grid(g
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     (void)option;
-    return m_grid->MakeEditor(parent, index);
+    QWidget* editor = m_grid->MakeEditor(parent, index);
+    m_open = editor;
+    return editor;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -49,8 +54,58 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
 }
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (m_open == editor) m_open = nullptr;
     m_grid->EditorGone(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+namespace {
+
+// A line editor (or a combo's) with a validator takes Enter only with acceptable text, after
+// its fixup, as Qt's own handling does.
+bool AcceptsEnter(QWidget* editor) {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();
+    if (!line || line->hasAcceptableInput()) return true;
+    QString text = line->text();
+    if (const QValidator* v = line->validator()) v->fixup(text);
+    line->setText(text);
+    return line->hasAcceptableInput();
+}
+
+}  // namespace
+
+// Enter ends an edit after the editor has handled the key. Qt's own delegate does this by a
+// queued call holding the bare editor pointer; when the editor is closed before that call
+// runs (the user clicks another cell, a button writes the open edit, the grid is bound anew
+// or its window closes) and deferred deletes run first, the call reaches a deleted editor:
+// "commitData/closeEditor called with an editor that does not belong to this view" and a
+// crash. Here the call holds a guarded pointer and ends the edit only while the editor is
+// still the one this view has open.
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // A memo editor takes Enter as a new line.
+        const bool multiLine = qobject_cast<QPlainTextEdit*>(editor) || qobject_cast<QTextEdit*>(editor);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !multiLine) {
+            if (!AcceptsEnter(editor)) return true;
+            QMetaObject::invokeMethod(
+                this, [this, guard = QPointer<QWidget>(editor)] { CommitAfterEnter(guard); },
+                Qt::QueuedConnection);
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void GridDelegate::CommitAfterEnter(const QPointer<QWidget>& editor) {
+    if (!editor || editor != m_open) return;
+    Q_EMIT commitData(editor);
+    // Writing the value may have closed the editor already (a handler bound the grid anew).
+    if (editor && editor == m_open) {
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    }
 }
 
 }  // namespace grid

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 // The grid's cell editing as Qt's delegate: it hands each step to the grid, which raises the
@@ -22,8 +23,17 @@ public:
                               const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
+    // Ends the edit Enter asked for, if `editor` is still this view's open editor.
+    void CommitAfterEnter(const QPointer<QWidget>& editor);
+
     bBrowser* m_grid;
+    // The editor this delegate's view has open (one at a time); cleared when the view lets
+    // it go, so a late request to end it is recognised as stale.
+    mutable QPointer<QWidget> m_open;
 };
 
 }  // namespace grid
