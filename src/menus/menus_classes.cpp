@@ -8,6 +8,7 @@
 #include "menus/pcomidas.h"
 #include "menus/reportesm.h"
 #include "menus/resumen.h"
+#include "menus/semanal.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/control_kinds.h"
 #include "platform/gui/dialog_template.h"
@@ -58,5 +59,18 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("NUEVO"), &PCOMIDAS::NUEVO)
         .Method(QStringLiteral("BORRAR"), &PCOMIDAS::BORRAR)
         .Method(QStringLiteral("CERRAR"), &PCOMIDAS::CERRAR);
+    gui::DeclareClass<SEMANAL>(QStringLiteral("SEMANAL"), QStringLiteral("PAGINA2"))
+        .Factory(&SEMANAL::Create)
+        .Method(QStringLiteral("NUEVO"), &SEMANAL::NUEVO)
+        .Method(QStringLiteral("SELECCIONA"), &SEMANAL::SELECCIONA)
+        .Method(QStringLiteral("PBGUARDAR"),
+                [](SEMANAL& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
+        .Method(QStringLiteral("PBCANCELAR"), &SEMANAL::PBCANCELAR)
+        .Method(QStringLiteral("REPASA"), &SEMANAL::REPASA)
+        .Method(QStringLiteral("FORMA"), &SEMANAL::FORMA)
+        .Method(QStringLiteral("TABLA"), &SEMANAL::TABLA)
+        .Method(QStringLiteral("MUESTRABOTONES"), &SEMANAL::MUESTRABOTONES)
+        .Method(QStringLiteral("ESCONDEBOTONES"), &SEMANAL::ESCONDEBOTONES)
+        .Method(QStringLiteral("CELLEDIT"), &SEMANAL::CELLEDIT);
     RegisterDinersDialogClass();
 }
