@@ -39,7 +39,7 @@ const grid::Rows& COMIDADET::APLATOVACIO() {
     return kRows;
 }
 
-COMIDADET::COMIDADET(PANTMENU* oOwner) : MenuPageWindow(oOwner, kComidaDet), m_menu(oOwner) {
+COMIDADET::COMIDADET(PANTMENU* oOwner) : gui::DataWindow(oOwner, &kComidaDet), m_menu(oOwner) {
     SetCaption(QStringLiteral("Comida"));
     if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("NCOMENSALES")))) {
         // The typed count counts once the edit is finished, lowered as well as raised.

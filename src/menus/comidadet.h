@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "menus/menu_page_window.h"
+#include "platform/gui/data_window.h"
 #include "platform/grid/row_source.h"
 
 class BBROWSERPME;
@@ -19,8 +19,9 @@ struct CellEditEvent;
 // person, unit and net grams. Picking a dish by name fills its key, units, unit weight and
 // edible fraction; editing the quantity or the unit recomputes the net grams (NetGrams). The
 // diners field and its label are hidden here and shown on the summary page, which derives
-// from this class.
-class COMIDADET : public MenuPageWindow {
+// from this class. A page of the menu window's tab control (its EXPOSE runs each time it
+// comes into view).
+class COMIDADET : public gui::DataWindow {
     Q_OBJECT
 public:
     // Page `position` (1 for the first meal) of `oOwner`; registers its row table with the
@@ -33,7 +34,7 @@ public:
     QVariant CELLEDIT(const QVariantList& args);
     // Hides the owner's print buttons, gives the diners field the menu's count when it has
     // none, and the focus to the grid.
-    void EXPOSE() override;
+    virtual void EXPOSE();
 
     double NCOMENSALES() const;
     void SetNCOMENSALES(double value);

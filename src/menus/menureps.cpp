@@ -6,7 +6,7 @@
 #include "platform/grid/b_array_server.h"
 
 MENUREPS::MENUREPS(PANTMENU* oOwner, int /*position*/)
-    : MenuPageWindow(oOwner, kMenuReps), m_menu(oOwner) {
+    : gui::DataWindow(oOwner, &kMenuReps), m_menu(oOwner) {
     SetCaption(QStringLiteral("Reportes"));
     POSTINIT();
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "menus/menu_page_window.h"
+#include "platform/gui/data_window.h"
 
 class BBROWSERPME;
 class PANTMENU;
@@ -13,14 +13,14 @@ class bArrayServer;
 // The report page "Reportes": the five menu reports by number and title. Its current row is
 // the report that the window's "&Vista Previa" and "&Imprimir" run; the row stays chosen
 // while the user visits other pages. The only page on which those two buttons show.
-class MENUREPS : public MenuPageWindow {
+class MENUREPS : public gui::DataWindow {
     Q_OBJECT
 public:
     MENUREPS(PANTMENU* oOwner, int position);
     ~MENUREPS() override;
 
     // Shows the owner's print buttons and gives the focus to the list.
-    void EXPOSE() override;
+    void EXPOSE();
 
     BBROWSERPME* DBREPORTES() const;
     grid::bArrayServer* OBREPORTES() const { return m_rows.get(); }

@@ -51,9 +51,11 @@ void RegisterMenusClasses() {
                 })
         .Method(QStringLiteral("PVISTAPREVIA"), &PANTMENU::PVISTAPREVIA);
     gui::DeclareClass<COMIDADET>(QStringLiteral("COMIDADET"), QStringLiteral("DATAWINDOW"))
-        .Method(QStringLiteral("CELLEDIT"), &COMIDADET::CELLEDIT);
+        .Method(QStringLiteral("CELLEDIT"), &COMIDADET::CELLEDIT)
+        .Method(QStringLiteral("EXPOSE"), &COMIDADET::EXPOSE);
     gui::DeclareClass<RESUMEN>(QStringLiteral("RESUMEN"), QStringLiteral("COMIDADET"));
-    gui::DeclareClass<MENUREPS>(QStringLiteral("MENUREPS"), QStringLiteral("DATAWINDOW"));
+    gui::DeclareClass<MENUREPS>(QStringLiteral("MENUREPS"), QStringLiteral("DATAWINDOW"))
+        .Method(QStringLiteral("EXPOSE"), &MENUREPS::EXPOSE);
     gui::DeclareClass<PCOMIDAS>(QStringLiteral("PCOMIDAS"), QStringLiteral("DATAWINDOW"))
         .Factory(&PCOMIDAS::Create)
         .Method(QStringLiteral("NUEVO"), &PCOMIDAS::NUEVO)

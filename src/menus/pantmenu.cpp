@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QTabWidget>
 
 #include "data/shared_servers.h"
 #include "menus/bbrowserpme.h"
@@ -15,6 +14,7 @@
 #include "data/schema.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
+#include "platform/gui/tab_control.h"
 #include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -59,10 +59,7 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
 
 PANTMENU::PANTMENU(gui::Window* oOwner, MenuWindowTables tables)
     : PAGINA2(oOwner, &kPantMenu), m_t(std::move(tables)) {
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("TCOMIDADET"));
-    m_tabs->setProperty("controlId", 105);
-    m_tabs->setGeometry(gui::DluToPixels(4, 44, 532, 240));
+    m_tabs = qobject_cast<gui::TabControl*>(Control(QStringLiteral("TCOMIDADET")));
     SetCaption(QStringLiteral(u"Menús"));
     SetMenu(std::make_unique<STANDARDSHELLMENU>(this));
     POSTINIT();
@@ -86,7 +83,7 @@ void PANTMENU::POSTINIT() {
     m_list = std::make_unique<grid::bArrayServer>(grid::Rows(), MenuListFields());
     TABLAMENU();
     BROWMENU();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &PANTMENU::TabChanged);
+    connect(m_tabs, &gui::TabControl::currentChanged, this, &PANTMENU::TabChanged);
     m_currentTab = m_tabs->currentIndex();
     m_tabs->show();
     TABLA();
@@ -104,9 +101,9 @@ void PANTMENU::ReadMealTypes() {
     ASERVIDORES.assign(size_t(NTOTCOMIDAS), nullptr);
 }
 
-void PANTMENU::AddPage(QWidget* page, const QString& symbol, const QString& caption) {
-    page->setObjectName(symbol);
-    m_tabs->addTab(page, caption);
+void PANTMENU::AddPage(gui::Window* page, const QString& symbol, const QString& caption) {
+    page->widget()->setObjectName(symbol);
+    m_tabs->AppendTab(symbol, caption, page);
     ATABSR.push_back(symbol);
     ATITS.push_back(caption);
 }
@@ -166,7 +163,7 @@ void PANTMENU::FORMA() {
     MUESTRABOTONES();
     LYAPREGUNTO = false;
     // The page in view decides about the print buttons, as when it is exposed.
-    if (auto* page = dynamic_cast<MenuPageWindow*>(m_tabs->currentWidget())) page->EXPOSE();
+    gui::SendWindowEvent(m_tabs->GetSelectedPage(), QStringLiteral("EXPOSE"), {});
 }
 
 void PANTMENU::TABLA() {
@@ -193,7 +190,7 @@ void PANTMENU::ESCONDEBOTONES() {
 bool PANTMENU::IsMealPage(int index) const { return index < int(ATABSR.size()) - 2; }
 
 void PANTMENU::REPASA() {
-    auto* page = dynamic_cast<COMIDADET*>(m_tabs->currentWidget());
+    auto* page = dynamic_cast<COMIDADET*>(m_tabs->GetSelectedPage());
     if (!page || page == static_cast<COMIDADET*>(m_summaryPage)) return;
     if (BBROWSERPME* grid = page->ODBALIMENTOS()) {
         grid->EditCommit();

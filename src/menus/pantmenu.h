@@ -14,8 +14,10 @@
 
 class COMIDADET;
 class MENUREPS;
-class QTabWidget;
 class RESUMEN;
+namespace gui {
+class TabControl;
+}
 namespace grid {
 class bArrayServer;
 class bBrowser;
@@ -112,7 +114,7 @@ public:
     long ChangeCount() const { return m_changes; }
     void SetMealServer(int position, grid::bArrayServer* server);
     void SetSummaryServer(grid::bArrayServer* server) { SERVIDORRESUMEN = server; }
-    QTabWidget* TCOMIDADET() const { return m_tabs; }
+    gui::TabControl* TCOMIDADET() const { return m_tabs; }
     grid::bBrowser* BRTABLA() const;
     grid::bArrayServer* BMENUSERVER() const { return m_list.get(); }
     COMIDADET* MealPage(int position) const;
@@ -137,7 +139,7 @@ private:
     void POSTINIT();
     void ReadMealTypes();
     void BuildPages();
-    void AddPage(QWidget* page, const QString& symbol, const QString& caption);
+    void AddPage(gui::Window* page, const QString& symbol, const QString& caption);
     void FillControls();
     void TabChanged(int index);
     bool IsMealPage(int index) const;
@@ -148,7 +150,7 @@ private:
 
     MenuWindowTables m_t;
     std::unique_ptr<grid::bArrayServer> m_list;
-    QTabWidget* m_tabs = nullptr;
+    gui::TabControl* m_tabs = nullptr;
     std::vector<COMIDADET*> m_mealPages;
     RESUMEN* m_summaryPage = nullptr;
     MENUREPS* m_reportPage = nullptr;

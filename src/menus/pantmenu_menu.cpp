@@ -2,7 +2,7 @@
 // saving, and the terminate button.
 
 #include <QDateTime>
-#include <QTabWidget>
+#include "platform/gui/tab_control.h"
 
 #include "data/lookup_lists.h"
 #include "data/program_error.h"

@@ -7,7 +7,6 @@ constexpr gui::FontSpec kFontC{"Microsoft Sans Serif", 12, true};
 constexpr unsigned kEdit = gui::kStyleBorder | gui::kStyleAutoHScroll;
 }  // namespace
 
-// The tab control TCOMIDADET (105, at 4, 44, 532 by 240) is made by the window itself.
 const gui::DialogTemplate kPantMenu = {
     "PantMenu",
     "Menús",
@@ -23,6 +22,7 @@ const gui::DialogTemplate kPantMenu = {
         {103, "FIXEDTEXT", "TXTMENU", "Nombre del Menú", 12, 11, 123, 12, gui::kStyleRight,
          kFontB},
         {104, "SINGLELINEEDIT", "CMENU", "", 140, 7, 364, 18, kEdit, kFontC},
+        {105, "TABCONTROL", "TCOMIDADET", "", 4, 44, 532, 240},
         {106, "PUSHBUTTON", "PBSIGUIENTE", "&Siguiente", 12, 295, 60, 18, gui::kStyleNone,
          kFontA},
         {107, "PUSHBUTTON", "PBANTERIOR", "&Anterior", 90, 295, 60, 18, gui::kStyleNone, kFontA},

@@ -6,7 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include "platform/gui/tab_control.h"
+#include <QTabBar>
 #include <QTest>
 
 #include "data/lookup_lists.h"

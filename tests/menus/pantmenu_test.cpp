@@ -26,6 +26,8 @@ TEST_F(MenuWindowTest, TabsFollowTheMealTypesAndTheListShowsOnlyItsControls) {
                               QStringLiteral("Pagina03"), QStringLiteral("RESUMEN"),
                               QStringLiteral("REPORTES")};
     EXPECT_EQ(names, symbols);
+    EXPECT_EQ(w->TCOMIDADET()->Symbols(), symbols);
+    EXPECT_EQ(w->TCOMIDADET()->GetPage(QStringLiteral("resumen")), w->OPAGRESUMEN());
     EXPECT_EQ(w->ATABSR, symbols);
     EXPECT_EQ(w->NTOTCOMIDAS, 3);
     EXPECT_EQ(w->ACOMENSALES[1].name, QStringLiteral("Comida"));
@@ -67,6 +69,14 @@ TEST_F(MenuWindowTest, PrintButtonsShowOnlyOnTheReportPageAndSteppingWraps) {
     EXPECT_FALSE(printShown());
     Press(w, "PBSIGUIENTE");
     EXPECT_EQ(tabs->currentIndex(), 1);
+    // The user's click on a tab goes the same way as the buttons.
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_TRUE(printShown());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_FALSE(printShown());
 
     // "Terminar" with no changes goes back to the list and writes nothing.
     Press(w, "PBCANCELAR");
