@@ -4,7 +4,6 @@
 // tools/screenshot.sh menu).
 //   menu_screenshot <data folder> <file.png>
 #include <QApplication>
-#include <QTabWidget>
 
 #include "data/lookup_lists.h"
 #include "data/net_grams.h"
@@ -14,6 +13,7 @@
 #include "menus/menu_rows.h"
 #include "menus/pantmenu.h"
 #include "platform/grid/b_array_server.h"
+#include "platform/gui/tab_control.h"
 #include "platform/xbase/db_server.h"
 #include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
