@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "grid_cell_typing.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,19 +58,6 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    static void TypeDiners(REPORTESM* d, int row, const QString& text) {
-        grid::bBrowser* g = d->BREPORTES();
-        ASSERT_NE(g, nullptr);
-        g->setFocus();
-        g->setCurrentIndex(g->gridModel()->index(row, 1));
-        QTest::keyClick(g->viewport(), Qt::Key_F2);
-        auto* line = qobject_cast<QLineEdit*>(g->EditControl());
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-    }
-
     static void Click(REPORTESM* d, const char* button) {
         auto* b = qobject_cast<QPushButton*>(d->Control(QString::fromLatin1(button)));
         ASSERT_NE(b, nullptr);
@@ -99,8 +88,8 @@ TEST_F(DinersDialogTest, ShowsEachMealWithItsDinersAndWritesThemOnContinue) {
         EXPECT_EQ(g->gridModel()->rowCount(), 3);
         EXPECT_EQ(g->gridModel()->index(1, 0).data().toString().trimmed(),
                   QStringLiteral("Comida"));
-        TypeDiners(d, 1, QStringLiteral("80"));  // lower than before: kept as typed
-        TypeDiners(d, 2, QStringLiteral("12.5"));
+        TypeCell(d->BREPORTES(), 1, 2, QStringLiteral("80"));  // lower than before: kept as typed
+        TypeCell(d->BREPORTES(), 2, 2, QStringLiteral("12.5"));
         Click(d, "PCONTINUAR");
     });
     const auto diners = AskMealDiners(nullptr, m_comidas, &edited);
@@ -116,7 +105,7 @@ TEST_F(DinersDialogTest, CancelChangesNoTableAndNoDiners) {
     const auto before = Snapshot();
     bool edited = false;
     WhenModal<REPORTESM>([](REPORTESM* d) {
-        TypeDiners(d, 0, QStringLiteral("150"));
+        TypeCell(d->BREPORTES(), 0, 2, QStringLiteral("150"));
         Click(d, "PCANCELAR");
     });
     EXPECT_FALSE(AskMealDiners(nullptr, m_comidas, &edited).has_value());

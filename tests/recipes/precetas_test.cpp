@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "grid_cell_typing.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,25 +195,6 @@ TEST_F(RecipeWindowTest, EveryStoredLineLoadsAndForeignValuesShowAsNumbers) {
     EXPECT_EQ(RecipeNumber(rows[24], ing::kOrden), 25);
     EXPECT_EQ(RecipeText(rows[6], ing::kCantCar), QStringLiteral("-2.000"));
     EXPECT_EQ(w->DBINGRED()->gridModel()->rowCount(), 25);
-}
-
-// Types `text` into cell (row, column) of the ingredient grid and ends the edit with Enter.
-void TypeCell(grid::bBrowser* g, int row, int column, const QString& text) {
-    g->setFocus();
-    g->setCurrentIndex(g->gridModel()->index(row, column - 1));
-    QTest::keyClick(g->viewport(), Qt::Key_F2);
-    QWidget* editor = g->EditControl();
-    ASSERT_NE(editor, nullptr);
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setEditText(text);
-        QTest::keyClick(combo, Qt::Key_Return);
-    } else {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-    }
 }
 
 TEST_F(RecipeWindowTest, CellEditsComputeTheLinesNetGrams) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "grid_cell_typing.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -36,21 +38,6 @@ protected:
         report::RpReport::SetEndedHandler({});
     }
 
-    static void TypeCell(grid::bBrowser* g, int row, int column, const QString& text) {
-        g->setFocus();
-        g->setCurrentIndex(g->gridModel()->index(row, column - 1));
-        QTest::keyClick(g->viewport(), Qt::Key_F2);
-        QWidget* editor = g->EditControl();
-        ASSERT_NE(editor, nullptr);
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setEditText(text);
-            QTest::keyClick(combo, Qt::Key_Return);
-        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->selectAll();
-            QTest::keyClicks(line, text);
-            QTest::keyClick(line, Qt::Key_Return);
-        }
-    }
     static REPORTESR* OpenDialog() {
         REPORTESR* found = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {

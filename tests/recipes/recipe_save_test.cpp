@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "grid_cell_typing.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,25 +22,6 @@ using recipe_fixture::RecipeWindowTest;
 
 constexpr qint64 kOats = 20010;
 constexpr qint64 kEgg = 20011;
-
-// Types `text` into cell (row, column) of `g` and ends the edit with Enter.
-void TypeCell(grid::bBrowser* g, int row, int column, const QString& text) {
-    g->setFocus();
-    g->setCurrentIndex(g->gridModel()->index(row, column - 1));
-    QTest::keyClick(g->viewport(), Qt::Key_F2);
-    QWidget* editor = g->EditControl();
-    ASSERT_NE(editor, nullptr);
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setEditText(text);
-        QTest::keyClick(combo, Qt::Key_Return);
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-    } else {
-        ADD_FAILURE() << "no editor for column " << column;
-    }
-}
 
 // The live records of `file` whose field `field` equals `value`, as their record numbers.
 std::vector<int64_t> Live(const QString& file, int field, double value) {
