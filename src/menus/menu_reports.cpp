@@ -15,10 +15,27 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("Talvenora SA");
 
+// One report run as the menu and weekly windows print it.
+struct ReportRun {
+    QString file;
+    std::vector<report::RpReport::TableAlias> aliases;
+    bool landscape = false;
+    QString title;
+    // The purchase list to bring up to date before the report connects; none when null.
+    const PurchaseList* list = nullptr;
+    int number = 0;
+    const ChangeStamp* changed = nullptr;
+    const std::vector<MealDiners>* diners = nullptr;
+    const PurchaseList::DishSource* dishes = nullptr;
+    std::vector<std::pair<QString, xbase::Value>> variables;
+    QString job;
+    QString printFile;
+    bool preview = false;
+};
+
 // Brings the purchase list up to date; false (the user told why) when it could not be.
-bool BringPurchaseListUpToDate(const MenuReportRequest& r) {
-    const PurchaseList::Result result =
-        PurchaseList::Menus().Update(int(r.menu), r.changed, r.diners, r.dishes);
+bool BringPurchaseListUpToDate(const ReportRun& r) {
+    const PurchaseList::Result result = r.list->Update(r.number, *r.changed, *r.diners, *r.dishes);
     switch (result.outcome) {
         case PurchaseList::Outcome::kCurrent:
         case PurchaseList::Outcome::kRebuilt:
@@ -31,6 +48,36 @@ bool BringPurchaseListUpToDate(const MenuReportRequest& r) {
             return false;
     }
     return false;
+}
+
+bool RunReport(QObject* owner, const ReportRun& run) {
+    auto held = std::make_unique<notify::HeldNotices>();
+    RPREPORT2 rep(owner, run.file, QDir::currentPath(), run.aliases);
+    held.reset();
+    if (!rep.IsValid()) {
+        notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir el reporte ") + run.file +
+                                            QStringLiteral("\n") + rep.errorText(),
+                                        kProgramTitle);
+        rep.Close();
+        return false;
+    }
+    rep.SetPaperSize(1);
+    rep.SetLandscape(run.landscape);
+    if (!run.title.isEmpty()) rep.SetVariableValue(QStringLiteral("Titulo"), run.title);
+    bool ran = !run.list || BringPurchaseListUpToDate(run);
+    if (ran) ran = rep.Connect2Source();
+    if (ran) {
+        for (const auto& [name, value] : run.variables) rep.SetVariableValue(name, value);
+        for (const auto& [name, value] : run.variables) rep.SetVarUpdateExpression(name, value);
+        const QString message = QStringLiteral("Imprimiendo");
+        if (run.preview) {
+            rep.PrintPreview(run.job, run.printFile, kProgramTitle, message);
+        } else {
+            ran = rep.Print(run.job, run.printFile, kProgramTitle, message);
+        }
+    }
+    rep.Close();
+    return ran;
 }
 
 }  // namespace
@@ -57,39 +104,39 @@ std::vector<std::pair<QString, xbase::Value>> MenuReportVariables(qint64 menu) {
 }
 
 bool RunMenuReport(QObject* owner, const MenuReportRequest& request) {
-    const std::vector<report::RpReport::TableAlias> aliases{
-        {QStringLiteral("TlIngreds"), GBASEINGRED, GINDICEINGRED},
-        {QStringLiteral("TlIngredSA"), GBASEINGRED, GINDICEINGRED}};
-    auto held = std::make_unique<notify::HeldNotices>();
-    RPREPORT2 rep(owner, request.file, QDir::currentPath(), aliases);
-    held.reset();
-    if (!rep.IsValid()) {
-        notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir el reporte ") +
-                                            request.file + QStringLiteral("\n") +
-                                            rep.errorText(),
-                                        kProgramTitle);
-        rep.Close();
-        return false;
-    }
-    rep.SetPaperSize(1);
-    rep.SetLandscape(request.report == 1);
-    const QString title = MenuReportTitle(request.report);
-    if (!title.isEmpty()) rep.SetVariableValue(QStringLiteral("Titulo"), title);
-    bool ran = !MenuReportNeedsPurchaseList(request.report) || BringPurchaseListUpToDate(request);
-    if (ran) ran = rep.Connect2Source();
-    if (ran) {
-        const auto variables = MenuReportVariables(request.menu);
-        for (const auto& [name, value] : variables) rep.SetVariableValue(name, value);
-        for (const auto& [name, value] : variables) rep.SetVarUpdateExpression(name, value);
-        const QString job = QStringLiteral(u"Menús");
-        const QString printFile = QStringLiteral(u"Menús.PRN");
-        const QString message = QStringLiteral("Imprimiendo");
-        if (request.preview) {
-            rep.PrintPreview(job, printFile, kProgramTitle, message);
-        } else {
-            ran = rep.Print(job, printFile, kProgramTitle, message);
-        }
-    }
-    rep.Close();
-    return ran;
+    ReportRun run;
+    run.file = request.file;
+    run.aliases = {{QStringLiteral("TlIngreds"), GBASEINGRED, GINDICEINGRED},
+                   {QStringLiteral("TlIngredSA"), GBASEINGRED, GINDICEINGRED}};
+    run.landscape = request.report == 1;
+    run.title = MenuReportTitle(request.report);
+    const PurchaseList menus = PurchaseList::Menus();
+    if (MenuReportNeedsPurchaseList(request.report)) run.list = &menus;
+    run.number = int(request.menu);
+    run.changed = &request.changed;
+    run.diners = &request.diners;
+    run.dishes = &request.dishes;
+    run.variables = MenuReportVariables(request.menu);
+    run.job = QStringLiteral(u"Menús");
+    run.printFile = QStringLiteral(u"Menús.PRN");
+    run.preview = request.preview;
+    return RunReport(owner, run);
+}
+
+bool RunWeekStoreOrder(QObject* owner, const WeekReportRequest& request) {
+    ReportRun run;
+    run.file = QStringLiteral("RSemanal");
+    run.title = QStringLiteral(u"Orden de Almacén para el Menú ");
+    const PurchaseList weeks = PurchaseList::Weeks();
+    run.list = &weeks;
+    run.number = int(request.week);
+    run.changed = &request.changed;
+    run.diners = &request.diners;
+    run.dishes = &request.dishes;
+    run.variables = MenuReportVariables(request.week);
+    run.variables.back().first = QStringLiteral("NumSemana");
+    run.job = QStringLiteral("Semanas");
+    run.printFile = QStringLiteral("Semanas.PRN");
+    run.preview = request.preview;
+    return RunReport(owner, run);
 }

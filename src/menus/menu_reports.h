@@ -47,3 +47,19 @@ std::vector<std::pair<QString, xbase::Value>> MenuReportVariables(qint64 menu);
 // missing or cannot be read is told as "No se pudo abrir el reporte " and its name.
 // `owner` hears RPREPORTENDED. True when the report ran.
 bool RunMenuReport(QObject* owner, const MenuReportRequest& request);
+
+// What the weekly window's store order is run for: the week, when its menus last changed, the
+// diners and the week's dish lines.
+struct WeekReportRequest {
+    qint64 week = 0;
+    ChangeStamp changed;
+    std::vector<MealDiners> diners;
+    PurchaseList::DishSource dishes;
+    bool preview = false;
+};
+
+// The week's store order "RSemanal" (the engine completes ".rpt"), run like the menu's store
+// order: letter paper, portrait, no aliases, the week's purchase list brought up to date, the
+// variables Usuario, Direccion, Telefonos, Email and NumSemana, the job "Semanas" and the
+// print file "Semanas.PRN". True when the report ran.
+bool RunWeekStoreOrder(QObject* owner, const WeekReportRequest& request);

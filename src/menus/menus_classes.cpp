@@ -68,6 +68,12 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("PBGUARDAR"),
                 [](SEMANAL& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
         .Method(QStringLiteral("PBCANCELAR"), &SEMANAL::PBCANCELAR)
+        .Method(QStringLiteral("PIMPRIME"),
+                [](SEMANAL& w, const QVariantList&) {
+                    w.PIMPRIME();
+                    return QVariant();
+                })
+        .Method(QStringLiteral("PVISTAPREVIA"), &SEMANAL::PVISTAPREVIA)
         .Method(QStringLiteral("REPASA"), &SEMANAL::REPASA)
         .Method(QStringLiteral("FORMA"), &SEMANAL::FORMA)
         .Method(QStringLiteral("TABLA"), &SEMANAL::TABLA)

@@ -51,6 +51,9 @@ public:
     // Saves the open week when it has changes; true when it stands saved.
     bool PBGUARDAR();
     void PBCANCELAR();
+    // The week's store order, printed, or previewed with `lPreview`.
+    void PIMPRIME(bool lPreview = false);
+    void PVISTAPREVIA();
     QVariant CELLEDIT(const QVariantList& args);
 
     QString CSEMANAL() const;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "menus/purchase_list.h"
 #include "platform/core/status.h"
 #include "platform/grid/row_source.h"
 #include "platform/xbase/fieldspec.h"
@@ -27,6 +28,11 @@ QStringList MenuNames(xbase::DbServer& master);
 // The number of the first menu in name order whose trimmed name is exactly the trimmed
 // `name`; 0 when none is (a part of a name picks nothing).
 qint64 MenuNumberByName(xbase::DbServer& master, const QString& name);
+
+// When the menus of the day rows (`days`, the day grid's rows) were last saved: the newest
+// `Fecha` and `Hora` among their total records in "MenuMaster.DBF". No date when no day
+// holds a saved menu.
+ChangeStamp WeekMenusStamp(xbase::DbServer& master, const grid::Rows& days);
 
 class WeekStore {
 public:

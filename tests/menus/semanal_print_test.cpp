@@ -1,0 +1,195 @@
+// The weekly window's store order over the recording report engine: the diners dialog, the
+// week's purchase list in "SemanaIngs.DBF" and the report run, read back from disk.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../data/table_rows.h"
+#include "data/schema.h"
+#include "menu_fixture.h"
+#include "menu_window_fixture.h"
+#include "menus/reportesm.h"
+#include "menus/semanal.h"
+#include "platform/grid/grid_model.h"
+#include "platform/report/rp_report.h"
+#include "shell/report_globals.h"
+#include "shell/standard_shell_window.h"
+#include "started_program.h"
+
+namespace {
+
+class WeeklyPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.Start();
+        menu_fixture::WriteMeals({QStringLiteral("Desayuno")});
+        menu_fixture::AppendFoods(program.File(QStringLiteral("Personal.DBF")));
+        // Menu 5: breakfast 250 g of the solid food.
+        table_rows::Append(MenuMasterFile(),
+                           {{{"Campo01", 5}, {"Campo02", QStringLiteral("Menu Diario")},
+                             {"Campo04", 0}, {"Fecha", QDate(2026, 1, 5)},
+                             {"Hora", QStringLiteral("10:00:00")}}});
+        table_rows::Append(QStringLiteral("MenuDetail.DBF"),
+                           {{{"NUMERO", 5}, {"COMIDA", 1}, {"ORDEN", 1}, {"CLAVE", 20001},
+                             {"CANTIDAD", 250}, {"UNIDAD", QStringLiteral("g")}}});
+        m_savedPrint = report::RpReport::SetPrintHandler(
+            [this](const report::PageModel&, const QString& job) {
+                m_jobs << job;
+                return core::Status::Ok();
+            });
+        m_savedPreview = report::RpReport::SetPreviewHandler(
+            [this](const report::PageModel&, const QString& title) { m_previews << title; });
+        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
+            m_files << QFileInfo(r->reportFile()).fileName();
+            m_vars.clear();
+            for (const auto& [name, setting] : r->variables()) m_vars[name] = setting;
+        });
+    }
+    void TearDown() override {
+        report::RpReport::SetPrintHandler(m_savedPrint);
+        report::RpReport::SetPreviewHandler(m_savedPreview);
+        report::RpReport::SetEndedHandler({});
+    }
+
+    SEMANAL* Open() {
+        program.shell()->SEMANAL();
+        DrainEvents();
+        return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
+    }
+
+    static void Press(SEMANAL* w, const char* button) {
+        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        DrainEvents();
+    }
+
+    // Presses `button`, answering the diners dialog with `answer` after typing `diners` for
+    // the first meal when given. Answers whether the dialog showed.
+    static bool PressAnswering(SEMANAL* w, const char* button, const char* answer,
+                               const QString& diners = {}) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<REPORTESM*>(QApplication::activeModalWidget());
+            if (!d) return;
+            asked = true;
+            if (!diners.isEmpty()) {
+                grid::bBrowser* g = d->BREPORTES();
+                g->setFocus();
+                g->setCurrentIndex(g->gridModel()->index(0, 1));
+                QTest::keyClick(g->viewport(), Qt::Key_F2);
+                if (auto* line = qobject_cast<QLineEdit*>(g->EditControl())) {
+                    line->selectAll();
+                    QTest::keyClicks(line, diners);
+                    QTest::keyClick(line, Qt::Key_Return);
+                }
+            }
+            QTest::mouseClick(qobject_cast<QPushButton*>(d->Control(QLatin1String(answer))),
+                              Qt::LeftButton);
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
+        Press(w, button);
+        return asked;
+    }
+
+    // A new week "Semana Uno" with menu 5 on every day, not yet saved.
+    SEMANAL* TypedWeek() {
+        SEMANAL* w = Open();
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        Press(w, "NUEVO");
+        auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Semana Uno"));
+        for (int day = 0; day < 7; ++day) {
+            MenuWindowTest_EditCell(w->BRSEMANAS(), day, 1, QStringLiteral("Menu Diario"));
+        }
+        return w;
+    }
+
+    // The week's rows of "SemanaIngs.DBF" as {key, kilograms}.
+    static std::vector<std::pair<int, double>> WeekList(int week) {
+        std::vector<std::pair<int, double>> rows;
+        xbase::DbServer t;
+        EXPECT_TRUE(t.Open(QStringLiteral("SemanaIngs.DBF"), xbase::DbServer::Share::kShared,
+                           true)
+                        .ok());
+        for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
+            if (int(t.FieldGet(u"Menu").number()) != week) continue;
+            rows.emplace_back(int(t.FieldGet(u"Clave").number()),
+                              t.FieldGet(u"CantKg").number());
+        }
+        (void)t.Close();
+        return rows;
+    }
+
+    static QByteArray Bytes(const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll();
+    }
+
+    StartedProgram program;
+    report::RpReport::PrintHandler m_savedPrint;
+    report::RpReport::PreviewHandler m_savedPreview;
+    QStringList m_jobs, m_previews, m_files;
+    std::map<QString, report::VariableSetting> m_vars;
+};
+
+TEST_F(WeeklyPrintTest, PrintSavesTheWeekAndBuildsItsListForEachDay) {
+    SEMANAL* w = TypedWeek();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR", QStringLiteral("4")));
+    EXPECT_EQ(w->NNUMSEMANA, 1u) << "saved first";
+    EXPECT_EQ(m_jobs, QStringList{QStringLiteral("Semanas")});
+    EXPECT_EQ(m_files, QStringList{QStringLiteral("RSemanal.rpt")});
+    const std::map<QString, xbase::Value> expected{
+        {"TITULO", xbase::Value(QStringLiteral(u"Orden de Almacén para el Menú "))},
+        {"USUARIO", GUSUARIO}, {"DIRECCION", GDIR1}, {"TELEFONOS", GDIR2},
+        {"EMAIL", GDIR3}, {"NUMSEMANA", xbase::Value(1.0)}};
+    for (const auto& [name, value] : expected) {
+        ASSERT_TRUE(m_vars.count(name)) << name.toStdString();
+        EXPECT_EQ(m_vars[name].value, value) << name.toStdString();
+    }
+    // 7 days x 250 g x 4 diners.
+    EXPECT_EQ(WeekList(1), (std::vector<std::pair<int, double>>{{20001, 7.0}}));
+
+    // Day 2 emptied and saved: the next preview builds the list again for six days.
+    MenuWindowTest_EditCell(w->BRSEMANAS(), 1, 1, QString());
+    Press(w, "PBGUARDAR");
+    ASSERT_FALSE(w->LMODIFICADO);
+    ASSERT_TRUE(PressAnswering(w, "PVISTAPREVIA", "PCONTINUAR"));
+    EXPECT_EQ(m_previews.size(), 1);
+    EXPECT_EQ(WeekList(1), (std::vector<std::pair<int, double>>{{20001, 6.0}}));
+    EXPECT_TRUE(program.notifier().texts().isEmpty())
+        << program.notifier().texts().join(u'|').toStdString();
+}
+
+TEST_F(WeeklyPrintTest, CancelledDinersPrintNothingAndChangeNoTable) {
+    SEMANAL* w = TypedWeek();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR", QStringLiteral("4")));
+    ASSERT_EQ(m_jobs.size(), 1);
+    // The typed diners marked the week changed; saved, it stands still before the cancel.
+    Press(w, "PBGUARDAR");
+    ASSERT_FALSE(w->LMODIFICADO);
+    const QStringList files{QStringLiteral("SemanaIngs.DBF"), QStringLiteral("SemanaIngCtl.DBF"),
+                            QStringLiteral("TlComidas.DBF")};
+    std::vector<QByteArray> before;
+    for (const QString& f : files) before.push_back(Bytes(f));
+    ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCANCELAR", QStringLiteral("9")));
+    EXPECT_EQ(m_jobs.size(), 1) << "nothing printed";
+    EXPECT_TRUE(m_previews.isEmpty());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(Bytes(files[int(i)]), before[i]) << files[int(i)].toStdString();
+    }
+    EXPECT_TRUE(w->LMODIFICADO) << "an edited diners cell marks the week changed";
+}
+
+}  // namespace
