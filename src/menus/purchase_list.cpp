@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "data/totals_units.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
+#include "platform/xbase/server_guards.h"
 
 namespace {
 
@@ -87,6 +89,9 @@ public:
             core::Status st = server->Open(file, DbServer::Share::kShared, true);
             if (st.ok()) st = server->SetOrder(tag);
             if (!st.ok()) return st;
+            // One build reads many records under one decision: the header and the index's
+            // change counter are read once for it (every record is still read from the file).
+            m_passes.push_back(std::make_unique<xbase::ReadPass>(*server));
         }
         return core::Status::Ok();
     }
@@ -143,11 +148,13 @@ public:
     }
 
     ~Sources() {
+        m_passes.clear();
         for (DbServer* s : {&m_catalogue, &m_personal, &m_lines, &m_masters}) (void)s->Close();
     }
 
 private:
     DbServer m_catalogue, m_personal, m_lines, m_masters;
+    std::vector<std::unique_ptr<xbase::ReadPass>> m_passes;
     std::unordered_map<int, Ingredient> m_ingredients;
 };
 
