@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "recorded_reports.h"
 #include "menu_window_fixture.h"
 #include "platform/report/report_output.h"
 #include "data/in_use_message.h"
@@ -29,27 +30,10 @@ protected:
         GDIR1 = QStringLiteral("Av. Juárez 100, Monterrey");
         GDIR2 = QStringLiteral("Tel. 81 1234 5678");
         GDIR3 = QStringLiteral("cocina@comedor.mx");
-        m_savedPrint = report::RpReport::SetPrintHandler(
-            [this](const report::PageModel& model, const QString& job) {
-                m_jobs << job;
-                m_models.push_back(model);
-                return core::Status::Ok();
-            });
-        m_savedPreview = report::RpReport::SetPreviewHandler(
-            [this](const report::PageModel& model, const QString& title) {
-                m_titles << title;
-                m_models.push_back(model);
-            });
-        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
-            m_files << QFileInfo(r->reportFile()).fileName();
-            m_vars.clear();
-            for (const auto& [name, setting] : r->variables()) m_vars[name] = setting;
-        });
+        m_recorded.Install();
     }
     void TearDown() override {
-        report::RpReport::SetPrintHandler(m_savedPrint);
-        report::RpReport::SetPreviewHandler(m_savedPreview);
-        report::RpReport::SetEndedHandler({});
+        m_recorded.Restore();
     }
 
     // A new menu "M1" typed into the window, not yet saved: 150 g of the solid food for
@@ -157,11 +141,12 @@ protected:
     }
 
     QTemporaryDir m_pdfDir;
-    report::RpReport::PrintHandler m_savedPrint;
-    report::RpReport::PreviewHandler m_savedPreview;
-    QStringList m_jobs, m_titles, m_files;
-    std::vector<report::PageModel> m_models;
-    std::map<QString, report::VariableSetting> m_vars;
+    RecordedReports m_recorded;
+    QStringList& m_jobs = m_recorded.jobs;
+    QStringList& m_titles = m_recorded.titles;
+    QStringList& m_files = m_recorded.files;
+    std::vector<report::PageModel>& m_models = m_recorded.models;
+    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
 };
 
 TEST_F(MenuReportsTest, TheNutrientReportSavesTheMenuAndPrintsInLandscapeWithoutAskingDiners) {

@@ -2,6 +2,8 @@
 // week's purchase list in "SemanaIngs.DBF" and the report run, read back from disk.
 #include <gtest/gtest.h>
 
+#include "recorded_reports.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -38,23 +40,10 @@ protected:
         table_rows::Append(QStringLiteral("MenuDetail.DBF"),
                            {{{"NUMERO", 5}, {"COMIDA", 1}, {"ORDEN", 1}, {"CLAVE", 20001},
                              {"CANTIDAD", 250}, {"UNIDAD", QStringLiteral("g")}}});
-        m_savedPrint = report::RpReport::SetPrintHandler(
-            [this](const report::PageModel&, const QString& job) {
-                m_jobs << job;
-                return core::Status::Ok();
-            });
-        m_savedPreview = report::RpReport::SetPreviewHandler(
-            [this](const report::PageModel&, const QString& title) { m_previews << title; });
-        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
-            m_files << QFileInfo(r->reportFile()).fileName();
-            m_vars.clear();
-            for (const auto& [name, setting] : r->variables()) m_vars[name] = setting;
-        });
+        m_recorded.Install();
     }
     void TearDown() override {
-        report::RpReport::SetPrintHandler(m_savedPrint);
-        report::RpReport::SetPreviewHandler(m_savedPreview);
-        report::RpReport::SetEndedHandler({});
+        m_recorded.Restore();
     }
 
     SEMANAL* Open() {
@@ -136,10 +125,11 @@ protected:
     }
 
     StartedProgram program;
-    report::RpReport::PrintHandler m_savedPrint;
-    report::RpReport::PreviewHandler m_savedPreview;
-    QStringList m_jobs, m_previews, m_files;
-    std::map<QString, report::VariableSetting> m_vars;
+    RecordedReports m_recorded;
+    QStringList& m_jobs = m_recorded.jobs;
+    QStringList& m_previews = m_recorded.titles;
+    QStringList& m_files = m_recorded.files;
+    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
 };
 
 TEST_F(WeeklyPrintTest, PrintSavesTheWeekAndBuildsItsListForEachDay) {

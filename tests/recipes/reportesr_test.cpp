@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "recorded_reports.h"
 #include "catalogue_fixture.h"
 #include "data/shipped_files.h"
 #include "platform/grid/b_array_server.h"
@@ -61,27 +62,10 @@ protected:
         GDIR3 = QStringLiteral("cocina@comedor.mx");
         AddPersonal();
         AddRecipe();
-        m_savedPrint = report::RpReport::SetPrintHandler(
-            [this](const report::PageModel& model, const QString& job) {
-                m_jobs << job;
-                m_models.push_back(model);
-                return core::Status::Ok();
-            });
-        m_savedPreview = report::RpReport::SetPreviewHandler(
-            [this](const report::PageModel& model, const QString& title) {
-                m_titles << title;
-                m_models.push_back(model);
-            });
-        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
-            m_files << QFileInfo(r->reportFile()).fileName();
-            m_vars.clear();
-            for (const auto& [name, setting] : r->variables()) m_vars[name] = setting;
-        });
+        m_recorded.Install();
     }
     void TearDown() override {
-        report::RpReport::SetPrintHandler(m_savedPrint);
-        report::RpReport::SetPreviewHandler(m_savedPreview);
-        report::RpReport::SetEndedHandler({});
+        m_recorded.Restore();
     }
 
     // A shipped food by the start of its name: {key, name}.
@@ -174,11 +158,12 @@ protected:
     }
 
     std::pair<double, QString> m_chicken, m_rice;
-    report::RpReport::PrintHandler m_savedPrint;
-    report::RpReport::PreviewHandler m_savedPreview;
-    QStringList m_jobs, m_titles, m_files;
-    std::vector<report::PageModel> m_models;
-    std::map<QString, report::VariableSetting> m_vars;
+    RecordedReports m_recorded;
+    QStringList& m_jobs = m_recorded.jobs;
+    QStringList& m_titles = m_recorded.titles;
+    QStringList& m_files = m_recorded.files;
+    std::vector<report::PageModel>& m_models = m_recorded.models;
+    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
     QTemporaryDir m_pdfDir;
 };
 
