@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include "platform/report/rp_report.h"
+
+// Stands in for the printer and the preview window while installed: every printed or
+// previewed report is recorded with its page model, its job or preview title, its file name
+// and the variables it ended with. Install() in a test's SetUp, Restore() in its TearDown.
+class RecordedReports {
+public:
+    void Install() {
+        m_savedPrint = report::RpReport::SetPrintHandler(
+            [this](const report::PageModel& model, const QString& job) {
+                jobs << job;
+                models.push_back(model);
+                return core::Status::Ok();
+            });
+        m_savedPreview = report::RpReport::SetPreviewHandler(
+            [this](const report::PageModel& model, const QString& title) {
+                titles << title;
+                models.push_back(model);
+            });
+        report::RpReport::SetEndedHandler([this](QObject*, report::RpReport* r) {
+            files << QFileInfo(r->reportFile()).fileName();
+            vars.clear();
+            for (const auto& [name, setting] : r->variables()) vars[name] = setting;
+        });
+    }
+    void Restore() {
+        report::RpReport::SetPrintHandler(m_savedPrint);
+        report::RpReport::SetPreviewHandler(m_savedPreview);
+        report::RpReport::SetEndedHandler({});
+    }
+
+    QStringList jobs;    // job names of printed reports
+    QStringList titles;  // titles of previewed reports
+    QStringList files;   // report file names, in the order the reports ended
+    std::vector<report::PageModel> models;
+    std::map<QString, report::VariableSetting> vars;  // of the last report that ended
+
+private:
+    report::RpReport::PrintHandler m_savedPrint;
+    report::RpReport::PreviewHandler m_savedPreview;
+};
