@@ -74,6 +74,7 @@ void RegisterMenusClasses() {
                     return QVariant();
                 })
         .Method(QStringLiteral("PVISTAPREVIA"), &SEMANAL::PVISTAPREVIA)
+        .Method(QStringLiteral("PEXPORTA"), &SEMANAL::PEXPORTA)
         .Method(QStringLiteral("REPASA"), &SEMANAL::REPASA)
         .Method(QStringLiteral("FORMA"), &SEMANAL::FORMA)
         .Method(QStringLiteral("TABLA"), &SEMANAL::TABLA)

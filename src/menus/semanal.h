@@ -54,6 +54,9 @@ public:
     // The week's store order, printed, or previewed with `lPreview`.
     void PIMPRIME(bool lPreview = false);
     void PVISTAPREVIA();
+    // Lays the week out by meal and day in "TlSapSemana.dbf" and exports it through
+    // "ExpSemanal.RPT" as "<week name>.csv" in the user's documents folder.
+    void PEXPORTA();
     QVariant CELLEDIT(const QVariantList& args);
 
     QString CSEMANAL() const;

@@ -268,6 +268,14 @@ core::Result<Definition> ParseDefinition(const QByteArray& json, const QString& 
     const QJsonObject text = r.OptionalObject(root, "text", QStringLiteral("text"));
     def.textSeparator = r.String(text, "separator", QStringLiteral("text"));
     def.textQuote = r.Bool(text, "quote", QStringLiteral("text"), false);
+    const QString encoding = r.String(text, "encoding", QStringLiteral("text"));
+    if (encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) {
+        def.textEncoding = Definition::TextEncoding::kUtf8;
+    } else if (!encoding.isEmpty() &&
+               encoding.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) != 0) {
+        r.Fail(QStringLiteral("text"),
+               QStringLiteral("unknown encoding \"%1\" (utf-8 or windows-1252)").arg(encoding));
+    }
     if (r.failed()) return r.status();
     if (def.sources.empty()) {
         return core::Status::Corruption(fileName + QStringLiteral(": the report names no table"));

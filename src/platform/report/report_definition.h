@@ -101,6 +101,10 @@ struct Definition {
     // values with it, one line per band, as CSV tools expect.
     QString textSeparator;
     bool textQuote = false;  // quote text values in a separated export
+    // The export's characters: Windows-1252 (what older tools read), or UTF-8 opened by a
+    // byte order mark, which spreadsheets need to tell UTF-8 from the system's code page.
+    enum class TextEncoding { kWindows1252, kUtf8 };
+    TextEncoding textEncoding = TextEncoding::kWindows1252;
 };
 
 // Parses the text of a report file. Errors name `fileName` and the fault.

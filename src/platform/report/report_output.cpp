@@ -30,8 +30,13 @@ int AlignFlags(const DrawItem& it) {
     return flags;
 }
 
+// A value as CSV readers expect it: quoted (quotes doubled) when it holds the separator, a
+// quote or a line break, as is otherwise.
 QString Quote(const QString& text, const QString& separator) {
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"'))) return text;
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        return text;
+    }
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) +
            QLatin1Char('"');
 }
@@ -180,7 +185,10 @@ core::Status WriteText(const PageModel& model, const Definition& definition, con
     if (!file.open(QIODevice::WriteOnly)) {
         return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
     }
-    const QByteArray bytes = core::ToCp1252(ExportText(model, definition));
+    const QString text = ExportText(model, definition);
+    const QByteArray bytes = definition.textEncoding == Definition::TextEncoding::kUtf8
+                                 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8()
+                                 : core::ToCp1252(text);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
     }

@@ -35,7 +35,7 @@ core::Status WritePdf(const PageModel& model, const QString& path, const QString
 // characters per inch. Lines end in CR LF.
 QString ExportText(const PageModel& model, const Definition& definition);
 
-// Writes ExportText to `path` in Windows-1252, whole or not at all.
+// Writes ExportText to `path` in the definition's encoding, whole or not at all.
 core::Status WriteText(const PageModel& model, const Definition& definition, const QString& path);
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "memory_cursor.h"
 #include "platform/report/report_definition.h"
@@ -180,6 +181,48 @@ TEST(ReportText, ExportsSeparatedAndPositionedLines) {
     def.textSeparator.clear();
     EXPECT_EQ(report::ExportText(model, def),
               QStringLiteral("Nombre    Cantidad\r\nitem 1, x    1\r\nitem 2, x    2\r\n"));
+}
+
+TEST(ReportText, QuotesOnlyWhatCsvReadersNeedAndWritesTheChosenEncoding) {
+    const char* kJson = R"json({"format": "talvenora-report", "version": 1,
+      "sources": [{"table": "lineas.dbf"}],
+      "text": {"separator": ",", "quote": true, "encoding": "%1"},
+      "bands": {"detail": {"height": 5, "items": [
+        {"type": "field", "expression": "nTexto", "x": 0, "y": 0, "w": 40},
+        {"type": "text", "text": "fin", "x": 50, "y": 0, "w": 10}]}}})json";
+    struct Case {
+        QString value;
+        QString line;
+    };
+    const Case cases[] = {
+        {QStringLiteral(u"Café"), QStringLiteral(u"Café,fin")},
+        {QStringLiteral("a, b"), QStringLiteral("\"a, b\",fin")},
+        {QStringLiteral("dice \"hola\""), QStringLiteral("\"dice \"\"hola\"\"\",fin")},
+        {QStringLiteral("uno\r\ndos"), QStringLiteral("\"uno\r\ndos\",fin")},
+        {QString(), QStringLiteral(",fin")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        std::map<QString, report::VariableSetting> vars;
+        vars[QStringLiteral("NTEXTO")] = {true, Value(c.value), {}, false, {}};
+        for (const char* encoding : {"utf-8", "windows-1252"}) {
+            const QByteArray json = QString::fromLatin1(kJson).arg(QLatin1String(encoding)).toUtf8();
+            const Definition def = Parse(json.constData());
+            auto lines = Lines(1, false);
+            const report::PageModel model = Layout(def, {lines.get()}, vars);
+            const QString path = dir.filePath(QStringLiteral("salida.csv"));
+            ASSERT_TRUE(report::WriteText(model, def, path).ok());
+            const QByteArray bytes = testing_support::ReadFileBytes(path);
+            const QByteArray expected = QLatin1String(encoding) == QLatin1String("utf-8")
+                                            ? "\xEF\xBB\xBF" + (c.line + QStringLiteral("\r\n")).toUtf8()
+                                            : (c.line + QStringLiteral("\r\n")).toLatin1();
+            EXPECT_EQ(bytes, expected);
+        }
+    }
+    EXPECT_FALSE(report::ParseDefinition(QString::fromLatin1(kJson).arg(QStringLiteral("ebcdic")).toUtf8(),
+                                         QStringLiteral("x.rpt"))
+                     .ok());
 }
 
 TEST(ReportDefinition, RejectsMalformedFilesWithTheirName) {
