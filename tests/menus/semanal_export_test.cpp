@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../data/table_rows.h"
+#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "menu_fixture.h"
@@ -216,6 +217,21 @@ TEST_F(WeeklyExportTest, AFileThatCannotBeWrittenIsToldWithItsPath) {
     EXPECT_TRUE(told.text.startsWith(QStringLiteral("No se pudo exportar"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(Documents(QStringLiteral("Semana Uno.csv"))));
     EXPECT_EQ(Stored().size(), 3u) << "the table is filled all the same";
+}
+
+TEST_F(WeeklyExportTest, ARowHeldByAnotherUserIsToldAndNothingIsExported) {
+    SEMANAL* w = TypedWeek(QStringLiteral("Semana Uno"));
+    ASSERT_NE(w, nullptr);
+    Press(w, "PEXPORTA");
+    const QString csv = Documents(QStringLiteral("Semana Uno.csv"));
+    ASSERT_TRUE(QFile::remove(csv));
+    xbase::DbServer other;
+    ASSERT_TRUE(other.Open(program.File(QStringLiteral("TlSapSemana.dbf"))).ok());
+    ASSERT_TRUE(other.RLock(1).ok());
+    program.notifier().clear();
+    Press(w, "PEXPORTA");
+    EXPECT_EQ(program.notifier().texts(), QStringList{RecordInUseMessage()});
+    EXPECT_FALSE(QFile::exists(csv));
 }
 
 TEST(WeekExportFileName, IsTheTrimmedNameWithReservedCharactersReplaced) {
