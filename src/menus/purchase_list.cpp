@@ -1,50 +1,27 @@
 #include "menus/purchase_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/totals_units.h"
+#include "menus/purchase_sources.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
-#include "platform/xbase/server_guards.h"
 
 namespace {
 
 using xbase::DbServer;
 using xbase::Value;
 
-// Ingredient record fields the list reads, by position.
-constexpr int kName = 3;
-constexpr int kBaseUnit = 6;
-constexpr int kUnitWeight = 7;
-constexpr int kSupplier = 75;
-constexpr int kPurchaseUnit = 77;
-constexpr int kPrice100 = 79;
-constexpr int kContent = 80;
-
-// Recipe master: portions; recipe lines by recipe, process and order.
-constexpr int kPortions = 7;
-
 // The diners of the control record: the first eight meal types only.
 constexpr int kStoredDiners = 8;
 
 QString KeyText(int number, int width) { return QStringLiteral("%1").arg(number, width); }
-
-// What one ingredient record gives a list row; the defaults stand for a missing record.
-struct Ingredient {
-    QString name;
-    int supplier = 1;
-    double price100 = 0;
-    QString baseUnit;
-    QString purchaseUnit;
-    double unitWeight = 0;
-    double content = 0;
-};
 
 // One row of the list being built, in the order its ingredient was first added.
 struct ListRow {
@@ -75,94 +52,38 @@ std::optional<double> GramsPerUnit(const QString& unit) {
     return std::nullopt;
 }
 
-// The tables the list reads, open shared and read-only for one build, with the records it has
-// looked up kept so that a key used by many dishes is sought once.
-class Sources {
-public:
-    core::Status Open() {
-        for (auto& [server, file, tag] :
-             {std::tuple{&m_catalogue, GBASEINGRED, QStringLiteral("CLAVE")},
-              std::tuple{&m_personal, PersonalFile(), QStringLiteral("CLAVE")},
-              std::tuple{&m_lines, TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasIng)),
-                         QStringLiteral("RECETA")},
-              std::tuple{&m_masters, RecipeMasterFile(), QStringLiteral("NUMERO")}}) {
-            core::Status st = server->Open(file, DbServer::Share::kShared, true);
-            if (st.ok()) st = server->SetOrder(tag);
-            if (!st.ok()) return st;
-            // One build reads many records under one decision: the header and the index's
-            // change counter are read once for it (every record is still read from the file).
-            m_passes.push_back(std::make_unique<xbase::ReadPass>(*server));
-        }
-        return core::Status::Ok();
-    }
-
-    const Ingredient& IngredientOf(int key) {
-        auto it = m_ingredients.find(key);
-        if (it != m_ingredients.end()) return it->second;
-        Ingredient in;
-        DbServer& table = key < kFirstPersonalKey ? m_catalogue : m_personal;
-        if (table.Seek(Value(double(key)))) {
-            in.name = table.FieldGet(kName).string();
-            in.supplier = int(table.FieldGet(kSupplier).number());
-            in.price100 = table.FieldGet(kPrice100).number();
-            in.baseUnit = table.FieldGet(kBaseUnit).string().trimmed();
-            in.purchaseUnit = table.FieldGet(kPurchaseUnit).string().trimmed();
-            in.unitWeight = table.FieldGet(kUnitWeight).number();
-            in.content = table.FieldGet(kContent).number();
-        }
-        return m_ingredients.emplace(key, in).first->second;
-    }
-
-    // Portions of a recipe: a missing master or 0 portions count as one portion.
-    double PortionsOf(int recipe) {
-        double portions = 0;
-        if (m_masters.Seek(Value(double(recipe)))) {
-            portions = m_masters.FieldGet(kPortions).number();
-        }
-        return portions > 0 ? portions : 1.0;
-    }
-
-    // Net grams of one portion, from the recipe's own ingredient record; 0 when missing.
-    double GramsPerPortion(int recipe) {
-        if (!m_personal.Seek(Value(double(recipe)))) return 0;
-        return m_personal.FieldGet(kUnitWeight).number();
-    }
-
-    // The ingredient lines of a recipe (quantities for all its portions). Lines that are
-    // recipes themselves are left out: a recipe inside a recipe adds nothing to the list.
-    std::vector<DishLine> LinesOf(int recipe) {
-        std::vector<DishLine> lines;
-        const QString key = KeyText(recipe, 7);
-        if (!m_lines.Seek(Value(key), true)) return lines;
-        while (!m_lines.Eof() && int(m_lines.FieldGet(QStringLiteral("RIRECETA")).number()) ==
-                                     recipe) {
-            const int ingredient = int(m_lines.FieldGet(QStringLiteral("RICVEING")).number());
-            if (ingredient < kFirstRecipeKey) {
-                lines.push_back({0, ingredient,
-                                 m_lines.FieldGet(QStringLiteral("RICANTIDAD")).number(),
-                                 m_lines.FieldGet(QStringLiteral("RIUNIDAD")).string().trimmed()});
-            }
-            if (!m_lines.Skip()) break;
-        }
-        return lines;
-    }
-
-    ~Sources() {
-        m_passes.clear();
-        for (DbServer* s : {&m_catalogue, &m_personal, &m_lines, &m_masters}) (void)s->Close();
-    }
-
-private:
-    DbServer m_catalogue, m_personal, m_lines, m_masters;
-    std::vector<std::unique_ptr<xbase::ReadPass>> m_passes;
-    std::unordered_map<int, Ingredient> m_ingredients;
-};
-
 // Sums the rows of one list in memory.
 class ListBuilder {
 public:
-    explicit ListBuilder(Sources& sources) : m_sources(sources) {}
+    explicit ListBuilder(PurchaseSources& sources) : m_sources(sources) {}
 
+    // Takes one dish line whose quantity is already scaled by its meal's diners: an
+    // ingredient as it is, a recipe broken down into its ingredient lines. The quantities are
+    // added by Finish, once every ingredient they name is known.
+    void AddDish(int key, double quantity, const QString& unit) {
+        if (key < kFirstRecipeKey) {
+            m_pending.push_back({0, key, quantity, unit});
+            return;
+        }
+        const double factor = RecipeFactor(key, quantity, unit);
+        for (const DishLine& line : m_sources.LinesOf(key)) {
+            m_pending.push_back({0, line.key, line.quantity * factor, line.unit});
+        }
+    }
+
+    // Reads the ingredients of the lines taken and adds the lines in the order they came.
+    void Finish() {
+        std::vector<int> keys;
+        keys.reserve(m_pending.size());
+        for (const DishLine& line : m_pending) keys.push_back(line.key);
+        m_sources.LoadIngredients(std::move(keys));
+        for (const DishLine& line : m_pending) Add(line.key, line.quantity, line.unit);
+        m_pending.clear();
+    }
+
+    const std::vector<ListRow>& rows() const { return m_rows; }
+
+private:
     // Adds one quantity of one ingredient in `unit`.
     void Add(int key, double quantity, const QString& unit) {
         ListRow& row = RowOf(key, unit);
@@ -188,22 +109,6 @@ public:
         row.converted += converted;
     }
 
-    // Adds one dish line whose quantity is already scaled by its meal's diners: an ingredient
-    // as it is, a recipe broken down into its ingredient lines.
-    void AddDish(int key, double quantity, const QString& unit) {
-        if (key < kFirstRecipeKey) {
-            Add(key, quantity, unit);
-            return;
-        }
-        const double factor = RecipeFactor(key, quantity, unit);
-        for (const DishLine& line : m_sources.LinesOf(key)) {
-            Add(line.key, line.quantity * factor, line.unit);
-        }
-    }
-
-    const std::vector<ListRow>& rows() const { return m_rows; }
-
-private:
     // How many times a recipe's lines (written for all its portions) go into the list: the
     // portions served over the recipe's portions. A recipe served by weight or by a measure
     // becomes portions through its grams per portion; one that cannot be weighed that way
@@ -231,7 +136,8 @@ private:
         return m_rows.back();
     }
 
-    Sources& m_sources;
+    PurchaseSources& m_sources;
+    std::vector<DishLine> m_pending;  // ingredient lines taken, not yet added
     std::vector<ListRow> m_rows;
     std::unordered_map<int, size_t> m_index;
 };
@@ -269,24 +175,35 @@ std::optional<PurchaseList::Result> OpenExclusive(DbServer& table, const QString
     return std::nullopt;
 }
 
-core::Status PutRow(DbServer& list, int number, const ListRow& row) {
+// The fields of a list row, in the order PutRow writes them.
+constexpr std::array<const char16_t*, 12> kRowFields = {
+    u"Menu",       u"Clave",  u"Descrip", u"Proveed", u"Cantidad",  u"Unidad",
+    u"Precio_100", u"CantKg", u"UnidadB", u"PesoUn",  u"Contenido", u"UnidadCmpa"};
+using RowFieldPositions = std::array<int, kRowFields.size()>;
+
+// The positions of kRowFields in the list table, looked up once for all its rows.
+core::Result<RowFieldPositions> RowFieldsOf(DbServer& list) {
+    RowFieldPositions positions{};
+    for (size_t i = 0; i < kRowFields.size(); ++i) {
+        const QString name = QString::fromUtf16(kRowFields[i]);
+        positions[i] = list.FieldPos(name);
+        if (positions[i] == 0) {
+            return core::Status::InvalidArgument(
+                QStringLiteral("%1: no field %2").arg(list.FileName(), name));
+        }
+    }
+    return positions;
+}
+
+core::Status PutRow(DbServer& list, const RowFieldPositions& positions, int number,
+                    const ListRow& row) {
     const Ingredient& in = row.ingredient;
-    const std::pair<const char16_t*, Value> fields[] = {
-        {u"Menu", number},
-        {u"Clave", row.key},
-        {u"Descrip", in.name},
-        {u"Proveed", in.supplier},
-        {u"Cantidad", row.quantity},
-        {u"Unidad", row.unit},
-        {u"Precio_100", in.price100},
-        {u"CantKg", row.converted},
-        {u"UnidadB", in.baseUnit},
-        {u"PesoUn", in.unitWeight},
-        {u"Contenido", in.content},
-        {u"UnidadCmpa", row.purchaseUnit},
-    };
-    for (const auto& [name, value] : fields) {
-        core::Status st = list.FieldPut(QString::fromUtf16(name), value);
+    const Value values[] = {number,       row.key,       in.name,     in.supplier,
+                            row.quantity, row.unit,      in.price100, row.converted,
+                            in.baseUnit,  in.unitWeight, in.content,  row.purchaseUnit};
+    static_assert(std::size(values) == kRowFields.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        core::Status st = list.FieldPut(positions[i], values[i]);
         if (!st.ok()) return st;
     }
     return core::Status::Ok();
@@ -306,7 +223,8 @@ std::optional<QString> Oversized(const std::vector<ListRow>& rows) {
     return std::nullopt;
 }
 
-// Replaces the rows of `number` with `rows`, then packs the table.
+// Replaces the rows of `number` with `rows` and packs the table. The orders take the new
+// rows in the pack's one rebuild: a week's list holds thousands of rows.
 core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& rows) {
     if (list.Seek(Value(KeyText(number, 7)), true)) {
         while (!list.Eof() && int(list.FieldGet(QStringLiteral("Menu")).number()) == number) {
@@ -314,12 +232,16 @@ core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& r
             if (!list.Skip()) return list.LastError();
         }
     }
-    if (core::Status st = list.Pack(); !st.ok()) return st;
-    for (const ListRow& row : rows) {
-        if (core::Status st = list.Append(); !st.ok()) return st;
-        if (core::Status st = PutRow(list, number, row); !st.ok()) return st;
-    }
-    return list.Commit();
+    const core::Result<RowFieldPositions> positions = RowFieldsOf(list);
+    if (!positions.ok()) return positions.status();
+    core::Status st = list.PackAppending([&] {
+        for (const ListRow& row : rows) {
+            if (core::Status s = list.Append(); !s.ok()) return s;
+            if (core::Status s = PutRow(list, *positions, number, row); !s.ok()) return s;
+        }
+        return core::Status::Ok();
+    });
+    return st.ok() ? list.Commit() : st;
 }
 
 core::Status Stamp(DbServer& control, int number, bool found,
@@ -367,15 +289,23 @@ PurchaseList::Result PurchaseList::Update(int number, const ChangeStamp& changed
     // Everything is read and summed before the first write, so a fault while reading (a
     // unit without a weight abandons the run by exception) leaves the stored list and its
     // stamp as they were.
-    Sources sources;
+    PurchaseSources sources;
     if (core::Status st = sources.Open(); !st.ok()) return {Outcome::kFailed, {}, st.message()};
     ListBuilder builder(sources);
-    for (const DishLine& line : dishes()) {
-        // A line of a meal type deleted after the menu was made has no diners: it adds
-        // nothing.
-        if (line.meal < 1 || line.meal > int(diners.size())) continue;
+    std::vector<DishLine> lines = dishes();
+    // A line of a meal type deleted after the menu was made has no diners: it adds nothing.
+    std::erase_if(lines, [&](const DishLine& line) {
+        return line.meal < 1 || line.meal > int(diners.size());
+    });
+    std::vector<int> recipes;
+    for (const DishLine& line : lines) {
+        if (line.key >= kFirstRecipeKey) recipes.push_back(line.key);
+    }
+    sources.LoadRecipeLines(std::move(recipes));
+    for (const DishLine& line : lines) {
         builder.AddDish(line.key, line.quantity * diners[line.meal - 1].diners, line.unit);
     }
+    builder.Finish();
     if (auto oversized = Oversized(builder.rows())) return {Outcome::kFailed, {}, *oversized};
     core::Status st = StoreRows(list, number, builder.rows());
     if (st.ok()) st = Stamp(control, number, found, diners);

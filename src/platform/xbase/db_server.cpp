@@ -106,13 +106,30 @@ QString DbServer::FieldName(int pos) const {
     return m_table->fields()[pos - 1].name;
 }
 
+namespace {
+
+// Field names are matched without regard to case. Names are short and nearly always ASCII:
+// those are compared here, anything else by Qt's case folding.
+bool SameFieldName(QStringView field, QStringView wanted) {
+    if (field.size() != wanted.size()) return false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t a = field[i].unicode();
+        const char16_t b = wanted[i].unicode();
+        if (a == b) continue;
+        if (a >= 128 || b >= 128) return field.compare(wanted, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        if (lower(a) != lower(b)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int DbServer::FieldPos(QStringView name) const {
     const int n = FCount();
     const QStringView wanted = name.trimmed();
     for (int i = 0; i < n; ++i) {
-        if (QStringView(m_table->fields()[i].name).compare(wanted, Qt::CaseInsensitive) == 0) {
-            return i + 1;
-        }
+        if (SameFieldName(m_table->fields()[i].name, wanted)) return i + 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -126,6 +127,11 @@ public:
     bool Deleted() const;
     // Removes deleted records for good. REQUIRES: exclusive open.
     core::Status Pack();
+    // Runs `append`, which adds records and fills them (Append, FieldPut; no moves, seeks or
+    // deletions), then packs. The orders take the new records when Pack rebuilds them, not
+    // one by one as they are added: for many records this is much the faster way. A fault of
+    // `append` is returned after the pack, so the orders stay exact. REQUIRES: exclusive open.
+    core::Status PackAppending(const std::function<core::Status()>& append);
     // Removes every record. REQUIRES: exclusive open.
     core::Status Zap();
     // Appends every record of the table at `sourcePath` (deleted ones left out while they
@@ -294,6 +300,7 @@ private:
     QByteArray m_original;        // as read; for index upkeep
     bool m_dirty = false;
     bool m_appended = false;      // current record is new and not yet handed to the indexes
+    bool m_ordersDeferred = false;  // inside PackAppending: the orders are rebuilt after it
     struct PendingMemo {
         int field;
         QByteArray data;

@@ -42,12 +42,13 @@ core::Status DbServer::OpenProductionBag() {
 }
 
 core::Status DbServer::IndexAppended(int64_t recNo, const QByteArray& record) {
-    return m_orders ? m_orders->Appended(recNo, record) : core::Status::Ok();
+    return m_orders && !m_ordersDeferred ? m_orders->Appended(recNo, record) : core::Status::Ok();
 }
 
 core::Status DbServer::IndexChanged(int64_t recNo, const QByteArray& before,
                                     const QByteArray& after) {
-    return m_orders ? m_orders->Changed(recNo, before, after) : core::Status::Ok();
+    return m_orders && !m_ordersDeferred ? m_orders->Changed(recNo, before, after)
+                                         : core::Status::Ok();
 }
 
 core::Status DbServer::IndexRebuilt() {

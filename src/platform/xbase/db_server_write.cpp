@@ -180,4 +180,17 @@ core::Status DbServer::Pack() {
     return GoTop() ? core::Status::Ok() : m_lastError;
 }
 
+core::Status DbServer::PackAppending(const std::function<core::Status()>& append) {
+    core::Status st = CheckWritable(false);
+    if (!st.ok()) return st;
+    st = FlushRecord();
+    if (!st.ok()) return Fail(st);
+    m_ordersDeferred = true;
+    core::Status appended = append();
+    if (core::Status flushed = FlushRecord(); appended.ok()) appended = flushed;
+    m_ordersDeferred = false;
+    st = Pack();
+    return appended.ok() ? st : Fail(appended);
+}
+
 }  // namespace xbase

@@ -40,7 +40,8 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
         if (st.ok() && chunk.size() < count * len) {
             st = core::Status::Corruption(fileName() + QStringLiteral(": records cut short"));
         }
-        buffer.clear();
+        buffer.resize(0);  // keeps the room of the last chunk for this one
+        buffer.reserve(count * len);
         for (int64_t i = 0; st.ok() && i < count; ++i) {
             const int64_t recNo = first + i;
             if (size_t(recNo - 1) < keep.size() && keep[recNo - 1]) {

@@ -158,6 +158,58 @@ TEST_F(CdxUpkeep, RandomChangesKeepEveryTagInTheModelsOrder) {
     }
 }
 
+// Records added inside PackAppending reach every tag in the pack's rebuild, with the deleted
+// ones gone, also when the adding stops on a fault; the bag reopens exact.
+TEST_F(CdxUpkeep, RecordsAddedWhilePackingReachEveryTag) {
+    std::vector<Row> rows;
+    {
+        DbServer db(m_path, DbServer::Share::kExclusive);
+        ASSERT_TRUE(db.Used());
+        for (int i = 0; i < 40; ++i) {
+            const Row r{40 - i, i % 3 + 1, 1, (i * 7) % 11};
+            ASSERT_TRUE(db.Append().ok());
+            Put(db, r);
+            rows.push_back(r);
+        }
+        for (int64_t rec = 1; rec <= 40; rec += 3) {
+            ASSERT_TRUE(db.GoTo(rec));
+            ASSERT_TRUE(db.Delete().ok());
+            rows[size_t(rec - 1)].deleted = true;
+        }
+        ASSERT_TRUE(db.PackAppending([&] {
+                          for (int i = 0; i < 300; ++i) {
+                              const Row r{i % 50, i % 4 + 1, i % 3 + 1, (i * 13) % 97};
+                              if (core::Status st = db.Append(); !st.ok()) return st;
+                              Put(db, r);
+                              rows.push_back(r);
+                          }
+                          return core::Status::Ok();
+                      })
+                        .ok());
+        std::erase_if(rows, [](const Row& r) { return r.deleted; });
+        CheckEveryTag(db, rows, "after the pack");
+
+        // A fault while adding is returned; what was added stands in every tag.
+        const core::Status failed = db.PackAppending([&] {
+            const Row r{7, 1, 1, 5};
+            if (core::Status st = db.Append(); !st.ok()) return st;
+            Put(db, r);
+            rows.push_back(r);
+            return db.FieldPut(u"NUMERO", 1e9);  // does not fit N 6
+        });
+        EXPECT_FALSE(failed.ok());
+        CheckEveryTag(db, rows, "after a failed add");
+    }
+    DbServer again(m_path, DbServer::Share::kShared);
+    ASSERT_TRUE(again.Used());
+    CheckEveryTag(again, rows, "after reopening");
+    auto counts = again.OrderCounts();
+    ASSERT_TRUE(counts.ok());
+    for (const DbServer::TagCount& c : *counts) {
+        EXPECT_EQ(c.keys, int64_t(rows.size())) << c.tag.toStdString();
+    }
+}
+
 TEST_F(CdxUpkeep, LongTagNamesAreStoredCutAndFoundByTheirFullName) {
     DbServer db(m_path, DbServer::Share::kExclusive);
     ASSERT_TRUE(db.SetOrder(QStringLiteral("Ingredientes")).ok());
