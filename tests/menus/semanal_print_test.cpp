@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,10 +20,12 @@
 #include "menus/reportesm.h"
 #include "menus/semanal.h"
 #include "platform/grid/grid_model.h"
+#include "platform/report/report_output.h"
 #include "platform/report/rp_report.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
+#include "test_support.h"
 
 namespace {
 
@@ -180,6 +183,75 @@ TEST_F(WeeklyPrintTest, CancelledDinersPrintNothingAndChangeNoTable) {
         EXPECT_EQ(Bytes(files[int(i)]), before[i]) << files[int(i)].toStdString();
     }
     EXPECT_TRUE(w->LMODIFICADO) << "an edited diners cell marks the week changed";
+}
+
+// The store order as a kitchen reads it: a saved week of two menus opened again from the
+// list and printed for 4 diners, its pages written to PDF and read back by pdftotext (the PDF
+// kept in TALVENORA_REPORT_PDF_DIR when that is set).
+TEST_F(WeeklyPrintTest, TheStoreOrderShowsTheWeekAndEachProductWithItsQuantityAndUnit) {
+    GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
+    GDIR1 = QStringLiteral(u"Av. Juárez 100, Monterrey");
+    GDIR2 = QStringLiteral("Tel. 81 1234 5678");
+    GDIR3 = QStringLiteral("cocina@comedor.mx");
+    // Menu 6: breakfast 300 ml of the liquid food.
+    table_rows::Append(MenuMasterFile(),
+                       {{{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Ligero")},
+                         {"Campo04", 0}, {"Fecha", QDate(2026, 1, 5)},
+                         {"Hora", QStringLiteral("10:00:00")}}});
+    table_rows::Append(QStringLiteral("MenuDetail.DBF"),
+                       {{{"NUMERO", 6}, {"COMIDA", 1}, {"ORDEN", 1}, {"CLAVE", 20002},
+                         {"CANTIDAD", 300}, {"UNIDAD", QStringLiteral("ml")}}});
+    SEMANAL* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "NUEVO");
+    auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Semana 12 - Comedor Central"));
+    for (int day = 0; day < 7; ++day) {
+        MenuWindowTest_EditCell(w->BRSEMANAS(), day, 1,
+                                day < 5 ? QStringLiteral("Menu Diario")
+                                        : QStringLiteral("Menu Ligero"));
+    }
+    Press(w, "PBCANCELAR");  // saved, back in the list
+    Press(w, "SELECCIONA");
+    ASSERT_EQ(w->NNUMSEMANA, 1u);
+    ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR", QStringLiteral("4")));
+    ASSERT_EQ(m_recorded.models.size(), 1u);
+
+    QTemporaryDir pdfDir;
+    QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
+    if (dir.isEmpty()) dir = pdfDir.path();
+    const QString pdf = QDir(dir).filePath(QStringLiteral("week-store-order.pdf"));
+    ASSERT_TRUE(report::WritePdf(m_recorded.models.back(), pdf, QStringLiteral("Semanas")).ok());
+    const QString text = QString::fromUtf8(testing_support::RunProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    // 5 days x 250 g x 4 diners and 2 days x 300 ml x 4 diners.
+    for (const QString& part :
+         {QStringLiteral("Comedor Industrial del Norte"),
+          QStringLiteral(u"Av. Juárez 100, Monterrey"), QStringLiteral("Tel. 81 1234 5678"),
+          QStringLiteral("cocina@comedor.mx"), QStringLiteral("Fecha: ") + today,
+          QStringLiteral(u"Orden de Almacén para el Menú Semanal 1"),
+          QStringLiteral("Semana 12 - Comedor Central"), QStringLiteral("Hoja 1 de 1"),
+          QStringLiteral(u"Entregó"), QStringLiteral(u"Recibió")}) {
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    }
+    // Each product on one line: key, name, quantity and unit, in that order.
+    const QStringList lines = text.split(u'\n');
+    const auto lineOf = [&](const QString& name) {
+        for (const QString& line : lines) {
+            if (line.contains(name)) return line.simplified();
+        }
+        return QString();
+    };
+    EXPECT_EQ(lineOf(QStringLiteral("Prueba solido")),
+              QStringLiteral("20001 Prueba solido 5.000 Kg"))
+        << text.toStdString();
+    EXPECT_EQ(lineOf(QStringLiteral("Prueba liquido")),
+              QStringLiteral("20002 Prueba liquido 2.400 litros"))
+        << text.toStdString();
+    EXPECT_TRUE(lineOf(QStringLiteral("Producto")).contains(QStringLiteral("Unidad Entregado")))
+        << "the headings stand apart: " << lineOf(QStringLiteral("Producto")).toStdString();
 }
 
 }  // namespace
