@@ -15,7 +15,9 @@
 #include "menu_fixture.h"
 #include "menus/bbrowserpme.h"
 #include "menus/comidadet.h"
+#include "menus/pagina2.h"
 #include "menus/pantmenu.h"
+#include "menus/semanal.h"
 #include "platform/gui/menu.h"
 #include "platform/grid/b_array_server.h"
 #include "shell/standard_shell_window.h"
@@ -40,6 +42,31 @@ inline void MenuWindowTest_EditCell(grid::bBrowser* grid, int row, int column,
     QApplication::processEvents();
 }
 
+// Clicks the push button `button` of `w` and lets the queued events run.
+inline void PressButton(gui::Window* w, const char* button) {
+    auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+    DrainEvents();
+}
+
+// The given names of the paged window's switched controls that are shown.
+inline QStringList ShownControls(PAGINA2* w) {
+    QStringList names;
+    for (const QPointer<QWidget>& c : w->ACONTROLES()) {
+        if (c && c->isVisibleTo(w)) names << c->objectName();
+    }
+    return names;
+}
+
+// The weekly programme window as the main window's opener makes it (nullptr when it could
+// not open).
+inline SEMANAL* OpenWeekWindow(StartedProgram& program) {
+    program.shell()->SEMANAL();
+    DrainEvents();
+    return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
+}
+
 // A started program whose meal types are Desayuno, Comida and Cena and whose personal
 // catalogue holds the menu fixture's foods, with helpers to drive the menu window.
 class MenuWindowTest : public ::testing::Test {
@@ -59,21 +86,8 @@ protected:
         return dynamic_cast<PANTMENU*>(gui::Window::Of(program.shell()->OMENUS.data()));
     }
 
-    static void Press(PANTMENU* w, const char* button) {
-        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        DrainEvents();
-    }
-
-    // The given names of the window's switched controls that are shown.
-    static QStringList Shown(PANTMENU* w) {
-        QStringList names;
-        for (const QPointer<QWidget>& c : w->ACONTROLES()) {
-            if (c && c->isVisibleTo(w)) names << c->objectName();
-        }
-        return names;
-    }
+    static void Press(PANTMENU* w, const char* button) { PressButton(w, button); }
+    static QStringList Shown(PANTMENU* w) { return ShownControls(w); }
 
     static void EditCell(grid::bBrowser* grid, int row, int column, const QString& text) {
         MenuWindowTest_EditCell(grid, row, column, text);

@@ -77,18 +77,9 @@ protected:
         }
     }
 
-    SEMANAL* Open() {
-        program.shell()->SEMANAL();
-        DrainEvents();
-        return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
-    }
+    SEMANAL* Open() { return OpenWeekWindow(program); }
 
-    static void Press(SEMANAL* w, const char* button) {
-        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        DrainEvents();
-    }
+    static void Press(SEMANAL* w, const char* button) { PressButton(w, button); }
 
     // A new week named `name` with menus typed by name for days 1 and 3, not yet saved.
     SEMANAL* TypedWeek(const QString& name, const QString& day1 = QStringLiteral("Menu Lunes"),

@@ -49,18 +49,9 @@ protected:
         m_recorded.Restore();
     }
 
-    SEMANAL* Open() {
-        program.shell()->SEMANAL();
-        DrainEvents();
-        return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
-    }
+    SEMANAL* Open() { return OpenWeekWindow(program); }
 
-    static void Press(SEMANAL* w, const char* button) {
-        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        DrainEvents();
-    }
+    static void Press(SEMANAL* w, const char* button) { PressButton(w, button); }
 
     // Presses `button`, answering the diners dialog with `answer` after typing `diners` for
     // the first meal when given. Answers whether the dialog showed.

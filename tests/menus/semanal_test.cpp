@@ -67,18 +67,9 @@ protected:
                              {"Campo04", 1}}});
     }
 
-    SEMANAL* Open() {
-        program.shell()->SEMANAL();
-        DrainEvents();
-        return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
-    }
+    SEMANAL* Open() { return OpenWeekWindow(program); }
 
-    static void Press(SEMANAL* w, const char* button) {
-        auto* b = qobject_cast<QPushButton*>(w->Control(QLatin1String(button)));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-        DrainEvents();
-    }
+    static void Press(SEMANAL* w, const char* button) { PressButton(w, button); }
 
     static void TypeName(SEMANAL* w, const QString& name) {
         auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
@@ -87,13 +78,7 @@ protected:
         QTest::keyClicks(edit, name);
     }
 
-    static QStringList Shown(SEMANAL* w) {
-        QStringList names;
-        for (const QPointer<QWidget>& c : w->ACONTROLES()) {
-            if (c && c->isVisibleTo(w)) names << c->objectName();
-        }
-        return names;
-    }
+    static QStringList Shown(SEMANAL* w) { return ShownControls(w); }
 
     static int GridDayMenu(SEMANAL* w, int day) {
         return int(w->BSEMANASERVER()->rows()[size_t(day - 1)][1].number());
