@@ -7,14 +7,17 @@
 #              meal types being breakfast, lunch and dinner
 #   recipe     docs/recipe-window.png: the recipe window's list view over a few recipes and,
 #              below it, the form with one recipe loaded
+#   semanal    docs/weekly-programme.png: the weekly programme window with a week of the
+#              kitchen's menus opened from its list
 # Needs: xvfb and the build's tool.
-#   tools/screenshot.sh catalogue|menu|recipe [BUILD_DIR]
+#   tools/screenshot.sh catalogue|menu|recipe|semanal [BUILD_DIR]
 set -euo pipefail
 case "${1:-}" in
     catalogue) picture=ingredient-catalogue.png ;;
     menu) picture=menu-window.png ;;
     recipe) picture=recipe-window.png ;;
-    *) echo "usage: $0 catalogue|menu|recipe [BUILD_DIR]" >&2; exit 2 ;;
+    semanal) picture=weekly-programme.png ;;
+    *) echo "usage: $0 catalogue|menu|recipe|semanal [BUILD_DIR]" >&2; exit 2 ;;
 esac
 tool="$1_screenshot"
 root=$(cd "$(dirname "$0")/.." && pwd)

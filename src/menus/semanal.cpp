@@ -1,6 +1,9 @@
 #include "menus/semanal.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 
 #include "data/schema.h"
@@ -24,6 +27,8 @@ const QString& WeekCaption() {
     static const QString kCaption = QStringLiteral(u"Programación Semanal");
     return kCaption;
 }
+
+constexpr int kMenuColumnWidth = 398;
 
 xbase::FieldList WeekListFields() {
     return {{QStringLiteral("SEMANA"), 'N', 5, 0}, {QStringLiteral("NOMBRE"), 'C', 60, 0}};
@@ -93,12 +98,19 @@ void SEMANAL::BuildDayGrid() {
     grid->Use(m_days.get(), {}, false);
     grid->SetEditable(true);
     grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
-    grid::bDataColumn* day = grid->AddColumn(1, QStringLiteral(u"Día"));
+    const QString dayCaption = QStringLiteral(u"Día");
+    grid::bDataColumn* day = grid->AddColumn(1, dayCaption);
     day->SetEditable(false);
     grid::bDataColumn* menu = grid->AddColumn(3, QStringLiteral("Menu"));
-    menu->SetWidth(398);
+    menu->SetWidth(kMenuColumnWidth);
     menu->SetEditable(true);
+    // The one-digit day takes what the menu column leaves of the grid (at least room for its
+    // caption), so that the week shows whole, without scrolling sideways.
+    const int room = grid->width() - 2 * grid->frameWidth() - kMenuColumnWidth;
+    const int caption = grid->horizontalHeader()->fontMetrics().horizontalAdvance(dayCaption);
+    day->SetWidth(std::max(room, caption + 6));
     grid->Recalculate();
+    ShowDayOne();
 }
 
 void SEMANAL::BuildListGrid() {
@@ -121,6 +133,14 @@ void SEMANAL::ListWeeks() {
     }
     m_list->Use(rows);
     if (grid::bBrowser* grid = BRTABLA()) grid->Refresh();
+}
+
+// The day grid's rows as they now stand, with the menu of day 1 as the current cell.
+void SEMANAL::ShowDayOne() {
+    grid::bBrowser* grid = BRSEMANAS();
+    if (!grid) return;
+    grid->Refresh();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
 }
 
 grid::bBrowser* SEMANAL::BRTABLA() const {
@@ -183,7 +203,7 @@ void SEMANAL::NUEVO() {
     LYAPREGUNTO = false;
     NNUMSEMANA = 0;
     m_days->Use(BlankWeekDays());
-    if (grid::bBrowser* grid = BRSEMANAS()) grid->Refresh();
+    ShowDayOne();
     PAGINA2::NUEVO();
 }
 
@@ -205,7 +225,7 @@ void SEMANAL::SELECCIONA() {
     SetCSEMANAL(name);
     CSEMANALANT = CSEMANAL();
     m_days->Use(WeekStore(*m_t.semanas, *m_t.dias).LoadDays(n));
-    if (grid::bBrowser* days = BRSEMANAS()) days->Refresh();
+    ShowDayOne();
     LMODIFICADO = false;
     Hide();
     FORMA();

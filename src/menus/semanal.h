@@ -87,6 +87,7 @@ private:
     void ListWeeks();
     void BuildDayGrid();
     void BuildListGrid();
+    void ShowDayOne();
     void RenameQuestion();
     void BeforeEdit(grid::CellEditEvent& event);
     void EditEnded(const grid::CellEditEvent& event);

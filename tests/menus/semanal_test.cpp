@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "../data/table_rows.h"
@@ -101,6 +102,11 @@ TEST_F(WeeklyWindowTest, OpensInTheListViewAndSwitchesToTheEditView) {
                            QStringLiteral("PIMPRIME"), QStringLiteral("PBCANCELAR"),
                            QStringLiteral("PEXPORTA"), QStringLiteral("BRSEMANAS")}));
     EXPECT_EQ(w->BSEMANASERVER()->LastRec(), 7);
+    // The day grid shows the day and its menu whole, the menu of day 1 current.
+    grid::bBrowser* days = w->BRSEMANAS();
+    EXPECT_EQ(days->columnWidth(1), 398);
+    EXPECT_EQ(days->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+    EXPECT_EQ(days->currentIndex(), days->model()->index(0, 1));
     Press(w, "PBCANCELAR");
     Press(w, "PBCANCELAR");
     EXPECT_TRUE(program.shell()->OSEMANAL.isNull());
