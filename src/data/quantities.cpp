@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <QByteArray>
@@ -88,7 +89,8 @@ double RoundDecimals(double x, int decimals) {
     const double scaled = x * p;
     const double magnitude = std::fabs(scaled);
     if (magnitude >= 1e15) return x;  // no fraction left to round at this size
-    double whole = std::floor(magnitude);
+    // Below 1e15 the whole part fits an integer: cutting it off is floor, without the call.
+    double whole = double(int64_t(magnitude));
     const double rest = magnitude - whole;
     // Sums and products of decimal values land a few ulps off a half (1.005 * 100 is
     // 100.49999999999999); treat anything that close as the half it stands for.

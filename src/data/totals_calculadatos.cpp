@@ -1,5 +1,8 @@
 #include "data/totals_calculadatos.h"
 
+#include <algorithm>
+#include <array>
+
 #include "data/program_error.h"
 #include "platform/xbase/server_guards.h"
 
@@ -36,30 +39,45 @@ private:
     xbase::OrderGuard m_guard;
 };
 
+// The fields the totals read, in one list: liquid, unit weight, edible part, the block, price.
+constexpr int kFactCount = kBlockSize + 4;
+
+const std::array<int, kFactCount>& FactFields() {
+    static const std::array<int, kFactCount> kFields = [] {
+        std::array<int, kFactCount> fields{kLiquidField, kUnitWeightField, kEdibleField};
+        for (int position = 1; position <= kBlockSize; ++position) {
+            fields[size_t(position + 2)] = BlockFieldNumber(position);
+        }
+        fields[kFactCount - 1] = kPriceField;
+        return fields;
+    }();
+    return kFields;
+}
+
 // Ingredient records read by key from one table in the order "CLAVE".
 class TableSource : public IngredientSource {
 public:
-    explicit TableSource(xbase::DbServer& server) : m_server(server) {}
+    explicit TableSource(xbase::DbServer& server)
+        : m_server(server), m_logicLiquid(server.FieldType(kLiquidField) == 'L') {}
 
     const IngredientFacts* Find(double key) override {
         if (!m_server.Seek(xbase::Value(key))) {
             if (!m_server.LastError().ok()) TableFault(m_server, QStringLiteral("lookup failed"));
             return nullptr;
         }
-        m_facts.liquid = m_server.FieldGet(kLiquidField).logic();
-        m_facts.unitWeight = Number(kUnitWeightField);
-        m_facts.edible = Number(kEdibleField);
-        for (int position = 1; position <= kBlockSize; ++position) {
-            m_facts.block[size_t(position - 1)] = Number(BlockFieldNumber(position));
-        }
-        m_facts.price100 = Number(kPriceField);
+        std::array<double, kFactCount> numbers;
+        m_server.FieldNumbers(FactFields(), numbers);
+        m_facts.liquid = m_logicLiquid && numbers[0] != 0;
+        m_facts.unitWeight = numbers[1];
+        m_facts.edible = numbers[2];
+        std::copy_n(numbers.begin() + 3, kBlockSize, m_facts.block.begin());
+        m_facts.price100 = numbers[kFactCount - 1];
         return &m_facts;
     }
 
 private:
-    double Number(int field) { return m_server.FieldGet(field).number(); }
-
     xbase::DbServer& m_server;
+    bool m_logicLiquid;  // a liquid mark of another type reads as not liquid, as FieldGet's
     IngredientFacts m_facts;
 };
 

@@ -33,11 +33,35 @@ double PESOTEORICO(const QString& unit, const QString& baseUnit) {
 
 QString NormalizeUnit(const QString& unit) { return unit.trimmed().toLower(); }
 
+namespace {
+
+bool IsAscii(QStringView text) {
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight) {
-    const QString u = NormalizeUnit(unit);
-    if (u == QLatin1String("g") || u == QLatin1String("ml")) return 1;
-    if (u == QLatin1String("kg") || u == QLatin1String("litro")) return 1000;
-    const QString b = NormalizeUnit(baseUnit);
-    if (u == b) return unitWeight;
-    return PESOTEORICO(u, b);
+    // Totals weigh every line of every recipe: ASCII units (all the program writes) compare
+    // without making lower-cased copies; other text goes through the full lower-casing.
+    const QStringView u = QStringView(unit).trimmed();
+    const QStringView b = QStringView(baseUnit).trimmed();
+    if (!IsAscii(u) || !IsAscii(b)) {
+        const QString lowerUnit = NormalizeUnit(unit);
+        if (lowerUnit == QLatin1String("g") || lowerUnit == QLatin1String("ml")) return 1;
+        if (lowerUnit == QLatin1String("kg") || lowerUnit == QLatin1String("litro")) return 1000;
+        const QString lowerBase = NormalizeUnit(baseUnit);
+        if (lowerUnit == lowerBase) return unitWeight;
+        return PESOTEORICO(lowerUnit, lowerBase);
+    }
+    auto is = [&u](const char* name) {
+        return u.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("g") || is("ml")) return 1;
+    if (is("kg") || is("litro")) return 1000;
+    if (u.compare(b, Qt::CaseInsensitive) == 0) return unitWeight;
+    return PESOTEORICO(u.toString().toLower(), b.toString().toLower());
 }

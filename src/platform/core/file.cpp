@@ -248,7 +248,11 @@ Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
         case OpenMode::kOpenOrCreate: flags |= O_RDWR | O_CREAT; break;
     }
     const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), flags, 0664);
+    // Reads leave the access time alone: shared readers read a record per system call, and
+    // the time update is a good part of each. Only the owner may ask for it; others open as
+    // usual.
+    int fd = ::open(native.constData(), flags | O_NOATIME, 0664);
+    if (fd < 0 && errno == EPERM) fd = ::open(native.constData(), flags, 0664);
     if (fd < 0) {
         if (errno == ENOENT) return Status::NotFound(path + QStringLiteral(": file not found"));
         return Status::IoError(path + QStringLiteral(": cannot open: ") + ErrnoText());

@@ -193,7 +193,7 @@ core::Status CdxBag::Refresh() {
     return Load();
 }
 
-core::Status CdxBag::Read(const std::function<core::Status()>& op, bool walking) {
+core::Status CdxBag::Read(core::FunctionRef<core::Status()> op, bool walking) {
     if (!m_shared || m_inUpdate) return op();
     bool current = walking || (m_trusting && m_stampChecked);
     if (!current) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/core/file.h"
+#include "platform/core/function_ref.h"
 #include "platform/core/status.h"
 #include "platform/xbase/cdx_pager.h"
 #include "platform/xbase/cdx_tag.h"
@@ -56,7 +57,7 @@ public:
     // runs again under the read lock. `op` must not change anything but cursors.
     // `walking` (a step of a walk) uses the cached pages without reading the counter: a walk
     // goes on in the bag as it was at its start, until it needs a page it has not read.
-    core::Status Read(const std::function<core::Status()>& op, bool walking = false);
+    core::Status Read(core::FunctionRef<core::Status()> op, bool walking = false);
 
     // Brackets a change (inserting and removing keys, adding tags). Shared: takes the write
     // lock and refreshes; EndUpdate writes everything and releases it. Exclusive: EndUpdate

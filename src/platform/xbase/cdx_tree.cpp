@@ -55,7 +55,7 @@ void CdxTree::SetMax(CdxNode* parent, int index, const CdxNode& child) {
     parent->records[size_t(index)] = child.records[size_t(last)];
 }
 
-core::Status CdxTree::Descend(CdxCursor* c, const Less& less, bool forInsert) {
+core::Status CdxTree::Descend(CdxCursor* c, Less less, bool forInsert) {
     c->path.clear();
     c->valid = false;
     c->generation = m_pager->generation();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include "platform/core/function_ref.h"
 #include "platform/core/status.h"
 #include "platform/xbase/cdx_pager.h"
 
@@ -78,10 +79,10 @@ public:
     core::Status CreateEmpty();
 
 private:
-    using Less = std::function<bool(const uint8_t* key, uint32_t rec)>;
+    using Less = core::FunctionRef<bool(const uint8_t* key, uint32_t rec)>;
 
     core::Result<CdxNode*> Load(uint32_t page);
-    core::Status Descend(CdxCursor* c, const Less& less, bool forInsert);
+    core::Status Descend(CdxCursor* c, Less less, bool forInsert);
     core::Status Settle(CdxCursor* c);  // fills key/record from the path or invalidates
     core::Status Resume(CdxCursor* c, bool* exact);
     // The cursor's pair, before a step moves it (keyLength bytes into `key`).

@@ -48,7 +48,9 @@ core::Result<int64_t> DbOrders::Step(int64_t recNo, int direction) {
 core::Result<int64_t> DbOrders::Seek(const Value& value) {
     CdxOrder order = Order();
     const auto key = order.SeekKey(value);
-    m_cursor = CdxCursor();
+    // The cursor keeps its buffers: a seek finds its place from the root anyway.
+    m_cursor.valid = false;
+    m_cursor.path.clear();
     if (!key) {
         m_sought = QByteArray();
         return 0;

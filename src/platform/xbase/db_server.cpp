@@ -4,6 +4,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/xbase/db_orders.h"
+#include "platform/xbase/db_server_memo.h"
 #include "platform/xbase/dbf_table.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/field_codec.h"
@@ -90,6 +91,7 @@ core::Status DbServer::Close() {
     m_locks.clear();
     m_fileLocked = false;
     m_filter.reset();
+    m_numberMemo.reset();
     m_pendingMemos.clear();
     m_dirty = m_appended = false;
     m_eof = m_bof = true;

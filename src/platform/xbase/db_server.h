@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,12 @@ public:
     // the field keeps its old value. A value of the wrong type is InvalidArgument.
     core::Status FieldPut(int pos, const Value& value);
     core::Status FieldPut(QStringView name, const Value& value);
+    // The numbers in fields `positions` (1-based) of the current record into `out` (as many):
+    // N fields as FieldGet reads them, L fields 1 or 0, any other field or position 0. For
+    // readers that take many numbers of each record they visit (totals). The numbers decoded
+    // from a record are kept beside its bytes, so a record read again with the very same bytes
+    // is not decoded again; every record is still read as the open mode says.
+    void FieldNumbers(std::span<const int> positions, std::span<double> out);
 
     // ---- Navigation ----
     // Moves skip deleted records while they are hidden and records the filter rejects.
@@ -313,6 +320,8 @@ private:
     std::shared_ptr<Expression> m_filter;
 
     std::unique_ptr<DbOrders> m_orders;  // null when the table has no bag
+    struct NumberMemo;
+    std::unique_ptr<NumberMemo> m_numberMemo;  // see FieldNumbers
     uint64_t m_writes = 0;  // records written, appended or removed by this server
     int m_readPasses = 0;
     bool m_trusting = false;  // inside a pass, and no lock or write since it began

@@ -83,7 +83,8 @@ core::Status DbServer::SetOrder(const QString& tag) {
             QStringLiteral("%1: no index tag %2").arg(FileName(), tag.trimmed())));
     }
     if (!Fail(FlushRecord()).ok()) return m_lastError;
-    m_orders->SetCurrent(index);
+    // The same order again keeps its cursor.
+    if (index != m_orders->current()) m_orders->SetCurrent(index);
     return core::Status::Ok();
 }
 

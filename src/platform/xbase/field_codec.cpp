@@ -108,7 +108,11 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
     return true;
 }
 
-double ReadNumberField(const char* text, int width) {
+namespace {
+
+// The number in the field text, digit by digit; the library rounds when there are more
+// significant digits than a double holds.
+double ReadLongNumberField(const char* text, int width) {
     int i = 0;
     while (i < width && text[i] == ' ') ++i;
     bool negative = false;
@@ -134,11 +138,42 @@ double ReadNumberField(const char* text, int width) {
         }
     }
     if (digits >= 18 || fraction > 22) {
-        // Rare: more significant digits than a double holds; let the library round.
         std::string s(text, width);
         const double v = std::strtod(s.c_str(), nullptr);
         return std::isfinite(v) ? v : 0.0;
     }
+    double v = double(mant);
+    if (fraction > 0) v /= kPow10[fraction];
+    return negative ? -v : v;
+}
+
+bool IsDigit(char c) { return unsigned(c - '0') < 10u; }
+
+}  // namespace
+
+double ReadNumberField(const char* text, int width) {
+    // Totals read thousands of fields per call: the common shape (blanks, a sign, at most
+    // 18 digits around one point) is read in two tight runs.
+    const char* p = text;
+    const char* const end = text + width;
+    while (p < end && *p == ' ') ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    uint64_t mant = 0;
+    const char* const whole = p;
+    while (p < end && IsDigit(*p)) mant = mant * 10 + uint64_t(*p++ - '0');
+    int digits = int(p - whole);
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const decimals = ++p;
+        while (p < end && IsDigit(*p)) mant = mant * 10 + uint64_t(*p++ - '0');
+        fraction = int(p - decimals);
+        digits += fraction;
+    }
+    if (digits > 18) return ReadLongNumberField(text, width);
     double v = double(mant);
     if (fraction > 0) v /= kPow10[fraction];
     return negative ? -v : v;

@@ -41,12 +41,15 @@ OrderGuard::OrderGuard(DbServer& server)
     : m_server(server), m_order(server.OrderName()), m_position(server.SavePosition()) {}
 
 OrderGuard::OrderGuard(DbServer& server, const QString& tag) : OrderGuard(server) {
-    m_status = m_server.SetOrder(tag);
+    // Stored names are upper case: a server already in that order is left as it is.
+    if (m_order.isEmpty() || m_order.compare(tag, Qt::CaseInsensitive) != 0) {
+        m_status = m_server.SetOrder(tag);
+    }
 }
 
 OrderGuard::~OrderGuard() {
     // The record stays the current one across SetOrder, so the position is set after it.
-    (void)m_server.SetOrder(m_order);
+    if (m_server.OrderName() != m_order) (void)m_server.SetOrder(m_order);
     (void)m_server.RestorePosition(m_position);
 }
 

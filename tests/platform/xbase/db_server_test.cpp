@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -448,6 +450,39 @@ TEST_F(DbServerTest, SharedScanSeesRecordsAnotherServerAppended) {
     ASSERT_FALSE(reader.Eof());
     EXPECT_EQ(reader.RecNo(), 3);
     EXPECT_EQ(reader.FieldGet(1).number(), 3);
+}
+
+// Many numbers at once: N fields as FieldGet reads them, L as 1 or 0, anything else 0; a
+// record read again after another server changed it gives its new numbers.
+TEST_F(DbServerTest, FieldNumbersFollowTheRecordsBytes) {
+    MakeItems(2);
+    DbServer reader(Path(QStringLiteral("items")));
+    DbServer writer(Path(QStringLiteral("items")));
+    const int positions[] = {1, 3, 4, 2, 0, 99};
+    double numbers[6];
+    ASSERT_TRUE(reader.GoTo(2));
+    reader.FieldNumbers(positions, numbers);
+    EXPECT_EQ(std::vector<double>(numbers, numbers + 6),
+              (std::vector<double>{2, 3, 0, 0, 0, 0}));
+
+    ASSERT_TRUE(writer.GoTo(2));
+    ASSERT_TRUE(writer.RLock().ok());
+    ASSERT_TRUE(writer.FieldPut(3, 7.25).ok());
+    ASSERT_TRUE(writer.FieldPut(4, true).ok());
+    ASSERT_TRUE(writer.Unlock().ok());
+    ASSERT_TRUE(reader.GoTo(1));
+    reader.FieldNumbers(positions, numbers);
+    EXPECT_EQ(numbers[1], 1.5);
+    ASSERT_TRUE(reader.GoTo(2));
+    reader.FieldNumbers(positions, numbers);
+    EXPECT_EQ(numbers[1], 7.25);
+    EXPECT_EQ(numbers[2], 1);
+
+    // Unwritten changes of the current record count too.
+    ASSERT_TRUE(reader.RLock().ok());
+    ASSERT_TRUE(reader.FieldPut(1, 40).ok());
+    reader.FieldNumbers(positions, numbers);
+    EXPECT_EQ(numbers[0], 40);
 }
 
 }  // namespace
