@@ -1,15 +1,19 @@
 // Table engine speed over the lines layout: appends (exclusive, and shared with a lock per
 // append), a full scan summing CANTIDAD, random reads and random single-field writes.
-// TALVENORA_BENCH_N records (default 100,000).
+// TALVENORA_BENCH_N records (default 100,000). The appends also print "calls": the file
+// calls (each one system call) per append, counted through a counting wrapper of the files.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include "bench_size.h"
+#include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -47,9 +51,14 @@ bool Fill(DbServer& t, int64_t k) {
 
 void AppendAll(benchmark::State& state, const char* name, DbServer::Share share) {
     const int64_t n = RecordCount();
+    auto calls = std::make_shared<core::FileCallCounts>();
+    int64_t appendCalls = 0;
     for (auto _ : state) {
         if (!DbServer::Create(TablePath(name), Layout()).ok()) state.SkipWithError("create");
+        core::CountFileCalls(calls);
         DbServer t(TablePath(name), share);
+        core::CountFileCalls(nullptr);
+        const int64_t before = calls->total();
         for (int64_t k = 0; k < n; ++k) {
             if (!t.Append().ok() || !Fill(t, k)) {
                 state.SkipWithError("append");
@@ -57,9 +66,12 @@ void AppendAll(benchmark::State& state, const char* name, DbServer::Share share)
             }
             if (share == DbServer::Share::kShared && !t.Unlock().ok()) state.SkipWithError("unlock");
         }
+        appendCalls += calls->total() - before;
         if (!t.Close().ok()) state.SkipWithError("close");
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["calls"] =
+        double(appendCalls) / double(std::max<int64_t>(1, state.iterations() * n));
 }
 
 void BM_AppendExclusive(benchmark::State& state) {

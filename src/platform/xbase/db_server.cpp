@@ -79,7 +79,7 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
 
 core::Status DbServer::Close() {
     if (!m_table) return core::Status::Ok();
-    core::Status st = FlushRecord();
+    core::Status st = FlushRecord(true);
     if (m_orders) {
         core::Status flushed = m_orders->Flush();
         if (st.ok()) st = flushed;
@@ -93,7 +93,7 @@ core::Status DbServer::Close() {
     m_filter.reset();
     m_numberMemo.reset();
     m_pendingMemos.clear();
-    m_dirty = m_appended = false;
+    m_dirty = m_appended = m_appendPending = false;
     m_eof = m_bof = true;
     m_recNo = 1;
     return Fail(st);
@@ -288,7 +288,8 @@ core::Status DbServer::CheckWritable(bool needLock) {
         return Fail(core::Status::InvalidArgument(m_table->fileName() +
                                                   QStringLiteral(": no current record")));
     }
-    if (needLock && m_shared && !m_fileLocked && m_locks.count(m_recNo) == 0) {
+    if (needLock && m_shared && !m_fileLocked && !m_appendPending &&
+        m_locks.count(m_recNo) == 0) {
         return Fail(core::Status::Locked(
             QStringLiteral("%1: record %2 is not locked").arg(m_table->fileName()).arg(m_recNo)));
     }

@@ -125,9 +125,12 @@ public:
 
     // ---- Changes ----
 
-    // Adds a blank record and stands on it. Shared: takes the append lock for the moment
-    // of the append and leaves the new record locked (other locks released when
-    // `releaseLocks`).
+    // Adds a blank record and stands on it (other locks released when `releaseLocks`).
+    // Shared: the record goes into the file filled, in one append under the append lock,
+    // when it is written (Commit, Unlock, a move, the next Append, Close); RecNo() is its
+    // number unless another program appends first. It stays locked for this server when
+    // it is written while the locks are kept (Commit, a move); not when they go with it
+    // (Unlock, Append releasing, Close).
     core::Status Append(bool releaseLocks = true);
     core::Status Delete();
     core::Status Recall();
@@ -273,8 +276,13 @@ private:
     int64_t OrderPrev(int64_t recNo);
 
     // The one place where a changed or new record is written (memos first, then the
-    // record), and where index upkeep is told of it.
-    core::Status FlushRecord();
+    // record), and where index upkeep is told of it. `locksGo`: the caller releases the
+    // record's lock right after, so a shared append need not lock the new record.
+    core::Status FlushRecord(bool locksGo = false);
+    // Writes the memo texts of the current record (before the record itself).
+    core::Status WriteMemos();
+    // Shared: puts the new record into the file after its memos (`memos`: how they went).
+    core::Status WriteAppended(core::Status memos, bool locksGo);
     // Index upkeep: called after a record's bytes are final on disk or in the append batch.
     core::Status IndexAppended(int64_t recNo, const QByteArray& record);
     core::Status IndexChanged(int64_t recNo, const QByteArray& before, const QByteArray& after);
@@ -308,6 +316,7 @@ private:
     bool m_dirty = false;
     bool m_appended = false;      // current record is new and not yet handed to the indexes
     bool m_ordersDeferred = false;  // inside PackAppending: the orders are rebuilt after it
+    bool m_appendPending = false;  // shared: the new record is not in the file yet
     struct PendingMemo {
         int field;
         QByteArray data;

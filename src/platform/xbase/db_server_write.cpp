@@ -8,30 +8,55 @@
 // Appends, deletions, record writing, locks and the operations over the whole table.
 namespace xbase {
 
-core::Status DbServer::FlushRecord() {
-    if (!m_dirty || !m_table) return core::Status::Ok();
-    m_dirty = false;
-    ++m_writes;
-    EndTrust();
+core::Status DbServer::WriteMemos() {
     // Memo text first, so the record never points at blocks not yet written.
+    core::Status st = core::Status::Ok();
     for (const PendingMemo& pm : m_pendingMemos) {
         const DbfField& f = m_table->fields()[pm.field];
         char* p = m_record.data() + f.offset;
         auto block = m_table->memo()->Write(pm.data, ReadMemoBlock(p, f.length), m_shared);
         if (!block.ok()) {
-            m_pendingMemos.clear();
-            return block.status();
+            st = block.status();
+            break;
         }
         WriteMemoBlock(*block, f.length, p);
     }
     m_pendingMemos.clear();
-    core::Status st = m_table->WriteRecord(m_recNo, m_record.constData());
+    return st;
+}
+
+core::Status DbServer::FlushRecord(bool locksGo) {
+    if (!m_dirty || !m_table) return core::Status::Ok();
+    m_dirty = false;
+    ++m_writes;
+    EndTrust();
+    core::Status st = WriteMemos();
+    if (m_appendPending) return WriteAppended(st, locksGo);
+    if (!st.ok()) return st;
+    st = m_table->WriteRecord(m_recNo, m_record.constData());
     if (!st.ok()) return st;
     if (m_appended) {
         m_appended = false;
         return IndexAppended(m_recNo, m_record);
     }
     return IndexChanged(m_recNo, m_original, m_record);
+}
+
+core::Status DbServer::WriteAppended(core::Status memos, bool locksGo) {
+    m_appendPending = false;
+    m_appended = false;
+    // Locked only when it stays this server's record after the write: other programs see it
+    // first with its count, whole, and may lock it once the append lock goes.
+    auto recNo = memos.ok() ? m_table->AppendRecord(m_record.constData(), !locksGo)
+                            : core::Result<int64_t>(memos);
+    if (!recNo.ok()) {
+        // As a failed Append: the new record is not there and the cursor stands at the end.
+        StandAtEof();
+        return recNo.status();
+    }
+    m_recNo = *recNo;
+    if (!locksGo) m_locks.insert(m_recNo);
+    return IndexAppended(m_recNo, m_record);
 }
 
 core::Status DbServer::Commit() {
@@ -45,19 +70,25 @@ core::Status DbServer::Commit() {
 core::Status DbServer::Append(bool releaseLocks) {
     core::Status st = CheckWritable(false);
     if (!st.ok()) return st;
-    st = FlushRecord();
+    st = FlushRecord(m_shared && releaseLocks);
     EndTrust();
     ++m_writes;
     if (st.ok() && m_shared && releaseLocks) st = Unlock();
     if (!st.ok()) return Fail(st);
     LoadBlank();
-    auto recNo = m_table->AppendRecord(m_record.constData());
-    if (!recNo.ok()) {
-        StandAtEof();
-        return Fail(recNo.status());
+    if (m_shared) {
+        // Written once, filled, by FlushRecord; until then its number is the one after the
+        // last record known.
+        m_appendPending = true;
+        m_recNo = m_table->recordCount() + 1;
+    } else {
+        auto recNo = m_table->AppendRecord(m_record.constData());
+        if (!recNo.ok()) {
+            StandAtEof();
+            return Fail(recNo.status());
+        }
+        m_recNo = *recNo;
     }
-    m_recNo = *recNo;
-    if (m_shared) m_locks.insert(m_recNo);
     m_eof = m_bof = false;
     std::memcpy(m_original.data(), m_record.constData(), m_record.size());
     // The new record is handed to the indexes when it is written, even if left blank.
@@ -118,7 +149,7 @@ core::Status DbServer::RLock(int64_t recNo) {
 core::Status DbServer::Unlock(int64_t recNo) {
     if (!m_table) return Fail(NotOpenError());
     // The record goes to disk before anyone else may lock it.
-    core::Status st = FlushRecord();
+    core::Status st = FlushRecord(recNo == 0);
     if (st.ok()) st = m_table->Flush();
     if (recNo != 0) {
         if (m_locks.erase(recNo) > 0 && m_shared) (void)m_table->UnlockRecord(recNo);

@@ -325,7 +325,7 @@ core::Status DbfTable::RefreshCountForAppend() {
     return RefreshHeader();
 }
 
-core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
+core::Result<int64_t> DbfTable::AppendRecord(const char* src, bool keepLocked) {
     const int64_t len = m_header.recordLength;
     if (m_readOnly) {
         return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"));
@@ -347,16 +347,18 @@ core::Result<int64_t> DbfTable::AppendRecord(const char* src) {
     if (!st.ok()) return st;
     st = RefreshCountForAppend();
     if (st.ok()) {
-        QByteArray rec(src, len);
-        rec.append(kDbfEndOfFile);
-        st = m_file->WriteAt(RecordOffset(m_onDisk + 1), rec);
+        // The record and its end-of-file mark in one write, from a buffer kept for appends.
+        m_appendBuffer.resize(size_t(len) + 1);
+        std::memcpy(m_appendBuffer.data(), src, size_t(len));
+        m_appendBuffer[size_t(len)] = kDbfEndOfFile;
+        st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_appendBuffer.data(), len + 1);
     }
     if (st.ok()) {
         ++m_onDisk;
         st = WriteCountBlock();
         m_count = m_onDisk;
     }
-    if (st.ok()) st = LockRecord(m_count);
+    if (st.ok() && keepLocked) st = LockRecord(m_count);
     (void)UnlockHeader();
     if (!st.ok()) return st;
     return m_count;

@@ -65,10 +65,10 @@ public:
     // record cache until Flush.
     core::Status WriteRecord(int64_t recNo, const char* src);
     // Adds a record and returns its number. Exclusive opens collect appends and write them
-    // in batches (Flush writes the rest); shared opens write it at once under the header
-    // lock, after re-reading the count, and lock the new record before the header lock
-    // goes.
-    core::Result<int64_t> AppendRecord(const char* src);
+    // in batches (Flush writes the rest). Shared opens write it at once under the header
+    // lock, after re-reading the count: the record with its end-of-file mark, then the
+    // count; with `keepLocked` the new record is locked before the header lock goes.
+    core::Result<int64_t> AppendRecord(const char* src, bool keepLocked = true);
     // Writes changed records and collected appends, then the header's record count.
     core::Status Flush();
     // Drops the read-ahead buffer (shared opens: other programs may have written).
@@ -121,6 +121,7 @@ private:
     int64_t m_onDisk = 0;        // records whose bytes and count are on disk
 
     std::vector<char> m_pending;  // collected appends: records m_onDisk + 1 .. m_count
+    std::vector<char> m_appendBuffer;  // shared appends: the record and end-of-file mark
 
     // Exclusive opens: nobody else reads or writes the file, so whole chunks of records
     // stay cached, and changed records are written back a chunk at a time by Flush.

@@ -284,15 +284,23 @@ TEST_F(DbServerTest, RecordLocksHoldBetweenTwoServers) {
     EXPECT_TRUE(a.RLock(1).IsLocked());
     ASSERT_TRUE(b.Unlock().ok());
 
-    // Appends from both servers: each sees the other's record count.
+    // Appends from both servers: a new record reaches the file whole when it is written,
+    // and each append takes the slot after the other's.
     ASSERT_TRUE(a.Append().ok());
     ASSERT_TRUE(a.FieldPut(1, 4).ok());
     ASSERT_TRUE(b.Append().ok());
-    EXPECT_EQ(b.RecNo(), 5);
     ASSERT_TRUE(b.FieldPut(1, 5).ok());
-    ASSERT_TRUE(a.Unlock().ok());
+    EXPECT_EQ(b.LastRec(), 4);  // its own, not yet the other's
+    ASSERT_TRUE(a.Commit().ok());
+    EXPECT_EQ(a.RecNo(), 4);
+    EXPECT_TRUE(b.RLock(4).IsLocked());  // a commit keeps the new record locked
     ASSERT_TRUE(b.Unlock().ok());
+    EXPECT_EQ(b.RecNo(), 5);
+    ASSERT_TRUE(a.Unlock().ok());
+    ASSERT_TRUE(b.RLock(4).ok());
     EXPECT_EQ(a.LastRec(), 5);
+    ASSERT_TRUE(a.GoTo(4));
+    EXPECT_EQ(a.FieldGet(1).number(), 4);
     ASSERT_TRUE(a.GoTo(5));
     EXPECT_EQ(a.FieldGet(1).number(), 5);
 }
