@@ -116,7 +116,9 @@ public:
     bool Skip(int64_t count = 1);
     // Goes to record `recNo` whatever the filter; out of range stands at end of file.
     bool GoTo(int64_t recNo);
-    int64_t RecNo() const { return m_recNo; }
+    // A new record not written yet (a shared Append) is written first, as filled so far and
+    // locked, so that the number given is the one it keeps.
+    int64_t RecNo();
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     // Records in the file, deleted ones included.
@@ -127,9 +129,9 @@ public:
 
     // Adds a blank record and stands on it (other locks released when `releaseLocks`).
     // Shared: the record goes into the file filled, in one append under the append lock,
-    // when it is written (Commit, Unlock, a move, the next Append, Close); RecNo() is its
-    // number unless another program appends first. It stays locked for this server when
-    // it is written while the locks are kept (Commit, a move); not when they go with it
+    // when it is written (Commit, Unlock, a move, the next Append, Close, or RecNo() and
+    // SavePosition(), which need its number). It stays locked for this server when it is
+    // written while the locks are kept (Commit, a move, RecNo()); not when they go with it
     // (Unlock, Append releasing, Close).
     core::Status Append(bool releaseLocks = true);
     core::Status Delete();
@@ -242,7 +244,8 @@ public:
         bool clean = false;   // the record had no unwritten change
         uint64_t writes = 0;  // this server's writes so far
     };
-    Position SavePosition() const;
+    // A new record not written yet is written first, as RecNo() does.
+    Position SavePosition();
     // Puts a saved position back. A clean one, when this server has written nothing since,
     // comes back as it was without reading (the server as the caller found it); otherwise
     // the record is read again (GoTo). False on a read fault (in LastError()).

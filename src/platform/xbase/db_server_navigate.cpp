@@ -31,7 +31,13 @@ core::Status DbServer::RefreshIfShared() {
     return m_table->RefreshHeader();
 }
 
-DbServer::Position DbServer::SavePosition() const {
+int64_t DbServer::RecNo() {
+    if (m_appendPending) (void)Fail(FlushRecord());
+    return m_recNo;
+}
+
+DbServer::Position DbServer::SavePosition() {
+    if (m_appendPending) (void)Fail(FlushRecord());
     return Position{m_recNo, m_eof, m_bof, m_record, !m_dirty, m_writes};
 }
 

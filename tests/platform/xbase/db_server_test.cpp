@@ -303,6 +303,16 @@ TEST_F(DbServerTest, RecordLocksHoldBetweenTwoServers) {
     EXPECT_EQ(a.FieldGet(1).number(), 4);
     ASSERT_TRUE(a.GoTo(5));
     EXPECT_EQ(a.FieldGet(1).number(), 5);
+
+    // Asking a new record's number writes it, locked, so the number is the one it keeps.
+    ASSERT_TRUE(a.Append().ok());
+    EXPECT_EQ(a.RecNo(), 6);
+    EXPECT_EQ(b.LastRec(), 6);
+    EXPECT_TRUE(b.RLock(6).IsLocked());
+    ASSERT_TRUE(a.FieldPut(1, 6).ok());
+    ASSERT_TRUE(a.Unlock().ok());
+    ASSERT_TRUE(b.GoTo(6));
+    EXPECT_EQ(b.FieldGet(1).number(), 6);
 }
 
 TEST_F(DbServerTest, RenameMovesTheMemoAndRefusesAnExistingTarget) {
