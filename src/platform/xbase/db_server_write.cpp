@@ -216,7 +216,18 @@ core::Status DbServer::PackAppending(const std::function<core::Status()>& append
     if (!st.ok()) return st;
     st = FlushRecord();
     if (!st.ok()) return Fail(st);
-    m_ordersDeferred = true;
+    // An exception out of `append` still leaves the orders whole: they are rebuilt over
+    // every record on the way out.
+    struct Deferral {
+        DbServer* server;
+        explicit Deferral(DbServer* s) : server(s) { server->m_ordersDeferred = true; }
+        ~Deferral() {
+            if (!server->m_ordersDeferred) return;
+            (void)server->FlushRecord();
+            server->m_ordersDeferred = false;
+            (void)server->IndexRebuilt();
+        }
+    } deferral(this);
     core::Status appended = append();
     if (core::Status flushed = FlushRecord(); appended.ok()) appended = flushed;
     m_ordersDeferred = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,6 +200,17 @@ TEST_F(CdxUpkeep, RecordsAddedWhilePackingReachEveryTag) {
         });
         EXPECT_FALSE(failed.ok());
         CheckEveryTag(db, rows, "after a failed add");
+
+        // An exception out of the adding leaves the record added so far in every tag.
+        EXPECT_THROW((void)db.PackAppending([&]() -> core::Status {
+            const Row r{3, 2, 1, 8};
+            if (core::Status st = db.Append(); !st.ok()) return st;
+            Put(db, r);
+            rows.push_back(r);
+            throw std::runtime_error("stopped");
+        }),
+                     std::runtime_error);
+        CheckEveryTag(db, rows, "after an exception");
     }
     DbServer again(m_path, DbServer::Share::kShared);
     ASSERT_TRUE(again.Used());
