@@ -63,5 +63,8 @@ double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeigh
     if (is("g") || is("ml")) return 1;
     if (is("kg") || is("litro")) return 1000;
     if (u.compare(b, Qt::CaseInsensitive) == 0) return unitWeight;
-    return PESOTEORICO(u.toString().toLower(), b.toString().toLower());
+    for (const Measure& measure : kMeasures) {
+        if (is(measure.name)) return measure.grams;
+    }
+    return PESOTEORICO(u.toString().toLower(), b.toString().toLower());  // shows the box
 }
