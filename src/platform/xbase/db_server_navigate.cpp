@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 
 #include "platform/xbase/db_server.h"
@@ -75,8 +74,11 @@ void DbServer::EndTrust() {
 int64_t DbServer::LastRec() {
     if (!m_table) return 0;
     if (m_shared) (void)Fail(m_table->RefreshHeader());
-    // A new record not written yet counts: it is there for this server.
-    if (m_appendPending) return std::max(m_table->recordCount(), m_recNo);
+    // A new record not written yet counts: it is there for this server, after the others.
+    if (m_appendPending) {
+        m_recNo = m_table->recordCount() + 1;
+        return m_recNo;
+    }
     return m_table->recordCount();
 }
 
