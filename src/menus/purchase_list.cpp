@@ -96,9 +96,13 @@ private:
             row.purchaseUnit = unit == QLatin1String("ml") ? QStringLiteral("litros")
                                                            : QStringLiteral("Kg");
         } else if (unit == in.baseUnit) {
+            // Weighed into kilograms, so labelled as such: the purchase unit (a bag without
+            // a content, say) would tell the store a wrong amount.
             converted = quantity * in.unitWeight / 1000;
+            row.purchaseUnit = QStringLiteral("Kg");
         } else if (IsMeasure(unit)) {
             converted = quantity * PESOTEORICO(unit, QString()) / 1000;
+            row.purchaseUnit = QStringLiteral("Kg");
         } else if (unit == QLatin1String("Kg") || unit == QLatin1String("kg") ||
                    unit == QLatin1String("litro")) {
             converted = quantity;

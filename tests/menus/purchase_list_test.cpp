@@ -53,6 +53,7 @@ protected:
         AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 103, "Azúcar", "g", 1, "", 0);
         AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 104, "Pan", "pieza", 60, "bolsa", 12);
         AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 105, "Papa", "pieza", 150, "", 0);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 106, "Huevo", "pieza", 50, "caja", 0);
         // Recipe 40001 (8 portions of 200 g): 800 g of rice, 16 loaves and half a portion of
         // recipe 40002, which the list never expands.
         AddIngredient(PersonalFile(), 40001, "Budín", "porción", 200, "", 0);
@@ -158,6 +159,7 @@ TEST_F(PurchaseListTest, ConvertsEachLineByItsUnitAndExpandsRecipesByTheirPortio
                   {2, 102, 500, QStringLiteral("ml")},
                   {2, 103, 2, QStringLiteral("taza")},
                   {2, 105, 3, QStringLiteral("pieza")},
+                  {2, 106, 1, QStringLiteral("pieza")},
                   {3, 40001, 1, QStringLiteral("porción")}});
     AddDishes(2, {{1, 101, 1, QStringLiteral("g")}});
     ASSERT_EQ(Update(2, Diners({4, 10, 40})).outcome, PurchaseList::Outcome::kRebuilt);
@@ -165,11 +167,14 @@ TEST_F(PurchaseListTest, ConvertsEachLineByItsUnitAndExpandsRecipesByTheirPortio
     ASSERT_EQ(r.outcome, PurchaseList::Outcome::kRebuilt) << r.error.toStdString();
 
     // Rice: 250 g x 4 diners, then 800 g x (40 portions / 8) from the recipe, summed in one
-    // row. Pieces go by the bag's content; a nested recipe adds nothing.
+    // row. Pieces go by the bag's content; a nested recipe adds nothing. Measures and base
+    // units weighed into kilograms are labelled "Kg", whatever the purchase unit (a box of
+    // no given content cannot be counted).
     ExpectRows(Rows(1), {{101, 1000 + 4000, QStringLiteral("g"), 5.0, QStringLiteral("Kg")},
                          {102, 5000, QStringLiteral("ml"), 5.0, QStringLiteral("litros")},
-                         {103, 20, QStringLiteral("taza"), 4.8, QString()},
-                         {105, 30, QStringLiteral("pieza"), 4.5, QString()},
+                         {103, 20, QStringLiteral("taza"), 4.8, QStringLiteral("Kg")},
+                         {105, 30, QStringLiteral("pieza"), 4.5, QStringLiteral("Kg")},
+                         {106, 10, QStringLiteral("pieza"), 0.5, QStringLiteral("Kg")},
                          {104, 80, QStringLiteral("pieza"), 80.0 / 12, QStringLiteral("bolsa")}});
     // Another menu's rows are left as they were.
     ExpectRows(Rows(2), {{101, 4, QStringLiteral("g"), 0.004, QStringLiteral("Kg")}});
