@@ -27,9 +27,7 @@ constexpr std::array<CommonFraction, 9> kCommonFractions = {{
     {0.875, "7/8"},
 }};
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int kMaxDecimals = 15;
+constexpr int kMaxDecimals = quantities_detail::kMaxDecimals;
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -79,25 +77,6 @@ double ReadNumber(QStringView text) {
     const double value = digits.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return 0;
     return value;
-}
-
-double RoundDecimals(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    if (decimals < 0) decimals = 0;
-    if (decimals > kMaxDecimals) return x;
-    const double p = kPowersOfTen[decimals];
-    const double scaled = x * p;
-    const double magnitude = std::fabs(scaled);
-    if (magnitude >= 1e15) return x;  // no fraction left to round at this size
-    // Below 1e15 the whole part fits an integer: cutting it off is floor, without the call.
-    double whole = double(int64_t(magnitude));
-    const double rest = magnitude - whole;
-    // Sums and products of decimal values land a few ulps off a half (1.005 * 100 is
-    // 100.49999999999999); treat anything that close as the half it stands for.
-    const double tolerance = std::max(1.0, magnitude) * 1e-13;
-    if (rest >= 0.5 - tolerance) whole += 1;
-    const double rounded = std::copysign(whole, x) / p;
-    return rounded == 0 ? 0.0 : rounded;  // never a negative zero
 }
 
 QString FormatFixed(double x, int decimals) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <QString>
@@ -16,9 +18,33 @@
 // infinity ever comes out of a text.
 double ReadNumber(QStringView text);
 
+namespace quantities_detail {
+inline constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline constexpr int kMaxDecimals = 15;
+}  // namespace quantities_detail
+
 // `x` rounded to `decimals` places, halves away from zero. A tiny tolerance absorbs the
 // binary representation, so 1.005 rounds to 1.01 as it reads. Negative decimals count as 0.
-double RoundDecimals(double x, int decimals);
+// Inline: totals round every nutrient of every line, and the divisions of a loop overlap.
+inline double RoundDecimals(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    if (decimals < 0) decimals = 0;
+    if (decimals > quantities_detail::kMaxDecimals) return x;
+    const double p = quantities_detail::kPowersOfTen[decimals];
+    const double scaled = x * p;
+    const double magnitude = std::fabs(scaled);
+    if (magnitude >= 1e15) return x;  // no fraction left to round at this size
+    // Below 1e15 the whole part fits an integer: cutting it off is floor, without the call.
+    double whole = double(int64_t(magnitude));
+    const double rest = magnitude - whole;
+    // Sums and products of decimal values land a few ulps off a half (1.005 * 100 is
+    // 100.49999999999999); treat anything that close as the half it stands for.
+    const double tolerance = std::max(1.0, magnitude) * 1e-13;
+    if (rest >= 0.5 - tolerance) whole += 1;
+    const double rounded = std::copysign(whole, x) / p;
+    return rounded == 0 ? 0.0 : rounded;  // never a negative zero
+}
 
 // `x` written with exactly `decimals` places (0 to 15), no padding ("12.500").
 QString FormatFixed(double x, int decimals);
