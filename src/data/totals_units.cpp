@@ -42,6 +42,26 @@ bool IsAscii(QStringView text) {
     return true;
 }
 
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// Whether two ASCII texts are equal once lower-cased.
+bool SameAscii(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i].unicode()) != AsciiLower(b[i].unicode())) return false;
+    }
+    return true;
+}
+
+// Whether ASCII `text` lower-cased is `name` (lower-case ASCII).
+bool IsAsciiName(QStringView text, const char* name) {
+    qsizetype i = 0;
+    for (; name[i] != 0; ++i) {
+        if (i >= text.size() || AsciiLower(text[i].unicode()) != char16_t(name[i])) return false;
+    }
+    return i == text.size();
+}
+
 }  // namespace
 
 double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight) {
@@ -57,12 +77,10 @@ double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeigh
         if (lowerUnit == lowerBase) return unitWeight;
         return PESOTEORICO(lowerUnit, lowerBase);
     }
-    auto is = [&u](const char* name) {
-        return u.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
+    auto is = [&u](const char* name) { return IsAsciiName(u, name); };
     if (is("g") || is("ml")) return 1;
     if (is("kg") || is("litro")) return 1000;
-    if (u.compare(b, Qt::CaseInsensitive) == 0) return unitWeight;
+    if (SameAscii(u, b)) return unitWeight;
     for (const Measure& measure : kMeasures) {
         if (is(measure.name)) return measure.grams;
     }

@@ -231,8 +231,11 @@ core::Status CdxTree::CheckStep(const CdxCursor& c, const uint8_t* leftKey, uint
 core::Status CdxTree::SeekPrefix(CdxCursor* c, const QByteArray& prefix, bool after) {
     const auto* p = reinterpret_cast<const uint8_t*>(prefix.constData());
     const size_t len = size_t(std::min<qsizetype>(prefix.size(), m_keyLength));
+    // Keys are short: a byte loop beats a library call per comparison of a seek.
     auto less = [&](const uint8_t* key, uint32_t) {
-        const int cmp = len ? std::memcmp(key, p, len) : 0;
+        size_t i = 0;
+        while (i < len && key[i] == p[i]) ++i;
+        const int cmp = i == len ? 0 : (key[i] < p[i] ? -1 : 1);
         return after ? cmp <= 0 : cmp < 0;
     };
     if (auto s = Descend(c, less, false); !s.ok()) return s;
