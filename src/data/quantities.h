@@ -41,9 +41,10 @@ inline double RoundDecimals(double x, int decimals) {
     // Sums and products of decimal values land a few ulps off a half (1.005 * 100 is
     // 100.49999999999999); treat anything that close as the half it stands for.
     const double tolerance = std::max(1.0, magnitude) * 1e-13;
-    if (rest >= 0.5 - tolerance) whole += 1;
+    // Without branches: whether a value rounds up is as good as random in a total.
+    whole += rest >= 0.5 - tolerance ? 1.0 : 0.0;
     const double rounded = std::copysign(whole, x) / p;
-    return rounded == 0 ? 0.0 : rounded;  // never a negative zero
+    return rounded + 0.0;  // never a negative zero: -0 + 0 is +0, any other value is kept
 }
 
 // `x` written with exactly `decimals` places (0 to 15), no padding ("12.500").
