@@ -1,6 +1,7 @@
 #include "platform/xbase/cdx_node.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/bytes.h"
 #include "platform/xbase/cdx_format.h"
@@ -8,16 +9,51 @@
 namespace xbase {
 namespace {
 
+// Both counts run over every key of a leaf each time the leaf is measured or written (every
+// shared insert), so they compare eight bytes at a time.
+uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The byte at the lowest address of the first differing byte of two words loaded from memory.
+int FirstDifferingByte(uint64_t x) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(x) / 8;
+    return std::countl_zero(x) / 8;
+}
+
+// The bytes at the highest addresses that match, counted down to the first differing byte.
+int LastMatchingBytes(uint64_t x) {
+    if constexpr (std::endian::native == std::endian::little) return std::countl_zero(x) / 8;
+    return std::countr_zero(x) / 8;
+}
+
 int TrailingPad(const uint8_t* key, int len, uint8_t pad) {
+    const uint64_t pads = 0x0101010101010101ull * pad;
     int n = 0;
+    for (; n + 8 <= len; n += 8) {
+        const uint64_t x = Load64(key + len - n - 8) ^ pads;
+        if (x) return n + LastMatchingBytes(x);
+    }
     while (n < len && key[len - 1 - n] == pad) ++n;
     return n;
 }
 
 int CommonPrefix(const uint8_t* a, const uint8_t* b, int len) {
     int n = 0;
+    for (; n + 8 <= len; n += 8) {
+        const uint64_t x = Load64(a + n) ^ Load64(b + n);
+        if (x) return n + FirstDifferingByte(x);
+    }
     while (n < len && a[n] == b[n]) ++n;
     return n;
+}
+
+int Remainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad) {
+    const int trail = TrailingPad(key, keyLength, pad);
+    const int dup = prev ? CommonPrefix(prev, key, keyLength - trail) : 0;
+    return keyLength - dup - trail;
 }
 
 struct LeafLayout {
@@ -87,12 +123,14 @@ core::Result<CdxNode> DecodeLeaf(const uint8_t* p, CdxNode node, int count, uint
 }  // namespace
 
 void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
+    textBytes = -1;
     keys.insert(keys.begin() + ptrdiff_t(i) * keyLength, k, k + keyLength);
     records.insert(records.begin() + i, rec);
     if (!isLeaf()) children.insert(children.begin() + i, child);
 }
 
 void CdxNode::Erase(int i) {
+    textBytes = -1;
     keys.erase(keys.begin() + ptrdiff_t(i) * keyLength,
                keys.begin() + ptrdiff_t(i + 1) * keyLength);
     records.erase(records.begin() + i);
@@ -100,6 +138,7 @@ void CdxNode::Erase(int i) {
 }
 
 void CdxNode::MoveTail(int from, CdxNode* other) {
+    textBytes = other->textBytes = -1;
     other->keys.insert(other->keys.end(), keys.begin() + ptrdiff_t(from) * keyLength, keys.end());
     other->records.insert(other->records.end(), records.begin() + from, records.end());
     keys.resize(size_t(from) * keyLength);
@@ -117,9 +156,7 @@ int CdxCountBits(int keyLength) {
 }
 
 int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad) {
-    const int trail = TrailingPad(key, keyLength, pad);
-    const int dup = prev ? CommonPrefix(prev, key, keyLength - trail) : 0;
-    return keyLength - dup - trail;
+    return Remainder(prev, key, keyLength, pad);
 }
 
 int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord) {
@@ -135,11 +172,34 @@ int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad) {
     const int n = node.count();
     uint32_t maxRec = 0;
     for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
-    int used = kCdxLeafHeaderSize + n * CdxLeafEntryBytes(node.keyLength, maxRec);
-    for (int i = 0; i < n; ++i) {
-        used += CdxLeafRemainder(i ? node.key(i - 1) : nullptr, node.key(i), node.keyLength, pad);
+    if (node.textBytes < 0) {
+        int text = 0;
+        for (int i = 0; i < n; ++i) {
+            text += Remainder(i ? node.key(i - 1) : nullptr, node.key(i), node.keyLength, pad);
+        }
+        node.textBytes = text;
     }
-    return used;
+#ifndef QT_NO_DEBUG
+    int check = 0;
+    for (int i = 0; i < n; ++i) {
+        check += Remainder(i ? node.key(i - 1) : nullptr, node.key(i), node.keyLength, pad);
+    }
+    Q_ASSERT(check == node.textBytes);
+#endif
+    return kCdxLeafHeaderSize + n * CdxLeafEntryBytes(node.keyLength, maxRec) + node.textBytes;
+}
+
+int CdxLeafTextAfterInsert(const CdxNode& node, int i, const uint8_t* key, uint8_t pad) {
+    if (node.textBytes < 0) return -1;
+    const int len = node.keyLength;
+    const uint8_t* prev = i > 0 ? node.key(i - 1) : nullptr;
+    int text = node.textBytes + Remainder(prev, key, len, pad);
+    if (i < node.count()) {
+        // The next key now follows the new one instead of `prev`.
+        const uint8_t* next = node.key(i);
+        text += Remainder(key, next, len, pad) - Remainder(prev, next, len, pad);
+    }
+    return text;
 }
 
 core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad,

@@ -53,6 +53,9 @@ struct CdxNode {
     std::vector<uint8_t> keys;       // count × keyLength bytes
     std::vector<uint32_t> records;   // one per key
     std::vector<uint32_t> children;  // interior nodes only, one per key
+    // A leaf's key text bytes (the sum of its remainders), kept while known: -1 when not.
+    // Insert, Erase and MoveTail forget it; a caller that knows the change sets it again.
+    mutable int textBytes = -1;
 
     bool isLeaf() const { return attributes & kCdxAttrLeaf; }
     bool isRoot() const { return attributes & kCdxAttrRoot; }
@@ -81,8 +84,12 @@ int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uin
 int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord);
 
 // Bytes of the page a leaf with these entries uses (header included); it fits while this is
-// at most 512.
+// at most 512. Counts the key text once and keeps it in node.textBytes.
 int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad);
+
+// The leaf's text bytes after `key` goes in at entry `i` (before it is inserted), when its
+// text bytes are known; -1 otherwise.
+int CdxLeafTextAfterInsert(const CdxNode& node, int i, const uint8_t* key, uint8_t pad);
 
 // Decodes page `bytes` (512) found at `offset` of `fileName` (for messages). `pad` is the
 // trailing byte of the tag's keys. Corruption when a count, layout or remainder does not fit

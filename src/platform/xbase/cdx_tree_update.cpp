@@ -23,7 +23,10 @@ core::Status CdxTree::Insert(const uint8_t* key, uint32_t record) {
     if (auto s = Descend(&c, less, true); !s.ok()) return s;
     auto leaf = Load(c.path.back().page);
     if (!leaf) return leaf.status();
+    // The leaf's text is counted by the change, not again over every key.
+    const int text = CdxLeafTextAfterInsert(**leaf, c.path.back().index, key, m_pad);
     (*leaf)->Insert(c.path.back().index, key, record);
+    (*leaf)->textBytes = text;
     m_pager->MarkDirty(c.path.back().page);
     m_pager->Bump();
     return FixUpAfterInsert(c.path);

@@ -102,6 +102,31 @@ TEST(CdxNodeCodec, ReencodesTheOtherEnginesPagesByteForByte) {
     }
 }
 
+// A leaf stores of each key what follows the bytes it shares with the previous key, up to its
+// trailing pad: every place of the first difference and every run of pad, on lengths around
+// the eight-byte steps the counts take.
+TEST(CdxLeafNode, RemainderCountsSharedAndPadBytesAtEveryPlace) {
+    for (const uint8_t pad : {uint8_t(0x20), uint8_t(0x00)}) {
+        for (int len = 1; len <= 26; ++len) {
+            for (int trail = 0; trail <= len; ++trail) {
+                QByteArray key(len, 'k');
+                for (int i = 0; i < len; ++i) key[i] = char('a' + i % 7);
+                for (int i = len - trail; i < len; ++i) key[i] = char(pad);
+                const auto* k = reinterpret_cast<const uint8_t*>(key.constData());
+                EXPECT_EQ(xbase::CdxLeafRemainder(nullptr, k, len, pad), len - trail)
+                    << len << " " << trail;
+                for (int differ = 0; differ <= len - trail; ++differ) {
+                    QByteArray prev = key;
+                    if (differ < len) prev[differ] = char(prev[differ] ^ 0x40);
+                    const auto* p = reinterpret_cast<const uint8_t*>(prev.constData());
+                    EXPECT_EQ(xbase::CdxLeafRemainder(p, k, len, pad), len - trail - differ)
+                        << len << " " << trail << " " << differ;
+                }
+            }
+        }
+    }
+}
+
 TEST(CdxLeafNode, RejectsKeyCountBeyondNodeSize) {
     uint8_t page[512] = {};
     page[0] = 3;    // root leaf
