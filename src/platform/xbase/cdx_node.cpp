@@ -11,7 +11,7 @@ namespace {
 
 // Both counts run over every key of a leaf each time the leaf is measured or written (every
 // shared insert), so they compare eight bytes at a time.
-uint64_t Load64(const uint8_t* p) {
+[[gnu::always_inline]] inline uint64_t Load64(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -29,7 +29,7 @@ int LastMatchingBytes(uint64_t x) {
     return std::countr_zero(x) / 8;
 }
 
-int TrailingPad(const uint8_t* key, int len, uint8_t pad) {
+[[gnu::always_inline]] inline int TrailingPad(const uint8_t* key, int len, uint8_t pad) {
     const uint64_t pads = 0x0101010101010101ull * pad;
     int n = 0;
     for (; n + 8 <= len; n += 8) {
@@ -40,7 +40,7 @@ int TrailingPad(const uint8_t* key, int len, uint8_t pad) {
     return n;
 }
 
-int CommonPrefix(const uint8_t* a, const uint8_t* b, int len) {
+[[gnu::always_inline]] inline int CommonPrefix(const uint8_t* a, const uint8_t* b, int len) {
     int n = 0;
     for (; n + 8 <= len; n += 8) {
         const uint64_t x = Load64(a + n) ^ Load64(b + n);
@@ -118,6 +118,65 @@ core::Result<CdxNode> DecodeLeaf(const uint8_t* p, CdxNode node, int count, uint
         node.records[size_t(i)] = rec;
     }
     return node;
+}
+
+void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
+    core::StoreLe16(out, node.attributes);
+    core::StoreLe16(out + 2, uint16_t(node.count()));
+    core::StoreLe32(out + 4, node.left);
+    core::StoreLe32(out + 8, node.right);
+}
+
+// A shared update writes its leaf after every insert, so the leaf is written without a call
+// per key: a short remainder is copied as the 16 bytes that end where it ends (the bytes
+// before it land below its place, where the next keys' text or the free space goes, and are
+// overwritten), entries as 8-byte words while a whole word stays among the entries.
+void EncodeLeaf(const CdxNode& node, uint8_t pad, uint8_t* out) {
+    const int n = node.count();
+    const int keyLength = node.keyLength;
+    uint32_t maxRec = 0;
+    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
+    const LeafLayout l = LayoutFor(keyLength, maxRec);
+    const uint8_t* keysBegin = node.keys.data();
+    uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries
+    int textEnd = kCdxPageSize;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* k = node.key(i);
+        const int trail = TrailingPad(k, keyLength, pad);
+        const int dup = i ? CommonPrefix(k - keyLength, k, keyLength - trail) : 0;
+        const int rem = keyLength - dup - trail;
+        textEnd -= rem;
+        const uint8_t* remEnd = k + dup + rem;
+        if (rem <= 16 && remEnd - keysBegin >= 16) {
+            std::memcpy(out + textEnd + rem - 16, remEnd - 16, 16);
+        } else {
+            std::memcpy(out + textEnd, k + dup, size_t(rem));
+        }
+        words[i] = uint64_t(node.records[size_t(i)]) | (uint64_t(dup) << l.recBits) |
+                   (uint64_t(trail) << (l.recBits + l.countBits));
+    }
+    const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
+    for (int i = 0; i < n; ++i) {
+        uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
+        if (std::endian::native == std::endian::little && e + 8 <= out + entriesEnd) {
+            std::memcpy(e, &words[i], 8);
+        } else {
+            for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(words[i] >> (8 * b));
+        }
+    }
+    const int freeBytes = textEnd - entriesEnd;
+    Q_ASSERT(freeBytes >= 0);
+    std::memset(out + entriesEnd, 0, size_t(freeBytes));
+    // The header last: a short remainder's copy may reach down into it on a nearly full leaf.
+    StoreNodeHeader(node, out);
+    core::StoreLe16(out + 12, uint16_t(freeBytes));
+    core::StoreLe32(out + 14, Mask(l.recBits));
+    out[18] = uint8_t(Mask(l.countBits));
+    out[19] = uint8_t(Mask(l.countBits));
+    out[20] = uint8_t(l.recBits);
+    out[21] = uint8_t(l.countBits);
+    out[22] = uint8_t(l.countBits);
+    out[23] = uint8_t(l.bytes);
 }
 
 }  // namespace
@@ -234,49 +293,20 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad
 }
 
 void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out) {
+    if (node.isLeaf()) {
+        EncodeLeaf(node, pad, out);
+        return;
+    }
     std::memset(out, 0, kCdxPageSize);
     const int n = node.count();
     const int keyLength = node.keyLength;
-    core::StoreLe16(out, node.attributes);
-    core::StoreLe16(out + 2, uint16_t(n));
-    core::StoreLe32(out + 4, node.left);
-    core::StoreLe32(out + 8, node.right);
-    if (!node.isLeaf()) {
-        for (int i = 0; i < n; ++i) {
-            uint8_t* e = out + kCdxNodeHeaderSize + i * (keyLength + 8);
-            std::memcpy(e, node.key(i), size_t(keyLength));
-            core::StoreBe32(e + keyLength, node.records[size_t(i)]);
-            core::StoreBe32(e + keyLength + 4, node.children[size_t(i)]);
-        }
-        return;
-    }
-    uint32_t maxRec = 0;
-    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
-    const LeafLayout l = LayoutFor(keyLength, maxRec);
-    core::StoreLe32(out + 14, Mask(l.recBits));
-    out[18] = uint8_t(Mask(l.countBits));
-    out[19] = uint8_t(Mask(l.countBits));
-    out[20] = uint8_t(l.recBits);
-    out[21] = uint8_t(l.countBits);
-    out[22] = uint8_t(l.countBits);
-    out[23] = uint8_t(l.bytes);
-    int textEnd = kCdxPageSize;
+    StoreNodeHeader(node, out);
     for (int i = 0; i < n; ++i) {
-        const uint8_t* k = node.key(i);
-        const int trail = TrailingPad(k, keyLength, pad);
-        const int dup = i ? CommonPrefix(node.key(i - 1), k, keyLength - trail) : 0;
-        const int rem = keyLength - dup - trail;
-        textEnd -= rem;
-        std::memcpy(out + textEnd, k + dup, size_t(rem));
-        const uint64_t v = uint64_t(node.records[size_t(i)]) |
-                           (uint64_t(dup) << l.recBits) |
-                           (uint64_t(trail) << (l.recBits + l.countBits));
-        uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
-        for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(v >> (8 * b));
+        uint8_t* e = out + kCdxNodeHeaderSize + i * (keyLength + 8);
+        std::memcpy(e, node.key(i), size_t(keyLength));
+        core::StoreBe32(e + keyLength, node.records[size_t(i)]);
+        core::StoreBe32(e + keyLength + 4, node.children[size_t(i)]);
     }
-    const int freeBytes = textEnd - (kCdxLeafHeaderSize + n * l.bytes);
-    Q_ASSERT(freeBytes >= 0);
-    core::StoreLe16(out + 12, uint16_t(freeBytes));
 }
 
 }  // namespace xbase
