@@ -178,7 +178,7 @@ void CdxBag::Unlock() {
 }
 
 core::Status CdxBag::ReadStamp(CdxStamp* stamp) {
-    QByteArray bytes;
+    QByteArray& bytes = m_stampBytes;
     if (auto s = m_pager.file().ReadAt(0, 12, &bytes); !s.ok()) return s;
     if (bytes.size() < 12) return CdxCorruption(fileName(), 0, QStringLiteral("file cut short"));
     *stamp = DecodeCdxStamp(reinterpret_cast<const uint8_t*>(bytes.constData()));

@@ -110,6 +110,7 @@ private:
     bool m_shared;
     CdxHeader m_header;
     CdxStamp m_stamp;
+    QByteArray m_stampBytes;  // kept for every counter read, so that none allocates
     std::unique_ptr<CdxTree> m_directory;
     std::vector<CdxTag*> m_tags;                    // live tags, creation order
     std::vector<std::unique_ptr<CdxTag>> m_owned;  // every tag object ever made

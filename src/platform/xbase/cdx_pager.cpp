@@ -1,5 +1,6 @@
 #include "platform/xbase/cdx_pager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -51,6 +52,15 @@ core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pa
     return &c.node;
 }
 
+void CdxPager::MarkDirty(uint32_t offset) {
+    m_dirty.push_back(offset);
+    // Many changes between flushes (exclusive use) mark the same pages again and again.
+    if (m_dirty.size() >= 4096) {
+        std::sort(m_dirty.begin(), m_dirty.end());
+        m_dirty.erase(std::unique(m_dirty.begin(), m_dirty.end()), m_dirty.end());
+    }
+}
+
 core::Result<uint32_t> CdxPager::AllocatePage() {
     if (CdxIsNoPage(m_freeList)) {
         const int64_t at = (m_size + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
@@ -85,12 +95,12 @@ void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     Cached& c = m_cache[page];
     c.node = std::move(node);
     c.pad = pad;
-    m_dirty[page] = true;
+    m_dirty.push_back(page);
 }
 
 void CdxPager::FreePage(uint32_t offset) {
     m_cache.erase(offset);
-    m_dirty.erase(offset);
+    std::erase(m_dirty, offset);
     QByteArray raw(kCdxPageSize, '\0');
     core::StoreLe32(reinterpret_cast<uint8_t*>(raw.data()), CdxIsNoPage(m_freeList) ? 0
                                                                                   : m_freeList);
@@ -106,22 +116,26 @@ uint32_t CdxPager::AllocateHeaderPages() {
 
 core::Status CdxPager::Flush() {
     // Every page to write, in offset order: changed nodes (encoded now) and freed pages.
-    std::map<uint32_t, const QByteArray*> pages;
-    for (const auto& [offset, dirty] : m_dirty) {
-        if (m_cache.count(offset)) pages[offset] = nullptr;
+    m_flushPages.clear();
+    for (uint32_t offset : m_dirty) {
+        if (m_cache.count(offset)) m_flushPages.emplace_back(offset, nullptr);
     }
-    for (const auto& [offset, raw] : m_rawPages) pages[offset] = &raw;
+    for (const auto& [offset, raw] : m_rawPages) m_flushPages.emplace_back(offset, &raw);
+    std::sort(m_flushPages.begin(), m_flushPages.end());
+    m_flushPages.erase(std::unique(m_flushPages.begin(), m_flushPages.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       m_flushPages.end());
     // Runs of neighbouring pages are encoded straight into one buffer and written at once.
-    for (auto it = pages.begin(); it != pages.end();) {
+    for (auto it = m_flushPages.begin(); it != m_flushPages.end();) {
         const int64_t start = it->first;
         auto end = std::next(it);
         int64_t next = start + kCdxPageSize;
-        while (end != pages.end() && int64_t(end->first) == next) {
+        while (end != m_flushPages.end() && int64_t(end->first) == next) {
             ++end;
             next += kCdxPageSize;
         }
-        QByteArray run(next - start, Qt::Uninitialized);
-        auto* out = reinterpret_cast<uint8_t*>(run.data());
+        m_run.resize(next - start);
+        auto* out = reinterpret_cast<uint8_t*>(m_run.data());
         for (; it != end; ++it, out += kCdxPageSize) {
             if (it->second) {
                 std::memcpy(out, it->second->constData(), kCdxPageSize);
@@ -130,7 +144,7 @@ core::Status CdxPager::Flush() {
                 EncodeCdxNode(c.node, c.pad, out);
             }
         }
-        if (auto s = m_file->WriteAt(start, run); !s.ok()) return s;
+        if (auto s = m_file->WriteAt(start, m_run); !s.ok()) return s;
     }
     m_dirty.clear();
     m_rawPages.clear();

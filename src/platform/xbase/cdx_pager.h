@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 
@@ -35,7 +37,7 @@ public:
     // (the caller then takes the bag's lock and tries again).
     core::Result<CdxNode*> Node(uint32_t offset, int keyLength, uint8_t pad);
     // Marks a node changed; REQUIRES: it came from Node() or NewNode().
-    void MarkDirty(uint32_t offset) { m_dirty[offset] = true; }
+    void MarkDirty(uint32_t offset);
     // A node on a fresh page (from the free list, else at the end of the file).
     core::Result<uint32_t> NewNode(const CdxNode& node, uint8_t pad);
     core::Result<uint32_t> AllocatePage();
@@ -82,8 +84,12 @@ private:
     int64_t m_size = 0;
     uint32_t m_freeList = 0;
     std::unordered_map<uint32_t, Cached> m_cache;
-    std::map<uint32_t, bool> m_dirty;           // offset -> dirty node
+    // Changed nodes by offset, in any order and possibly repeated (sorted at Flush). The
+    // vectors keep their room between updates: a shared update flushes after every insert.
+    std::vector<uint32_t> m_dirty;
     std::map<uint32_t, QByteArray> m_rawPages;  // freed pages waiting to be written
+    std::vector<std::pair<uint32_t, const QByteArray*>> m_flushPages;
+    QByteArray m_run;
     bool m_refuseMisses = false;
     bool m_missed = false;
     uint64_t m_generation = 1;

@@ -315,7 +315,7 @@ core::Status DbfTable::WriteCountBlock() {
 }
 
 core::Status DbfTable::RefreshCountForAppend() {
-    QByteArray count;
+    QByteArray& count = m_countBytes;
     core::Status st = m_file->ReadAt(4, 4, &count);
     if (!st.ok()) return st;
     if (count.size() == 4 &&

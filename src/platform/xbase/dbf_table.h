@@ -122,6 +122,7 @@ private:
 
     std::vector<char> m_pending;  // collected appends: records m_onDisk + 1 .. m_count
     std::vector<char> m_appendBuffer;  // shared appends: the record and end-of-file mark
+    QByteArray m_countBytes;           // shared appends: the count read again
 
     // Exclusive opens: nobody else reads or writes the file, so whole chunks of records
     // stay cached, and changed records are written back a chunk at a time by Flush.
