@@ -131,7 +131,7 @@ void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
 // per key: a short remainder is copied as the 16 bytes that end where it ends (the bytes
 // before it land below its place, where the next keys' text or the free space goes, and are
 // overwritten), entries as 8-byte words while a whole word stays among the entries.
-void EncodeLeaf(const CdxNode& node, uint8_t pad, uint8_t* out) {
+void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, uint8_t* out) {
     const int n = node.count();
     const int keyLength = node.keyLength;
     uint32_t maxRec = 0;
@@ -140,7 +140,27 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, uint8_t* out) {
     const uint8_t* keysBegin = node.keys.data();
     uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries
     int textEnd = kCdxPageSize;
-    for (int i = 0; i < n; ++i) {
+    // The current entries keep their words and text; their text ends where the next begins.
+    if (from > 0 && (from > n || from > core::LoadLe16(out + 2) || out[20] != l.recBits ||
+                     out[21] != l.countBits || out[22] != l.countBits || out[23] != l.bytes)) {
+        from = 0;
+    }
+    const uint64_t countMask = Mask(l.countBits);
+    const uint64_t entryMask = l.bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * l.bytes)) - 1;
+    for (int i = 0; i < from; ++i) {
+        const uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
+        uint64_t v = 0;
+        if (std::endian::native == std::endian::little && e + 8 <= out + kCdxPageSize) {
+            v = Load64(e) & entryMask;
+        } else {
+            for (int b = l.bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+        }
+        words[i] = v;
+        const int dup = int((v >> l.recBits) & countMask);
+        const int trail = int((v >> (l.recBits + l.countBits)) & countMask);
+        textEnd -= keyLength - dup - trail;
+    }
+    for (int i = from; i < n; ++i) {
         const uint8_t* k = node.key(i);
         const int trail = TrailingPad(k, keyLength, pad);
         const int dup = i ? CommonPrefix(k - keyLength, k, keyLength - trail) : 0;
@@ -183,6 +203,7 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, uint8_t* out) {
 
 void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
     textBytes = -1;
+    encodedPrefix = std::min(encodedPrefix, i);
     keys.insert(keys.begin() + ptrdiff_t(i) * keyLength, k, k + keyLength);
     records.insert(records.begin() + i, rec);
     if (!isLeaf()) children.insert(children.begin() + i, child);
@@ -190,6 +211,7 @@ void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
 
 void CdxNode::Erase(int i) {
     textBytes = -1;
+    encodedPrefix = std::min(encodedPrefix, i);
     keys.erase(keys.begin() + ptrdiff_t(i) * keyLength,
                keys.begin() + ptrdiff_t(i + 1) * keyLength);
     records.erase(records.begin() + i);
@@ -198,6 +220,8 @@ void CdxNode::Erase(int i) {
 
 void CdxNode::MoveTail(int from, CdxNode* other) {
     textBytes = other->textBytes = -1;
+    encodedPrefix = std::min(encodedPrefix, from);
+    other->encodedPrefix = std::min(other->encodedPrefix, other->count());
     other->keys.insert(other->keys.end(), keys.begin() + ptrdiff_t(from) * keyLength, keys.end());
     other->records.insert(other->records.end(), records.begin() + from, records.end());
     keys.resize(size_t(from) * keyLength);
@@ -292,9 +316,18 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad
     return node;
 }
 
+void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, uint8_t* out) {
+    EncodeLeaf(node, pad, from, out);
+#ifndef QT_NO_DEBUG
+    uint8_t whole[kCdxPageSize];
+    EncodeLeaf(node, pad, 0, whole);
+    Q_ASSERT(std::memcmp(whole, out, kCdxPageSize) == 0);
+#endif
+}
+
 void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out) {
     if (node.isLeaf()) {
-        EncodeLeaf(node, pad, out);
+        EncodeLeaf(node, pad, 0, out);
         return;
     }
     std::memset(out, 0, kCdxPageSize);

@@ -56,6 +56,9 @@ struct CdxNode {
     // A leaf's key text bytes (the sum of its remainders), kept while known: -1 when not.
     // Insert, Erase and MoveTail forget it; a caller that knows the change sets it again.
     mutable int textBytes = -1;
+    // Leading entries whose encoding in the page image the pager keeps is still current
+    // (EncodeCdxLeafFrom); the mutators lower it to the first entry they touch.
+    int encodedPrefix = 0;
 
     bool isLeaf() const { return attributes & kCdxAttrLeaf; }
     bool isRoot() const { return attributes & kCdxAttrRoot; }
@@ -100,6 +103,11 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* bytes, int keyLength, uint8_t
 // Writes `node` into `out` (512 bytes). REQUIRES: the entries fit (CdxLeafUsedBytes <= 512 for
 // a leaf, count <= CdxInteriorCapacity for an interior node).
 void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out);
+
+// As EncodeCdxNode for a leaf, over `out` holding this leaf's last encoding, of which the
+// first `from` entries and their key text are still current: only the entries from `from`
+// on are compressed again (all of them when the entry layout changed).
+void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, uint8_t* out);
 
 // Compares two keys as unsigned bytes, then record numbers.
 inline int CdxCompare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb, int len) {

@@ -94,6 +94,7 @@ core::Result<uint32_t> CdxPager::NewNode(const CdxNode& node, uint8_t pad) {
 void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     Cached& c = m_cache[page];
     c.node = std::move(node);
+    c.node.encodedPrefix = 0;  // the page's image, if any, holds what was there before
     c.pad = pad;
     m_dirty.push_back(page);
 }
@@ -112,6 +113,22 @@ uint32_t CdxPager::AllocateHeaderPages() {
     const int64_t at = (m_size + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
     m_size = at + kCdxHeaderSize;
     return uint32_t(at);
+}
+
+void CdxPager::EncodeCached(Cached& c, uint8_t* out) {
+    if (!c.node.isLeaf()) {
+        EncodeCdxNode(c.node, c.pad, out);
+        return;
+    }
+    // A shared update writes its leaf after every insert: the entries before the first one
+    // changed since the last write keep their encoding.
+    if (c.image.size() != size_t(kCdxPageSize)) {
+        c.image.assign(size_t(kCdxPageSize), 0);
+        c.node.encodedPrefix = 0;
+    }
+    EncodeCdxLeafFrom(c.node, c.pad, c.node.encodedPrefix, c.image.data());
+    c.node.encodedPrefix = c.node.count();
+    std::memcpy(out, c.image.data(), size_t(kCdxPageSize));
 }
 
 core::Status CdxPager::Flush() {
@@ -140,8 +157,8 @@ core::Status CdxPager::Flush() {
             if (it->second) {
                 std::memcpy(out, it->second->constData(), kCdxPageSize);
             } else {
-                const Cached& c = m_cache.at(it->first);
-                EncodeCdxNode(c.node, c.pad, out);
+                Cached& c = m_cache.at(it->first);
+                EncodeCached(c, out);
             }
         }
         if (auto s = m_file->WriteAt(start, m_run); !s.ok()) return s;

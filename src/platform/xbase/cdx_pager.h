@@ -77,7 +77,13 @@ private:
     struct Cached {
         CdxNode node;
         uint8_t pad = 0x20;
+        // A leaf's last encoding (empty until first written): the next write compresses
+        // only the entries from node.encodedPrefix on.
+        std::vector<uint8_t> image;
     };
+
+    // Encodes a changed node into `out` (a page), through its kept image for a leaf.
+    void EncodeCached(Cached& c, uint8_t* out);
 
     std::unique_ptr<core::File> m_file;
     QString m_name;
