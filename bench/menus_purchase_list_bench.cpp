@@ -6,9 +6,6 @@
 
 #include <vector>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "bench_size.h"
 #include "menus/purchase_list.h"
 #include "purchase_list_fixture.h"
@@ -18,19 +15,15 @@ namespace {
 using namespace purchase_list_fixture;
 
 void BM_MenuPurchaseList(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    FixtureFolder folder;
     const int size = BenchRecordCount(10000);
     const bool ok = BuildTables({ProgramTable::kMenuIngs, ProgramTable::kMenuIngCtl}) &&
                     FillCatalogue(size) && FillRecipes(kDishesPerMenu, size) && FillMenus(1);
     if (!ok) {
         state.SkipWithError("fixture tables could not be written");
-        QDir::setCurrent(previous);
         return;
     }
-    std::vector<MealDiners> diners;
-    for (int meal = 1; meal <= kMeals; ++meal) diners.push_back({QString(), 500, meal});
+    const std::vector<MealDiners> diners = BenchDiners();
     const PurchaseList list = PurchaseList::Menus();
     xbase::DbServer details;
     (void)details.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)));
@@ -46,7 +39,6 @@ void BM_MenuPurchaseList(benchmark::State& state) {
         }
     }
     (void)details.Close();
-    QDir::setCurrent(previous);
 }
 BENCHMARK(BM_MenuPurchaseList)->Unit(benchmark::kMillisecond);
 

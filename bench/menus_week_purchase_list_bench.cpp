@@ -7,9 +7,6 @@
 
 #include <vector>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "bench_size.h"
 #include "menus/purchase_list.h"
 #include "purchase_list_fixture.h"
@@ -41,9 +38,7 @@ bool FillWeek() {
 }
 
 void BM_WeekPurchaseList(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    FixtureFolder folder;
     const int size = BenchRecordCount(10000);
     const bool ok = BuildTables({ProgramTable::kSemanaIngs, ProgramTable::kSemanaIngCtl,
                                  ProgramTable::kTlSamSemana}) &&
@@ -51,11 +46,9 @@ void BM_WeekPurchaseList(benchmark::State& state) {
                     FillMenus(kDays) && FillWeek();
     if (!ok) {
         state.SkipWithError("fixture tables could not be written");
-        QDir::setCurrent(previous);
         return;
     }
-    std::vector<MealDiners> diners;
-    for (int meal = 1; meal <= kMeals; ++meal) diners.push_back({QString(), 500, meal});
+    const std::vector<MealDiners> diners = BenchDiners();
     const PurchaseList list = PurchaseList::Weeks();
     xbase::DbServer days, details;
     (void)days.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlSamSemana)));
@@ -73,7 +66,6 @@ void BM_WeekPurchaseList(benchmark::State& state) {
     }
     (void)days.Close();
     (void)details.Close();
-    QDir::setCurrent(previous);
 }
 BENCHMARK(BM_WeekPurchaseList)->Unit(benchmark::kMillisecond);
 

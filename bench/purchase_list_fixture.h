@@ -7,10 +7,15 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/table_builders.h"
+#include "menus/purchase_list.h"
 #include "platform/xbase/db_server.h"
 
 namespace purchase_list_fixture {
@@ -20,6 +25,26 @@ constexpr int kDishesPerMeal = 20;
 constexpr int kDishesPerMenu = kMeals * kDishesPerMeal;
 constexpr int kLinesPerRecipe = 10;
 constexpr int kFirstRecipe = 40001;
+
+// A temporary folder that is the current folder while it lives.
+class FixtureFolder {
+public:
+    FixtureFolder() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
+    ~FixtureFolder() { QDir::setCurrent(m_previous); }
+    FixtureFolder(const FixtureFolder&) = delete;
+    FixtureFolder& operator=(const FixtureFolder&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// 500 diners for each of the kMeals meal types.
+inline std::vector<MealDiners> BenchDiners() {
+    std::vector<MealDiners> diners;
+    for (int meal = 1; meal <= kMeals; ++meal) diners.push_back({QString(), 500, meal});
+    return diners;
+}
 
 inline bool Put(xbase::DbServer& t,
                 std::initializer_list<std::pair<const char16_t*, xbase::Value>> fields) {

@@ -67,6 +67,15 @@ inline SEMANAL* OpenWeekWindow(StartedProgram& program) {
     return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
 }
 
+// Starts a new week in the weekly window ("&Nuevo") and types its name.
+inline void StartNewWeek(SEMANAL* w, const QString& name) {
+    PressButton(w, "NUEVO");
+    auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+}
+
 // A started program whose meal types are Desayuno, Comida and Cena and whose personal
 // catalogue holds the menu fixture's foods, with helpers to drive the menu window.
 class MenuWindowTest : public ::testing::Test {

@@ -87,10 +87,7 @@ protected:
         SEMANAL* w = Open();
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
-        Press(w, "NUEVO");
-        auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
+        StartNewWeek(w, name);
         MenuWindowTest_EditCell(w->BRSEMANAS(), 0, 1, day1);
         MenuWindowTest_EditCell(w->BRSEMANAS(), 2, 1, day3);
         return w;

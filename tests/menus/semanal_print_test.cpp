@@ -86,10 +86,7 @@ protected:
         SEMANAL* w = Open();
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
-        Press(w, "NUEVO");
-        auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Semana Uno"));
+        StartNewWeek(w, QStringLiteral("Semana Uno"));
         for (int day = 0; day < 7; ++day) {
             MenuWindowTest_EditCell(w->BRSEMANAS(), day, 1, QStringLiteral("Menu Diario"));
         }
