@@ -65,34 +65,9 @@ protected:
         ASSERT_EQ(w->ChosenReport(), n);
     }
 
-    // Presses `button`; a diners dialog that shows is answered by `answer` ("PCONTINUAR",
-    // "PCANCELAR", optionally typing `diners` for the first meal first). Answers whether the
-    // dialog showed.
-    bool PressAnswering(PANTMENU* w, const char* button, const char* answer,
-                        const QString& diners = {}) {
-        bool asked = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<REPORTESM*>(QApplication::activeModalWidget());
-            if (!d) return;
-            asked = true;
-            if (!diners.isEmpty()) {
-                grid::bBrowser* g = d->BREPORTES();
-                g->setFocus();
-                g->setCurrentIndex(g->gridModel()->index(0, 1));
-                QTest::keyClick(g->viewport(), Qt::Key_F2);
-                auto* line = qobject_cast<QLineEdit*>(g->EditControl());
-                if (line) {
-                    line->selectAll();
-                    QTest::keyClicks(line, diners);
-                    QTest::keyClick(line, Qt::Key_Return);
-                }
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(d->Control(QLatin1String(answer))),
-                              Qt::LeftButton);
-            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
-        });
-        Press(w, button);
-        return asked;
+    static bool PressAnswering(PANTMENU* w, const char* button, const char* answer,
+                               const QString& diners = {}) {
+        return PressAnsweringDiners(w, button, answer, diners);
     }
 
     bool HasControlRecord() {

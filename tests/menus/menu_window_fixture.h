@@ -9,6 +9,7 @@
 #include "platform/gui/tab_control.h"
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
@@ -17,9 +18,11 @@
 #include "menus/comidadet.h"
 #include "menus/pagina2.h"
 #include "menus/pantmenu.h"
+#include "menus/reportesm.h"
 #include "menus/semanal.h"
 #include "platform/gui/menu.h"
 #include "platform/grid/b_array_server.h"
+#include "platform/grid/grid_model.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
 
@@ -57,6 +60,35 @@ inline QStringList ShownControls(PAGINA2* w) {
         if (c && c->isVisibleTo(w)) names << c->objectName();
     }
     return names;
+}
+
+// Presses `button` of `w`; a diners dialog that shows is answered by its button `answer`
+// ("PCONTINUAR", "PCANCELAR"), after typing `diners` for the first meal when given. Answers
+// whether the dialog showed.
+inline bool PressAnsweringDiners(gui::Window* w, const char* button, const char* answer,
+                                 const QString& diners = {}) {
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<REPORTESM*>(QApplication::activeModalWidget());
+        if (!d) return;
+        asked = true;
+        if (!diners.isEmpty()) {
+            grid::bBrowser* g = d->BREPORTES();
+            g->setFocus();
+            g->setCurrentIndex(g->gridModel()->index(0, 1));
+            QTest::keyClick(g->viewport(), Qt::Key_F2);
+            if (auto* line = qobject_cast<QLineEdit*>(g->EditControl())) {
+                line->selectAll();
+                QTest::keyClicks(line, diners);
+                QTest::keyClick(line, Qt::Key_Return);
+            }
+        }
+        QTest::mouseClick(qobject_cast<QPushButton*>(d->Control(QLatin1String(answer))),
+                          Qt::LeftButton);
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+    });
+    PressButton(w, button);
+    return asked;
 }
 
 // The weekly programme window as the main window's opener makes it (nullptr when it could

@@ -53,32 +53,9 @@ protected:
 
     static void Press(SEMANAL* w, const char* button) { PressButton(w, button); }
 
-    // Presses `button`, answering the diners dialog with `answer` after typing `diners` for
-    // the first meal when given. Answers whether the dialog showed.
     static bool PressAnswering(SEMANAL* w, const char* button, const char* answer,
                                const QString& diners = {}) {
-        bool asked = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<REPORTESM*>(QApplication::activeModalWidget());
-            if (!d) return;
-            asked = true;
-            if (!diners.isEmpty()) {
-                grid::bBrowser* g = d->BREPORTES();
-                g->setFocus();
-                g->setCurrentIndex(g->gridModel()->index(0, 1));
-                QTest::keyClick(g->viewport(), Qt::Key_F2);
-                if (auto* line = qobject_cast<QLineEdit*>(g->EditControl())) {
-                    line->selectAll();
-                    QTest::keyClicks(line, diners);
-                    QTest::keyClick(line, Qt::Key_Return);
-                }
-            }
-            QTest::mouseClick(qobject_cast<QPushButton*>(d->Control(QLatin1String(answer))),
-                              Qt::LeftButton);
-            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
-        });
-        Press(w, button);
-        return asked;
+        return PressAnsweringDiners(w, button, answer, diners);
     }
 
     // A new week "Semana Uno" with menu 5 on every day, not yet saved.
