@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/report/rp_report.h"
+#include "shell/report_globals.h"
 
 // Stands in for the printer and the preview window while installed: every printed or
 // previewed report is recorded with its page model, its job or preview title, its file name
@@ -48,3 +49,11 @@ private:
     report::RpReport::PrintHandler m_savedPrint;
     report::RpReport::PreviewHandler m_savedPreview;
 };
+
+// The organisation the report tests print for, in the report-header globals.
+inline void SetKitchenReportHeader() {
+    GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
+    GDIR1 = QStringLiteral(u"Av. Juárez 100, Monterrey");
+    GDIR2 = QStringLiteral("Tel. 81 1234 5678");
+    GDIR3 = QStringLiteral("cocina@comedor.mx");
+}

@@ -26,10 +26,7 @@ class MenuReportsTest : public MenuWindowTest {
 protected:
     void SetUp() override {
         MenuWindowTest::SetUp();
-        GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
-        GDIR1 = QStringLiteral("Av. Juárez 100, Monterrey");
-        GDIR2 = QStringLiteral("Tel. 81 1234 5678");
-        GDIR3 = QStringLiteral("cocina@comedor.mx");
+        SetKitchenReportHeader();
         m_recorded.Install();
     }
     void TearDown() override {

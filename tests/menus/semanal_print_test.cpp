@@ -154,10 +154,7 @@ TEST_F(WeeklyPrintTest, CancelledDinersPrintNothingAndChangeNoTable) {
 // list and printed for 4 diners, its pages written to PDF and read back by pdftotext (the PDF
 // kept in TALVENORA_REPORT_PDF_DIR when that is set).
 TEST_F(WeeklyPrintTest, TheStoreOrderShowsTheWeekAndEachProductWithItsQuantityAndUnit) {
-    GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
-    GDIR1 = QStringLiteral(u"Av. Juárez 100, Monterrey");
-    GDIR2 = QStringLiteral("Tel. 81 1234 5678");
-    GDIR3 = QStringLiteral("cocina@comedor.mx");
+    SetKitchenReportHeader();
     // Menu 6: breakfast 300 ml of the liquid food.
     table_rows::Append(MenuMasterFile(),
                        {{{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Ligero")},

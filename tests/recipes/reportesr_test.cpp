@@ -56,10 +56,7 @@ class RecipeReportsTest : public CatalogueWindowTest {
 protected:
     void SetUp() override {
         CatalogueWindowTest::SetUp();
-        GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
-        GDIR1 = QStringLiteral("Av. Juárez 100, Monterrey");
-        GDIR2 = QStringLiteral("Tel. 81 1234 5678");
-        GDIR3 = QStringLiteral("cocina@comedor.mx");
+        SetKitchenReportHeader();
         AddPersonal();
         AddRecipe();
         m_recorded.Install();
