@@ -102,10 +102,11 @@ core::Status StoreWeekLayout(DbServer& table, qint64 week, const std::vector<Wee
             const RowKey key{int(table.FieldGet(u"TIEMPO").number()),
                              int(table.FieldGet(u"ORDEN").number())};
             if (!stored.try_emplace(key, table.RecNo()).second) stale.push_back(table.RecNo());
-            if (!table.Skip()) break;
+            // A failed step is a fault of the file (the server keeps it in LastError, which
+            // also remembers older faults, so only this step's answer tells).
+            if (!table.Skip()) return table.LastError();
         }
     }
-    if (!table.LastError().ok()) return table.LastError();
 
     for (const WeekExportRow& row : rows) {
         const auto it = stored.find({row.meal, row.order});

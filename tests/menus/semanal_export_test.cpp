@@ -220,6 +220,10 @@ TEST_F(WeeklyExportTest, ARowHeldByAnotherUserIsToldAndNothingIsExported) {
     Press(w, "PEXPORTA");
     EXPECT_EQ(program.notifier().texts(), QStringList{RecordInUseMessage()});
     EXPECT_FALSE(QFile::exists(csv));
+    // Once the row is free again the export goes through.
+    ASSERT_TRUE(other.Unlock().ok());
+    Press(w, "PEXPORTA");
+    EXPECT_TRUE(QFile::exists(csv));
 }
 
 TEST(WeekExportFileName, IsTheTrimmedNameWithReservedCharactersReplaced) {

@@ -70,7 +70,10 @@ public:
     bool Used() const { return m_table != nullptr; }
     // True when the last Open failed because another server or program holds the table.
     bool NetErr() const { return m_netErr; }
-    // The last failure of any operation (Ok when none); names the file and the fault.
+    // The failure of the last move (GoTop, GoBottom, GoTo, Skip, Seek) or of any operation
+    // since it, or of the open; Ok when none. Names the file and the fault. Every move starts
+    // afresh, so a passing fault (a record another user held, a number that did not fit)
+    // does not make later reads look failed.
     const core::Status& LastError() const { return m_lastError; }
 
     QString Alias() const { return m_alias; }
@@ -253,6 +256,8 @@ public:
 
 private:
     core::Status Fail(core::Status st);
+    // A move begins: the faults before it are no longer the caller's answer.
+    void StartMove() { m_lastError = core::Status::Ok(); }
     bool FailMove(core::Status st) {
         (void)Fail(std::move(st));
         return false;

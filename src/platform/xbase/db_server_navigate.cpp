@@ -146,6 +146,7 @@ bool DbServer::SeekVisible(int64_t start, int direction, bool* found) {
 }
 
 bool DbServer::GoTop() {
+    StartMove();
     if (!m_table) return FailMove(NotOpenError());
     if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
     bool found = false;
@@ -156,6 +157,7 @@ bool DbServer::GoTop() {
 }
 
 bool DbServer::GoBottom() {
+    StartMove();
     if (!m_table) return FailMove(NotOpenError());
     if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;
     bool found = false;
@@ -166,6 +168,7 @@ bool DbServer::GoBottom() {
 }
 
 bool DbServer::GoTo(int64_t recNo) {
+    StartMove();
     if (!m_table) return FailMove(NotOpenError());
     if (!Fail(FlushRecord()).ok()) return false;
     if (m_shared) {
@@ -190,6 +193,7 @@ bool DbServer::GoTo(int64_t recNo) {
 }
 
 bool DbServer::Skip(int64_t count) {
+    StartMove();
     if (!m_table) return FailMove(NotOpenError());
     if (!Fail(FlushRecord()).ok()) return false;
     if (count == 0) {

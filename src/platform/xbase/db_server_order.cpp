@@ -150,6 +150,7 @@ std::vector<int64_t> DbServer::OrderRecNos() {
 }
 
 bool DbServer::Seek(const Value& key, bool soft) {
+    StartMove();
     m_found = false;
     if (!m_table) return FailMove(NotOpenError());
     if (!Fail(FlushRecord()).ok() || !Fail(RefreshIfShared()).ok()) return false;

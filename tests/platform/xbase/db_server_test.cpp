@@ -265,6 +265,28 @@ TEST_F(DbServerTest, OpenModesExcludeEachOther) {
     EXPECT_EQ(exclusive.LastRec(), 2);  // the failed create changed nothing
 }
 
+TEST_F(DbServerTest, APassingFaultDoesNotOutliveTheNextMove) {
+    MakeItems(3);
+    DbServer a(Path(QStringLiteral("items")));
+    DbServer b(Path(QStringLiteral("items")));
+    ASSERT_TRUE(b.RLock(2).ok());
+    ASSERT_TRUE(a.GoTo(2));
+    EXPECT_TRUE(a.RLock().IsLocked());
+    EXPECT_TRUE(a.LastError().IsLocked()) << "the failed lock is told";
+    // Later reads of the server are whole: callers tell a fault from the end of a walk by
+    // LastError, and an old lock conflict must not read as a damaged table.
+    for (bool more = a.GoTop(); more && !a.Eof(); more = a.Skip()) {
+        EXPECT_TRUE(a.LastError().ok()) << a.LastError().message().toStdString();
+    }
+    EXPECT_TRUE(a.LastError().ok());
+    ASSERT_TRUE(b.Unlock().ok());
+    ASSERT_TRUE(a.RLock(1).ok());
+    EXPECT_FALSE(a.FieldPut(1, 123456789.0).ok()) << "a number too wide for its field";
+    EXPECT_FALSE(a.LastError().ok());
+    EXPECT_TRUE(a.GoTo(3));
+    EXPECT_TRUE(a.LastError().ok());
+}
+
 TEST_F(DbServerTest, RecordLocksHoldBetweenTwoServers) {
     MakeItems(3);
     DbServer a(Path(QStringLiteral("items")));
