@@ -1,14 +1,20 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <vector>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 
+#include "platform/report/report_output.h"
 #include "platform/report/rp_report.h"
 #include "shell/report_globals.h"
+#include "test_support.h"
 
 // Stands in for the printer and the preview window while installed: every printed or
 // previewed report is recorded with its page model, its job or preview title, its file name
@@ -39,6 +45,19 @@ public:
         report::RpReport::SetEndedHandler({});
     }
 
+    // The last recorded report as pdftotext reads it, its pages written to "<name>.pdf" (kept
+    // in TALVENORA_REPORT_PDF_DIR when that is set); "" when none was recorded.
+    QString LastPdfText(const QString& name) {
+        EXPECT_FALSE(models.empty());
+        if (models.empty()) return {};
+        QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
+        if (dir.isEmpty()) dir = m_pdfDir.path();
+        const QString pdf = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+        EXPECT_TRUE(report::WritePdf(models.back(), pdf, name).ok());
+        return QString::fromUtf8(testing_support::RunProgram(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    }
+
     QStringList jobs;    // job names of printed reports
     QStringList titles;  // titles of previewed reports
     QStringList files;   // report file names, in the order the reports ended
@@ -48,6 +67,7 @@ public:
 private:
     report::RpReport::PrintHandler m_savedPrint;
     report::RpReport::PreviewHandler m_savedPreview;
+    QTemporaryDir m_pdfDir;
 };
 
 // The organisation the report tests print for, in the report-header globals.

@@ -97,14 +97,7 @@ protected:
         Choose(w, n);
         PressAnswering(w, "PIMPRIME", "PCONTINUAR");
         EXPECT_EQ(m_models.size(), 1u);
-        if (m_models.empty()) return {};
-        QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
-        if (dir.isEmpty()) dir = m_pdfDir.path();
-        const QString pdf = QDir(dir).filePath(name + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(m_models.back(), pdf, name).ok());
-        return QString::fromUtf8(
-            testing_support::RunProgram(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        return m_recorded.LastPdfText(name);
     }
     static void ExpectAll(const QString& text, const QStringList& parts) {
         for (const QString& s : parts) {
@@ -112,7 +105,6 @@ protected:
         }
     }
 
-    QTemporaryDir m_pdfDir;
     RecordedReports m_recorded;
     QStringList& m_jobs = m_recorded.jobs;
     QStringList& m_titles = m_recorded.titles;

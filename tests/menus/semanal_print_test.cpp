@@ -180,13 +180,7 @@ TEST_F(WeeklyPrintTest, TheStoreOrderShowsTheWeekAndEachProductWithItsQuantityAn
     ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR", QStringLiteral("4")));
     ASSERT_EQ(m_recorded.models.size(), 1u);
 
-    QTemporaryDir pdfDir;
-    QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
-    if (dir.isEmpty()) dir = pdfDir.path();
-    const QString pdf = QDir(dir).filePath(QStringLiteral("week-store-order.pdf"));
-    ASSERT_TRUE(report::WritePdf(m_recorded.models.back(), pdf, QStringLiteral("Semanas")).ok());
-    const QString text = QString::fromUtf8(testing_support::RunProgram(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QString text = m_recorded.LastPdfText(QStringLiteral("week-store-order"));
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     // 5 days x 250 g x 4 diners and 2 days x 300 ml x 4 diners.
     for (const QString& part :

@@ -142,17 +142,7 @@ protected:
     }
     // The text of the last report run as pdftotext reads its PDF (kept in
     // TALVENORA_REPORT_PDF_DIR when that is set).
-    QString PdfText(const QString& name) {
-        EXPECT_FALSE(m_models.empty());
-        if (m_models.empty()) return {};
-        QString dir = qEnvironmentVariable("TALVENORA_REPORT_PDF_DIR");
-        if (dir.isEmpty()) dir = m_pdfDir.path();
-        const QString pdf = QDir(dir).filePath(name + QStringLiteral(".pdf"));
-        EXPECT_TRUE(report::WritePdf(m_models.back(), pdf, name).ok());
-        return QString::fromUtf8(
-            testing_support::RunProgram(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
-    }
+    QString PdfText(const QString& name) { return m_recorded.LastPdfText(name); }
 
     std::pair<double, QString> m_chicken, m_rice;
     RecordedReports m_recorded;
@@ -161,7 +151,6 @@ protected:
     QStringList& m_files = m_recorded.files;
     std::vector<report::PageModel>& m_models = m_recorded.models;
     std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
-    QTemporaryDir m_pdfDir;
 };
 
 TEST_F(RecipeReportsTest, TheDialogRunsTheChosenReportWithItsVariables) {
