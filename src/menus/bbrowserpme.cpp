@@ -7,3 +7,15 @@ void BBROWSERPME::FOCUSCHANGE(bool gained) {
     if (gained) return;
     if (auto* rows = dynamic_cast<grid::bArrayServer*>(Server())) (void)rows->Commit();
 }
+
+void ShowAsNutrientTable(grid::bBrowser& grid) {
+    grid.SetEditable(false);
+    grid::bViewStyle caption = grid.CaptionView();
+    caption.alignment = 3;
+    grid.SetCaptionView(caption);
+    grid::bViewStyle cells = grid.DataView();
+    cells.alignment = 3;
+    grid.SetDataView(cells);
+    grid.SetCaptionHeight(57);
+    grid.SetFreeze(2);
+}

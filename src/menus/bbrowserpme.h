@@ -11,3 +11,7 @@ public:
 
     void FOCUSCHANGE(bool gained) override;
 };
+
+// The look of the menus' read-only nutrient tables (the menu list and the summary page):
+// captions and cells centred, captions of two lines, the first two columns frozen.
+void ShowAsNutrientTable(grid::bBrowser& grid);

@@ -7,6 +7,7 @@
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
+#include "menus/bbrowserpme.h"
 #include "menus/comidadet.h"
 #include "menus/menu_rows.h"
 #include "menus/pantmenu.h"
@@ -31,21 +32,13 @@ void PANTMENU::BROWMENU() {
     grid::bBrowser* grid = BRTABLA();
     if (!grid) return;
     grid->Use(m_list.get());
-    grid->SetEditable(false);
-    grid::bViewStyle caption = grid->CaptionView();
-    caption.alignment = 3;
-    grid->SetCaptionView(caption);
-    grid::bViewStyle cells = grid->DataView();
-    cells.alignment = 3;
-    grid->SetDataView(cells);
-    grid->SetCaptionHeight(57);
+    ShowAsNutrientTable(*grid);
     for (int i = 1; i <= int(GENCABEZADOS.size()); ++i) {
         if (grid::bDataColumn* column = grid->GetOpenColumn(i)) {
             column->SetCaption(GENCABEZADOS[i - 1]);
             if (i <= GANCHOS.size()) column->SetWidth(GANCHOS[i - 1]);
         }
     }
-    grid->SetFreeze(2);
     grid->Recalculate();
 }
 

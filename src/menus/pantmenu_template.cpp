@@ -1,11 +1,8 @@
 #include "menus/menu_pages_template.h"
 
-namespace {
-constexpr gui::FontSpec kFontA{"Microsoft Sans Serif", 8};
-constexpr gui::FontSpec kFontB{"Microsoft Sans Serif", 12};
-constexpr gui::FontSpec kFontC{"Microsoft Sans Serif", 12, true};
-constexpr unsigned kEdit = gui::kStyleBorder | gui::kStyleAutoHScroll;
-}  // namespace
+#include "menus/form_fonts.h"
+
+using namespace menu_forms;
 
 const gui::DialogTemplate kPantMenu = {
     "PantMenu",

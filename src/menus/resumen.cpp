@@ -23,15 +23,7 @@ void RESUMEN::POSTINIT() {
     BBROWSERPME* grid = ODBALIMENTOS();
     if (!grid) return;
     grid->Use(m_rows.get());
-    grid->SetEditable(false);
-    grid::bViewStyle caption = grid->CaptionView();
-    caption.alignment = 3;
-    grid->SetCaptionView(caption);
-    grid::bViewStyle cells = grid->DataView();
-    cells.alignment = 3;
-    grid->SetDataView(cells);
-    grid->SetCaptionHeight(57);
-    grid->SetFreeze(2);
+    ShowAsNutrientTable(*grid);
     for (int k = 2; k <= 46 && k < GENCABEZADOS.size(); ++k) {
         if (grid::bDataColumn* column = grid->GetOpenColumn(k)) {
             column->SetCaption(GENCABEZADOS[k]);
