@@ -13,7 +13,7 @@ namespace testing_support {
 QString FixturesDir();
 // Folder of the damaged files kept from engine faults (beside the xBase fixtures).
 QString DamagedDir();
-// Folder of the USDA SR28 CSV files ("" when they are not beside the checkout).
+// Folder of the USDA SR28 CSV files the shipped catalogue is made from.
 QString Sr28Dir();
 // The source tree's resources folder.
 QString ResourcesDir();

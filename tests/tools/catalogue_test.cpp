@@ -25,7 +25,7 @@ QString Shipped(const QString& name) {
 bool HaveSr28() { return QFile::exists(Sr28Dir() + QStringLiteral("/foods.csv")); }
 
 TEST(ShippedCatalogue, IsWhatTheToolMakesFromSr28) {
-    if (!HaveSr28()) GTEST_SKIP() << "no SR28 folder at " << Sr28Dir().toStdString();
+    if (!HaveSr28()) GTEST_FAIL() << "no SR28 folder at " << Sr28Dir().toStdString();
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     const QByteArray report = RunProgram(
@@ -87,7 +87,7 @@ TEST(ShippedCatalogue, IndexHasBothTagsAndTheKeyTagWalksEveryKey) {
 // Salted butter, raw apple with skin and raw white long-grain rice carry SR's values,
 // rounded to their fields, with their Spanish names, base units and exchange groups.
 TEST(ShippedCatalogue, SpotChecksAgainstSr28) {
-    if (!HaveSr28()) GTEST_SKIP() << "no SR28 folder at " << Sr28Dir().toStdString();
+    if (!HaveSr28()) GTEST_FAIL() << "no SR28 folder at " << Sr28Dir().toStdString();
     const QByteArray out = RunPython(QStringLiteral(R"(
 import csv, sys, dbfread
 from decimal import Decimal, ROUND_HALF_UP
