@@ -2,8 +2,7 @@
 
 #include <optional>
 
-#include <QThread>
-
+#include "data/lock_rule.h"
 #include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -12,25 +11,9 @@
 
 namespace {
 
-LockPause& Pause() {
-    static LockPause pause = [](int ms) { QThread::msleep(ulong(ms)); };
-    return pause;
-}
-
 [[noreturn]] void Abandon(const QString& text) {
     notify::CurrentNotifier().Error(text, QStringLiteral("Talvenora SA"));
     throw ProgramError(text, QStringLiteral("número nuevo"), GeneralDataFile());
-}
-
-// Locks the record into `lock`, trying again while another user holds it. The lock reads
-// the record again.
-core::Status LockWithRetry(xbase::DbServer& general, std::optional<xbase::RecordLock>& lock) {
-    for (int attempt = 1;; ++attempt) {
-        lock.emplace(general);
-        const core::Status& st = lock->status();
-        if (st.ok() || !st.IsLocked() || attempt >= kCounterLockAttempts) return st;
-        Pause()(kCounterLockPauseMs);
-    }
 }
 
 core::Status Refusal(const QString& text) { return core::Status::InvalidArgument(text); }
@@ -39,14 +22,14 @@ core::Status Refusal(const QString& text) { return core::Status::InvalidArgument
 // message shows. A failure's status holds the message for the user.
 core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& rule) {
     std::optional<xbase::RecordLock> lock;
-    const core::Status locked = LockWithRetry(general, lock);
+    const core::Status locked = LockRecordWithRetry(general, lock);
     if (!locked.ok()) {
-        return Refusal(locked.IsLocked()
-                           ? QStringLiteral("El registro de datos generales de \"%1\" está en uso "
+        return locked.IsLocked()
+                   ? core::Status::Locked(QStringLiteral("El registro de datos generales de \"%1\" está en uso "
                                             "por otro usuario; no se pudo tomar un número nuevo. "
                                             "Intente de nuevo.")
-                                 .arg(GeneralDataFile())
-                           : QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
+                                 .arg(GeneralDataFile()))
+                   : Refusal(QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
                                  .arg(locked.message()));
     }
     const xbase::Value stored = general.FieldGet(rule.field);
@@ -68,25 +51,23 @@ core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& 
 
 }  // namespace
 
-LockPause SetCounterLockPause(LockPause pause) {
-    LockPause previous = Pause();
-    Pause() = pause ? std::move(pause) : [](int ms) { QThread::msleep(ulong(ms)); };
-    return previous;
+core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter counter) {
+    const CounterRule& rule = CounterRuleOf(counter);
+    if (general == nullptr || !general->Used()) {
+        return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no está abierta; no se "
+                                      "pudo tomar un número nuevo.")
+                           .arg(GeneralDataFile()));
+    }
+    if (!general->GoTop() || general->Eof()) {
+        return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no tiene su registro; "
+                                      "no se pudo tomar un número nuevo.")
+                           .arg(GeneralDataFile()));
+    }
+    return NextUnderLock(*general, rule);
 }
 
 qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter) {
-    const CounterRule& rule = CounterRuleOf(counter);
-    if (general == nullptr || !general->Used()) {
-        Abandon(QStringLiteral("La tabla de datos generales \"%1\" no está abierta; no se pudo "
-                               "tomar un número nuevo.")
-                    .arg(GeneralDataFile()));
-    }
-    if (!general->GoTop() || general->Eof()) {
-        Abandon(QStringLiteral("La tabla de datos generales \"%1\" no tiene su registro; no se "
-                               "pudo tomar un número nuevo.")
-                    .arg(GeneralDataFile()));
-    }
-    const core::Result<qint64> next = NextUnderLock(*general, rule);
+    const core::Result<qint64> next = TryTakeCounterNumber(general, counter);
     if (!next.ok()) Abandon(next.status().message());
     return next.value();
 }

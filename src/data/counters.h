@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QtGlobal>
 
 #include "data/counter_rules.h"
@@ -13,12 +11,17 @@
 // number.
 
 // Takes the next number of `counter` on `general` (a server of "TalvenoraSA.DBF"): moves to
-// its first record, locks it (retrying for a few seconds), re-reads the counter, writes the
+// its first record, locks it (by the lock rule of data/lock_rule.h), re-reads the counter, writes the
 // number after it, commits and unlocks. Returns the number. When there is no general-data
 // record, the lock cannot be had, the number would leave its key range or field width, or
 // the write fails, the user is told through the Notifier and ProgramError is thrown: the
 // caller appends and writes nothing.
 qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter);
+
+// The same without telling anyone and without throwing: a failure is the status whose message
+// the caller shows (kLocked when another user holds the record), for the saves, whose window
+// shows the one answer of the save.
+core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter counter);
 
 // The same on GDBGENERAL: the routine the menu and weekly windows call too.
 qint64 TakeCounterNumber(Counter counter);
@@ -29,11 +32,3 @@ qint64 GETNUMPROV();
 qint64 GETNUMMENU();
 qint64 GETNUMSEMANA();
 
-// How the counter waits between lock attempts: `pause(ms)` sleeps by default; tests put in
-// a function that does not sleep (and may release the lock). Returns the previous one.
-using LockPause = std::function<void(int milliseconds)>;
-LockPause SetCounterLockPause(LockPause pause);
-
-// Lock attempts: one, then one after each pause, for about three seconds in all.
-inline constexpr int kCounterLockAttempts = 31;
-inline constexpr int kCounterLockPauseMs = 100;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "data/lock_rule.h"
 #include "data/quantities.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -11,12 +11,6 @@
 namespace {
 
 constexpr int kMaxDiners = 999999;
-constexpr int kLockTries = 10;
-constexpr int kLockPauseMs = 100;
-
-void Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
 
 }  // namespace
 
@@ -39,14 +33,8 @@ int DinersFromText(const QString& text) {
 core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
                              const std::function<void(int)>& pause) {
     // Another user's lock is usually held for a moment only (their own diners write).
-    std::unique_ptr<xbase::FileLock> lock;
-    for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        lock = std::make_unique<xbase::FileLock>(comidas);
-        if (lock->ok()) break;
-        lock.reset();
-        (pause ? pause : Sleep)(kLockPauseMs);
-    }
-    if (!lock) return core::Status::Locked(comidas.FileName());
+    std::optional<xbase::FileLock> lock;
+    if (core::Status st = LockTableWithRetry(comidas, lock, pause); !st.ok()) return st;
     core::Status st;
     size_t i = 0;
     for (bool more = comidas.GoTop(); st.ok() && more && !comidas.Eof() && i < diners.size();

@@ -23,7 +23,7 @@ std::vector<MealDiners> ReadMealDiners(xbase::DbServer& comidas);
 int DinersFromText(const QString& text);
 
 // Writes entry i's diners into the i-th visible record of `comidas` under a lock of the whole
-// table. The lock is tried for about a second (`pause` waits between tries; tests pass one that
-// does not sleep); when it is not obtained the answer is kLocked and nothing is written.
+// table. The lock is tried by the program's lock rule (`pause`, when given, waits between tries in
+// place of the rule's own); when it is not obtained the answer is kLocked and nothing is written.
 core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
                              const std::function<void(int milliseconds)>& pause = {});

@@ -6,7 +6,7 @@
 #include "data/schema.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
-#include "purchasing/record_lock.h"
+#include "data/lock_rule.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/schema.h"
 #include "platform/xbase/number_text.h"
 #include "purchasing/price_edit.h"
-#include "purchasing/record_lock.h"
+#include "data/lock_rule.h"
 
 namespace {
 

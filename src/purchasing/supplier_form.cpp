@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "purchasing/record_lock.h"
+#include "data/lock_rule.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "data/counters.h"
+#include "data/lock_rule.h"
 #include "data/program_error.h"
 #include "data/schema.h"
 #include "data/startup_checks.h"
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(GDBGENERAL);
     }
     void TearDown() override {
-        SetCounterLockPause(nullptr);
+        SetLockPause(nullptr);
         DataFolderTest::TearDown();
     }
 
@@ -65,11 +66,11 @@ TEST_F(Counters, LockHeldElsewhereIsToldAndNothingIsWritten) {
     xbase::DbServer other(GeneralDataFile(), xbase::DbServer::Share::kShared);
     ASSERT_TRUE(other.RLock().ok());
     int pauses = 0;
-    SetCounterLockPause([&pauses](int) { ++pauses; });
+    SetLockPause([&pauses](int) { ++pauses; });
 
     EXPECT_THROW(GETNUMRECETA(), ProgramError);
 
-    EXPECT_EQ(pauses, kCounterLockAttempts - 1);
+    EXPECT_EQ(pauses, kLockAttempts - 1);
     ASSERT_EQ(m_notifier.entries().size(), 1u);
     EXPECT_TRUE(m_notifier.entries()[0].text.contains(GeneralDataFile()));
     ASSERT_TRUE(other.Unlock().ok());
@@ -81,7 +82,7 @@ TEST_F(Counters, LockFreedWhileRetryingGivesTheNumber) {
                                                    xbase::DbServer::Share::kShared);
     ASSERT_TRUE(other->RLock().ok());
     int pauses = 0;
-    SetCounterLockPause([&](int) {
+    SetLockPause([&](int) {
         if (++pauses == 3) (void)other->Unlock();
     });
     EXPECT_EQ(GETNUMINGRED(), 20001);

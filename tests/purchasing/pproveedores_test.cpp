@@ -16,7 +16,7 @@
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/pproveedores.h"
 #include "purchasing/precios.h"
-#include "purchasing/record_lock.h"
+#include "data/lock_rule.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
 #include "test_support.h"
@@ -26,10 +26,10 @@ namespace {
 class PProveedoresTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedPause = SetRecordLockPause([](int) {});
+        m_savedPause = SetLockPause([](int) {});
         m_program.Start();
     }
-    void TearDown() override { SetRecordLockPause(m_savedPause); }
+    void TearDown() override { SetLockPause(m_savedPause); }
 
     QString Table() const { return m_program.File(QStringLiteral("Proveedores.DBF")); }
 
@@ -89,7 +89,7 @@ protected:
     }
 
     StartedProgram m_program;
-    RecordLockPause m_savedPause;
+    LockPause m_savedPause;
 };
 
 TEST_F(PProveedoresTest, ANewSupplierIsNumberedWhenSavedWithItsTextsCutAndItsRfcUnformatted) {

@@ -13,7 +13,7 @@
 #include "data/table_builders.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "purchasing/record_lock.h"
+#include "data/lock_rule.h"
 
 // A data folder made current with the tables a price save touches, empty, and helpers that
 // put ingredients, recipes and their lines into them the way the recipe window stores them.
@@ -28,10 +28,10 @@ protected:
               ProgramTable::kPersonal, ProgramTable::kTlIngredSA}) {
             ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
         }
-        m_savedPause = SetRecordLockPause([](int) {});
+        m_savedPause = SetLockPause([](int) {});
     }
     void TearDown() override {
-        SetRecordLockPause(m_savedPause);
+        SetLockPause(m_savedPause);
         QDir::setCurrent(m_previous);
     }
 
@@ -110,5 +110,5 @@ protected:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
-    RecordLockPause m_savedPause;
+    LockPause m_savedPause;
 };

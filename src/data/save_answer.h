@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "data/in_use_message.h"
+#include "platform/core/status.h"
+
+// The one answer of every save of the kitchen windows: saved, refused with its message (a
+// check failed, a record changed by another user meanwhile, a write failed) or in use with
+// the in-use message. A save tells nobody; its window shows the answer, once.
+struct SaveAnswer {
+    enum class Kind { kSaved, kRefused, kInUse };
+    Kind kind = Kind::kSaved;
+    QString message;  // empty when saved
+
+    static SaveAnswer Saved() { return {}; }
+    static SaveAnswer Refused(QString message) { return {Kind::kRefused, std::move(message)}; }
+    static SaveAnswer InUse(QString message = RecordInUseMessage()) {
+        return {Kind::kInUse, std::move(message)};
+    }
+    // The answer of a write's status: ok is saved; a lock another user holds is in use, in
+    // the wording of `lock` (`fileName` names the table of a table lock); any other fault is
+    // refused with its own message.
+    static SaveAnswer Of(const core::Status& status, LockKind lock = LockKind::kRecord,
+                         const QString& fileName = {});
+    // The same keeping the status's own message (a counter's, which names its table).
+    static SaveAnswer Told(const core::Status& status) {
+        if (status.ok()) return Saved();
+        return {status.IsLocked() ? Kind::kInUse : Kind::kRefused, status.message()};
+    }
+
+    bool saved() const { return kind == Kind::kSaved; }
+};
+
+// Shows a refused or in-use answer in an error box titled `title`; a saved one shows nothing.
+void ShowSaveAnswer(const SaveAnswer& answer, const QString& title);
