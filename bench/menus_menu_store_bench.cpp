@@ -16,8 +16,8 @@
 #include "data/shared_servers.h"
 #include "data/table_builders.h"
 #include "data/totals.h"
-#include "menus/menu_rows.h"
-#include "menus/menu_store.h"
+#include "menus/store/menu_rows.h"
+#include "menus/store/menu_store.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 

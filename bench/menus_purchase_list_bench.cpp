@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_size.h"
-#include "menus/purchase_list.h"
+#include "menus/purchase_lists/purchase_list.h"
 #include "purchase_list_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/table_builders.h"
-#include "menus/purchase_list.h"
+#include "menus/purchase_lists/purchase_list.h"
 #include "platform/xbase/db_server.h"
 
 namespace purchase_list_fixture {

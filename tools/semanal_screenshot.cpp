@@ -6,8 +6,8 @@
 #include <QApplication>
 
 #include "data/schema.h"
-#include "menus/semanal.h"
-#include "menus/week_store.h"
+#include "menus/week/semanal.h"
+#include "menus/week/week_store.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"

@@ -1,18 +1,18 @@
 #include "menus/menus_classes.h"
 
-#include "menus/bbrowserpme.h"
-#include "menus/comidadet.h"
-#include "menus/menureps.h"
-#include "menus/pagina2.h"
-#include "menus/pantmenu.h"
-#include "menus/pcomidas.h"
-#include "menus/reportesm.h"
-#include "menus/resumen.h"
-#include "menus/semanal.h"
+#include "menus/common/pagina2.h"
+#include "menus/common/reportesm.h"
+#include "menus/meal_types/pcomidas.h"
+#include "menus/menu_window/bbrowserpme.h"
+#include "menus/menu_window/comidadet.h"
+#include "menus/menu_window/menureps.h"
+#include "menus/menu_window/pantmenu.h"
+#include "menus/menu_window/resumen.h"
+#include "menus/week/semanal.h"
+#include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/control_kinds.h"
 #include "platform/gui/dialog_template.h"
-#include "platform/grid/grid_registration.h"
 
 namespace {
 

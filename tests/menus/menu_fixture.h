@@ -14,7 +14,7 @@
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/totals.h"
-#include "menus/menu_rows.h"
+#include "menus/store/menu_rows.h"
 #include "platform/xbase/db_server.h"
 
 // The small catalogue the menu tests plan with: a solid food in "g" (360 kcal and 7 g protein

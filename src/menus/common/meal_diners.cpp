@@ -1,0 +1,45 @@
+#include "menus/common/meal_diners.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/lock_rule.h"
+#include "data/quantities.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
+
+namespace {
+
+constexpr int kMaxDiners = 999999;
+
+}  // namespace
+
+std::vector<MealDiners> ReadMealDiners(xbase::DbServer& comidas) {
+    std::vector<MealDiners> meals;
+    for (bool more = comidas.GoTop(); more && !comidas.Eof(); more = comidas.Skip()) {
+        meals.push_back({comidas.FieldGet(QStringLiteral("Comida")).string().trimmed(),
+                         int(comidas.FieldGet(QStringLiteral("Comensales")).number()),
+                         int(comidas.FieldGet(QStringLiteral("Numero")).number())});
+    }
+    return meals;
+}
+
+int DinersFromText(const QString& text) {
+    const double n = VALORF(xbase::Value(text.trimmed()));
+    if (!std::isfinite(n) || n <= 0) return 0;
+    return int(std::min<double>(std::floor(n + 0.5), kMaxDiners));
+}
+
+core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
+                             const std::function<void(int)>& pause) {
+    // Another user's lock is usually held for a moment only (their own diners write).
+    std::optional<xbase::FileLock> lock;
+    if (core::Status st = LockTableWithRetry(comidas, lock, pause); !st.ok()) return st;
+    core::Status st;
+    size_t i = 0;
+    for (bool more = comidas.GoTop(); st.ok() && more && !comidas.Eof() && i < diners.size();
+         more = comidas.Skip(), ++i) {
+        st = comidas.FieldPut(QStringLiteral("Comensales"), diners[i].diners);
+    }
+    return lock->Release(st);
+}

@@ -1,0 +1,151 @@
+#include "menus/menu_window/comidadet.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+#include "controls/right_sle.h"
+#include "data/lookup_lists.h"
+#include "data/quantities.h"
+#include "menus/menu_window/bbrowserpme.h"
+#include "menus/menu_window/meal_line_edit.h"
+#include "menus/menu_window/menu_pages_template.h"
+#include "menus/menu_window/pantmenu.h"
+#include "menus/store/menu_rows.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/cell_edit_event.h"
+#include "platform/grid/combo_editor.h"
+
+namespace {
+
+struct Column {
+    int field;
+    const char16_t* caption;
+    int width;
+    bool editable;
+};
+
+const Column kColumns[] = {
+    {meal_row::kPlatillo, u"Platillo o Ingrediente", 300, true},
+    {meal_row::kCantidad, u"Cantidad", 60, true},
+    {meal_row::kUnidad, u"Unidad", 90, true},
+    {meal_row::kUnidadb, u"Unidad Base", 90, false},
+    {meal_row::kPesoNeto, u"Peso Neto (g)", 90, false},
+};
+
+}  // namespace
+
+const grid::Rows& COMIDADET::APLATOVACIO() {
+    static const grid::Rows kRows = BlankMealRows(xbase::Value(QDate::currentDate()), 0);
+    return kRows;
+}
+
+COMIDADET::COMIDADET(PANTMENU* oOwner) : gui::DataWindow(oOwner, &kComidaDet), m_menu(oOwner) {
+    SetCaption(QStringLiteral("Comida"));
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("NCOMENSALES")))) {
+        // The typed count counts once the edit is finished, lowered as well as raised.
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            if (m_menu) m_menu->DinersEdited(NCOMENSALES());
+        });
+    }
+}
+
+COMIDADET::COMIDADET(PANTMENU* oOwner, int position) : COMIDADET(oOwner) {
+    POSTINIT(position);
+}
+
+COMIDADET::~COMIDADET() {
+    // The grid lets go of the rows before they go.
+    if (BBROWSERPME* grid = ODBALIMENTOS()) grid->Use(static_cast<grid::RowSource*>(nullptr));
+}
+
+void COMIDADET::POSTINIT(int position) {
+    if (QWidget* w = Control(QStringLiteral("TXTCOMENSALES"))) w->hide();
+    if (QWidget* w = Control(QStringLiteral("NCOMENSALES"))) w->hide();
+    m_rows = std::make_unique<grid::bArrayServer>(APLATOVACIO(), MealRowFields());
+    BBROWSERPME* grid = ODBALIMENTOS();
+    if (grid) {
+        grid->Use(m_rows.get(), {}, false);
+        grid->SetEditable(true);
+        grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+        for (const Column& c : kColumns) {
+            grid::bDataColumn* column =
+                grid->AddColumn(c.field, QString::fromUtf16(c.caption));
+            column->SetWidth(c.width);
+            column->SetAlignment(c.field == meal_row::kCantidad ? 3 : 1);
+            column->SetEditable(c.editable);
+        }
+        grid->Recalculate();
+    }
+    if (m_menu) m_menu->SetMealServer(position, m_rows.get());
+}
+
+BBROWSERPME* COMIDADET::ODBALIMENTOS() const {
+    return qobject_cast<BBROWSERPME*>(Control(QStringLiteral("DBALIMENTOS")));
+}
+
+double COMIDADET::NCOMENSALES() const {
+    auto* edit = qobject_cast<QLineEdit*>(Control(QStringLiteral("NCOMENSALES")));
+    return edit ? VALORF(xbase::Value(edit->text())) : 0;
+}
+
+void COMIDADET::SetNCOMENSALES(double value) {
+    QWidget* w = Control(QStringLiteral("NCOMENSALES"));
+    if (auto* sle = qobject_cast<RIGHTSLE*>(w)) {
+        sle->VALUE(xbase::Value(value));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(QString::number(value));
+    }
+}
+
+void COMIDADET::EXPOSE() {
+    if (!m_menu) return;
+    m_menu->ESCONDEBOTONES();
+    if (m_menu->NNUMCOMENSALES != 0 && NCOMENSALES() == 0) {
+        SetNCOMENSALES(m_menu->NNUMCOMENSALES);
+    }
+    if (BBROWSERPME* grid = ODBALIMENTOS()) grid->setFocus();
+}
+
+QVariant COMIDADET::CELLEDIT(const QVariantList& args) {
+    auto* event = args.isEmpty() ? nullptr : args[0].value<grid::CellEditEvent*>();
+    if (!event || !m_rows || event->Control != ODBALIMENTOS()) return {};
+    if (event->EditMode == grid::CellEditEvent::kBeforeEdit) BeforeEdit(*event);
+    if (event->EditMode == grid::CellEditEvent::kEditEnded) EditEnded(*event);
+    return {};
+}
+
+void COMIDADET::BeforeEdit(grid::CellEditEvent& event) {
+    grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
+    if (!column) return;
+    const int field = column->FieldPos();
+    if (field != meal_row::kUnidad && field != meal_row::kPlatillo) return;
+    QWidget* editor = event.Control->EditCreate(event.EditCell.Column, event.EditCell.Row,
+                                                event.EditCell.RecNo,
+                                                QStringLiteral("COMBOBOX"), 256, 2);
+    event.EditControl = editor;
+    if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
+        combo->FillUsing(field == meal_row::kPlatillo ? GNOMBRESING : GUNIDADES);
+    }
+}
+
+void COMIDADET::EditEnded(const grid::CellEditEvent& event) {
+    if (m_menu) m_menu->MarkModified();
+    grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
+    const int64_t recNo = event.EditCell.RecNo;
+    if (!column || recNo < 1 || recNo > m_rows->LastRec()) return;
+    grid::Row row = m_rows->rows()[size_t(recNo - 1)];
+    const int field = column->FieldPos();
+    const QString text = event.EditText();
+    // The server stands on the edited row; the grid writes the edited value after us.
+    if (field == meal_row::kPlatillo) {
+        if (!PickDish(row, text)) return;
+        for (int p = meal_row::kCveIng; p <= meal_row::kPesoNeto; ++p) {
+            if (p != meal_row::kCantidad) (void)m_rows->FieldPut(p, row[size_t(p - 1)]);
+        }
+        return;
+    }
+    if (field != meal_row::kCantidad && field != meal_row::kUnidad) return;
+    if (const std::optional<double> net = NetGramsAfterEdit(row, field, text)) {
+        (void)m_rows->FieldPut(meal_row::kPesoNeto, xbase::Value(*net));
+    }
+}

@@ -1,0 +1,152 @@
+// The menu window's data side: the list of saved menus, loading one, starting a new one,
+// saving, and the terminate button.
+
+#include <QDateTime>
+#include "platform/gui/tab_control.h"
+
+#include "data/lookup_lists.h"
+#include "data/program_error.h"
+#include "data/quantities.h"
+#include "menus/menu_window/bbrowserpme.h"
+#include "menus/menu_window/comidadet.h"
+#include "menus/menu_window/pantmenu.h"
+#include "menus/store/menu_rows.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "shell/standard_shell_window.h"
+
+MenuStore PANTMENU::Store() const {
+    return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
+                      nullptr});
+}
+
+void PANTMENU::TABLAMENU() {
+    if (!m_list) return;
+    m_list->Use(Store().ListRows());
+    if (grid::bBrowser* grid = BRTABLA()) grid->Refresh();
+}
+
+void PANTMENU::BROWMENU() {
+    grid::bBrowser* grid = BRTABLA();
+    if (!grid) return;
+    grid->Use(m_list.get());
+    ShowAsNutrientTable(*grid);
+    for (int i = 1; i <= int(GENCABEZADOS.size()); ++i) {
+        if (grid::bDataColumn* column = grid->GetOpenColumn(i)) {
+            column->SetCaption(GENCABEZADOS[i - 1]);
+            if (i <= GANCHOS.size()) column->SetWidth(GANCHOS[i - 1]);
+        }
+    }
+    grid->Recalculate();
+}
+
+void PANTMENU::SELECCIONA() {
+    grid::bBrowser* grid = BRTABLA();
+    const int64_t recNo = grid ? grid->CurrentRecNo() : 0;
+    qint64 n = 0;
+    if (recNo > 0 && recNo <= m_list->LastRec()) {
+        n = qint64(VALOR(m_list->rows()[size_t(recNo - 1)][0]));
+    }
+    if (n == 0) {
+        NUEVO();
+        return;
+    }
+    NNUMMENU = n;
+    F2MMENU(n);
+    Hide();
+    FORMA();
+    Show();
+}
+
+void PANTMENU::HandRows(const std::vector<grid::Rows>& meals, const grid::Rows& summary) {
+    for (size_t i = 0; i < ASERVIDORES.size() && i < meals.size(); ++i) {
+        if (!ASERVIDORES[i]) continue;
+        ASERVIDORES[i]->Use(meals[i]);
+        ASERVIDORES[i]->Refresh();
+    }
+    if (SERVIDORRESUMEN) {
+        SERVIDORRESUMEN->Use(summary);
+        SERVIDORRESUMEN->Refresh();
+    }
+    ++m_changes;
+}
+
+void PANTMENU::F2MMENU(qint64 nMenu) {
+    const QStringList titles = ATITS.mid(0, NTOTCOMIDAS);
+    const LoadedMenu menu = Store().Load(nMenu, titles);
+    QString name = menu.name;
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    SetCMENU(name);
+    CMENUANT = CMENU();
+    NNUMCOMENSALES = menu.diners;
+    DFECHA = menu.date;
+    CHORA = menu.time;
+    HandRows(menu.meals, menu.summary);
+    LMODIFICADO = false;
+}
+
+void PANTMENU::NUEVO() {
+    NNUMCOMENSALES = 1;
+    NNUMMENU = 0;
+    CMENUANT.clear();
+    SetCMENU(QString());
+    LYAPREGUNTO = false;
+    const grid::Rows blank = BlankMealRows(xbase::Value(0), 0);
+    grid::Rows summary;
+    for (int i = 0; i < NTOTCOMIDAS; ++i) summary.push_back(SummaryRow(ATITS.value(i), Totals()));
+    summary.push_back(SummaryRow(QStringLiteral("Total"), Totals()));
+    HandRows(std::vector<grid::Rows>(ASERVIDORES.size(), blank), summary);
+    LMODIFICADO = false;
+    PAGINA2::NUEVO();
+}
+
+Totals PANTMENU::CALCULADIETAS(int nMeal) {
+    if (nMeal < 1 || nMeal > int(ASERVIDORES.size()) || !ASERVIDORES[size_t(nMeal - 1)]) {
+        return Totals(kTotalsSize, 0.0);
+    }
+    try {
+        return Store().MealTotals(ASERVIDORES[size_t(nMeal - 1)]->rows());
+    } catch (const ProgramError& e) {
+        notify::CurrentNotifier().Error(e.description(), QStringLiteral(u"Menús"));
+        return Totals();
+    }
+}
+
+bool PANTMENU::PBGUARDAR() {
+    if (IsMealPage(m_tabs->currentIndex())) REPASA();
+    if (!LMODIFICADO) return true;
+    MenuDraft draft;
+    draft.number = NNUMMENU;
+    draft.name = CMENU();
+    draft.diners = NNUMCOMENSALES;
+    draft.date = DFECHA;
+    draft.time = CHORA;
+    for (grid::bArrayServer* rows : ASERVIDORES) {
+        if (rows) (void)rows->Commit();
+        draft.meals.push_back(rows ? rows->rows() : grid::Rows());
+    }
+    const bool saved = Store().Save(draft, QDateTime::currentDateTime());
+    NNUMMENU = draft.number;
+    if (!saved) return false;
+    DFECHA = draft.date;
+    CHORA = draft.time;
+    // The name as saved is the one a later rename is asked against.
+    CMENUANT = draft.name;
+    TABLAMENU();
+    LMODIFICADO = false;
+    return true;
+}
+
+void PANTMENU::PBCANCELAR() {
+    if (LFORMA) {
+        // A menu that could not be saved stays in the edit view with what was typed.
+        if (!PBGUARDAR()) return;
+        SetCaption(QStringLiteral(u"Menús"));
+        TABLA();
+        return;
+    }
+    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) main->OMENUS = nullptr;
+    Destroy();
+}

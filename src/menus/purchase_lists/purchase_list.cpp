@@ -1,0 +1,358 @@
+#include "menus/purchase_lists/purchase_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "data/totals_units.h"
+#include "menus/purchase_lists/purchase_sources.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/runtime_settings.h"
+
+namespace {
+
+using xbase::DbServer;
+using xbase::Value;
+
+// The diners of the control record: the first eight meal types only.
+constexpr int kStoredDiners = 8;
+
+QString KeyText(int number, int width) { return QStringLiteral("%1").arg(number, width); }
+
+// One row of the list being built, in the order its ingredient was first added.
+struct ListRow {
+    int key = 0;
+    Ingredient ingredient;
+    QString unit;          // the unit of the first line added
+    QString purchaseUnit;  // replaced by "Kg" or "litros" when a line converts to them
+    double quantity = 0;   // raw quantities summed, whatever their units
+    double converted = 0;  // purchase units, kilograms or litres
+};
+
+bool IsMeasure(const QString& unit) {
+    static const QStringList kMeasures = {
+        QStringLiteral("cucharadita"), QStringLiteral("cucharada"), QStringLiteral("taza"),
+        QStringLiteral("copa"), QStringLiteral("vaso")};
+    return kMeasures.contains(unit);
+}
+
+// Grams in one `unit` for turning a recipe served by weight into portions: the weight units
+// and the five measures; nullopt for a unit that cannot be weighed this way.
+std::optional<double> GramsPerUnit(const QString& unit) {
+    if (unit == QLatin1String("g") || unit == QLatin1String("ml")) return 1.0;
+    if (unit == QLatin1String("Kg") || unit == QLatin1String("kg") ||
+        unit == QLatin1String("litro")) {
+        return 1000.0;
+    }
+    if (IsMeasure(unit)) return PESOTEORICO(unit, QString());
+    return std::nullopt;
+}
+
+// Sums the rows of one list in memory.
+class ListBuilder {
+public:
+    explicit ListBuilder(PurchaseSources& sources) : m_sources(sources) {}
+
+    // Takes one dish line whose quantity is already scaled by its meal's diners: an
+    // ingredient as it is, a recipe broken down into its ingredient lines. The quantities are
+    // added by Finish, once every ingredient they name is known.
+    void AddDish(int key, double quantity, const QString& unit) {
+        if (key < kFirstRecipeKey) {
+            m_pending.push_back({0, key, quantity, unit});
+            return;
+        }
+        const double factor = RecipeFactor(key, quantity, unit);
+        for (const DishLine& line : m_sources.LinesOf(key)) {
+            m_pending.push_back({0, line.key, line.quantity * factor, line.unit});
+        }
+    }
+
+    // Reads the ingredients of the lines taken and adds the lines in the order they came.
+    void Finish() {
+        std::vector<int> keys;
+        keys.reserve(m_pending.size());
+        for (const DishLine& line : m_pending) keys.push_back(line.key);
+        m_sources.LoadIngredients(std::move(keys));
+        for (const DishLine& line : m_pending) Add(line.key, line.quantity, line.unit);
+        m_pending.clear();
+    }
+
+    const std::vector<ListRow>& rows() const { return m_rows; }
+
+private:
+    // Adds one quantity of one ingredient in `unit`.
+    void Add(int key, double quantity, const QString& unit) {
+        ListRow& row = RowOf(key, unit);
+        const Ingredient& in = row.ingredient;
+        double converted = 0;
+        if (!in.purchaseUnit.isEmpty() && in.content > 0 && unit == in.baseUnit) {
+            converted = quantity / in.content;
+        } else if (unit == QLatin1String("g") || unit == QLatin1String("ml")) {
+            converted = quantity / 1000;
+            row.purchaseUnit = unit == QLatin1String("ml") ? QStringLiteral("litros")
+                                                           : QStringLiteral("Kg");
+        } else if (unit == in.baseUnit) {
+            // Weighed into kilograms, so labelled as such: the purchase unit (a bag without
+            // a content, say) would tell the store a wrong amount.
+            converted = quantity * in.unitWeight / 1000;
+            row.purchaseUnit = QStringLiteral("Kg");
+        } else if (IsMeasure(unit)) {
+            converted = quantity * PESOTEORICO(unit, QString()) / 1000;
+            row.purchaseUnit = QStringLiteral("Kg");
+        } else if (unit == QLatin1String("Kg") || unit == QLatin1String("kg") ||
+                   unit == QLatin1String("litro")) {
+            converted = quantity;
+            row.purchaseUnit = unit == QLatin1String("litro") ? QStringLiteral("litros")
+                                                              : QStringLiteral("Kg");
+        }
+        row.quantity += quantity;
+        row.converted += converted;
+    }
+
+    // How many times a recipe's lines (written for all its portions) go into the list: the
+    // portions served over the recipe's portions. A recipe served by weight or by a measure
+    // becomes portions through its grams per portion; one that cannot be weighed that way
+    // counts its quantity as portions.
+    double RecipeFactor(int recipe, double quantity, const QString& unit) {
+        const double portions = m_sources.PortionsOf(recipe);
+        if (unit != QStringLiteral("porción")) {
+            const std::optional<double> grams = GramsPerUnit(unit);
+            const double perPortion = m_sources.GramsPerPortion(recipe);
+            if (grams && perPortion > 0) return quantity * *grams / (perPortion * portions);
+        }
+        return quantity / portions;
+    }
+
+    ListRow& RowOf(int key, const QString& unit) {
+        auto it = m_index.find(key);
+        if (it != m_index.end()) return m_rows[it->second];
+        ListRow row;
+        row.key = key;
+        row.ingredient = m_sources.IngredientOf(key);
+        row.unit = unit;
+        row.purchaseUnit = row.ingredient.purchaseUnit;
+        m_index.emplace(key, m_rows.size());
+        m_rows.push_back(std::move(row));
+        return m_rows.back();
+    }
+
+    PurchaseSources& m_sources;
+    std::vector<DishLine> m_pending;  // ingredient lines taken, not yet added
+    std::vector<ListRow> m_rows;
+    std::unordered_map<int, size_t> m_index;
+};
+
+int StoredDinersCount(const std::vector<MealDiners>& diners) {
+    return std::min<int>(kStoredDiners, int(diners.size()));
+}
+
+QString DinersField(int i) { return QStringLiteral("Comensal%1").arg(i); }
+
+// True when the control record the table stands on still describes the list.
+bool StillCurrent(DbServer& control, const ChangeStamp& changed,
+                  const std::vector<MealDiners>& diners) {
+    if (int(diners.size()) > kStoredDiners) return false;
+    const QDate built = control.FieldGet(QStringLiteral("Fecha")).date();
+    const QString time = control.FieldGet(QStringLiteral("Hora")).string();
+    if (changed.date.isValid()) {
+        if (!built.isValid() || built < changed.date) return false;
+        if (built == changed.date && time < changed.time) return false;
+    }
+    for (int i = 1; i <= StoredDinersCount(diners); ++i) {
+        if (int(control.FieldGet(DinersField(i)).number()) != diners[i - 1].diners) return false;
+    }
+    return true;
+}
+
+// Opens a list table exclusively; a table someone holds is reported as busy.
+std::optional<PurchaseList::Result> OpenExclusive(DbServer& table, const QString& file,
+                                                  const QString& tag) {
+    core::Status st = table.Open(file, DbServer::Share::kExclusive);
+    if (!st.ok() && table.NetErr()) return PurchaseList::Result{PurchaseList::Outcome::kBusy,
+                                                                file, {}};
+    if (st.ok()) st = table.SetOrder(tag);
+    if (!st.ok()) return PurchaseList::Result{PurchaseList::Outcome::kFailed, {}, st.message()};
+    return std::nullopt;
+}
+
+// The fields of a list row, in the order PutRow writes them.
+constexpr std::array<const char16_t*, 12> kRowFields = {
+    u"Menu",       u"Clave",  u"Descrip", u"Proveed", u"Cantidad",  u"Unidad",
+    u"Precio_100", u"CantKg", u"UnidadB", u"PesoUn",  u"Contenido", u"UnidadCmpa"};
+using RowFieldPositions = std::array<int, kRowFields.size()>;
+
+// The positions of kRowFields in the list table, looked up once for all its rows.
+core::Result<RowFieldPositions> RowFieldsOf(DbServer& list) {
+    RowFieldPositions positions{};
+    for (size_t i = 0; i < kRowFields.size(); ++i) {
+        const QString name = QString::fromUtf16(kRowFields[i]);
+        positions[i] = list.FieldPos(name);
+        if (positions[i] == 0) {
+            return core::Status::InvalidArgument(
+                QStringLiteral("%1: no field %2").arg(list.FileName(), name));
+        }
+    }
+    return positions;
+}
+
+core::Status PutRow(DbServer& list, const RowFieldPositions& positions, int number,
+                    const ListRow& row) {
+    const Ingredient& in = row.ingredient;
+    const Value values[] = {number,       row.key,       in.name,     in.supplier,
+                            row.quantity, row.unit,      in.price100, row.converted,
+                            in.baseUnit,  in.unitWeight, in.content,  row.purchaseUnit};
+    static_assert(std::size(values) == kRowFields.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        core::Status st = list.FieldPut(positions[i], values[i]);
+        if (!st.ok()) return st;
+    }
+    return core::Status::Ok();
+}
+
+// The sums are the only values of a row that do not come from a field of the same width: a
+// sum too large for its field (N 13.4) is found before anything is written.
+std::optional<QString> Oversized(const std::vector<ListRow>& rows) {
+    constexpr double kLimit = 1e8;
+    for (const ListRow& row : rows) {
+        if (std::abs(row.quantity) >= kLimit || std::abs(row.converted) >= kLimit) {
+            return QStringLiteral("La cantidad de %1 (clave %2) no cabe en la lista de compras")
+                .arg(row.ingredient.name.trimmed())
+                .arg(row.key);
+        }
+    }
+    return std::nullopt;
+}
+
+// Replaces the rows of `number` with `rows` and packs the table. The orders take the new
+// rows in the pack's one rebuild: a week's list holds thousands of rows.
+core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& rows) {
+    if (list.Seek(Value(KeyText(number, 7)), true)) {
+        while (!list.Eof() && int(list.FieldGet(QStringLiteral("Menu")).number()) == number) {
+            if (core::Status st = list.Delete(); !st.ok()) return st;
+            if (!list.Skip()) return list.LastError();
+        }
+    }
+    const core::Result<RowFieldPositions> positions = RowFieldsOf(list);
+    if (!positions.ok()) return positions.status();
+    core::Status st = list.PackAppending([&] {
+        for (const ListRow& row : rows) {
+            if (core::Status s = list.Append(); !s.ok()) return s;
+            if (core::Status s = PutRow(list, *positions, number, row); !s.ok()) return s;
+        }
+        return core::Status::Ok();
+    });
+    return st.ok() ? list.Commit() : st;
+}
+
+core::Status Stamp(DbServer& control, int number, bool found,
+                   const std::vector<MealDiners>& diners) {
+    if (!found) {
+        if (core::Status st = control.Append(); !st.ok()) return st;
+        if (core::Status st = control.FieldPut(QStringLiteral("Menu"), number); !st.ok()) {
+            return st;
+        }
+    }
+    const QDateTime now = xbase::Now();
+    core::Status st = control.FieldPut(QStringLiteral("Fecha"), now.date());
+    if (st.ok()) st = control.FieldPut(QStringLiteral("Hora"), now.toString(u"hh:mm:ss"));
+    for (int i = 1; st.ok() && i <= StoredDinersCount(diners); ++i) {
+        st = control.FieldPut(DinersField(i), diners[i - 1].diners);
+    }
+    return st.ok() ? control.Commit() : st;
+}
+
+}  // namespace
+
+PurchaseList::PurchaseList(QString listFile, QString controlFile)
+    : m_listFile(std::move(listFile)), m_controlFile(std::move(controlFile)) {}
+
+PurchaseList PurchaseList::Menus() {
+    return PurchaseList(TableFileOf(TableLayoutOf(ProgramTable::kMenuIngs)),
+                        TableFileOf(TableLayoutOf(ProgramTable::kMenuIngCtl)));
+}
+
+PurchaseList PurchaseList::Weeks() {
+    return PurchaseList(TableFileOf(TableLayoutOf(ProgramTable::kSemanaIngs)),
+                        TableFileOf(TableLayoutOf(ProgramTable::kSemanaIngCtl)));
+}
+
+PurchaseList::Result PurchaseList::Update(int number, const ChangeStamp& changed,
+                                          const std::vector<MealDiners>& diners,
+                                          const DishSource& dishes) const {
+    DbServer list, control;
+    if (auto r = OpenExclusive(list, m_listFile, QStringLiteral("Producto"))) return *r;
+    if (auto r = OpenExclusive(control, m_controlFile, QStringLiteral("Menu"))) return *r;
+    // A dropped control record stays in the file, flagged, until the next pack.
+    const bool found = control.Seek(Value(double(number))) && !control.Deleted();
+    if (found && StillCurrent(control, changed, diners)) return {Outcome::kCurrent, {}, {}};
+
+    // Everything is read and summed before the first write, so a fault while reading (a
+    // unit without a weight abandons the run by exception) leaves the stored list and its
+    // stamp as they were.
+    PurchaseSources sources;
+    if (core::Status st = sources.Open(); !st.ok()) return {Outcome::kFailed, {}, st.message()};
+    ListBuilder builder(sources);
+    std::vector<DishLine> lines = dishes();
+    // A line of a meal type deleted after the menu was made has no diners: it adds nothing.
+    std::erase_if(lines, [&](const DishLine& line) {
+        return line.meal < 1 || line.meal > int(diners.size());
+    });
+    std::vector<int> recipes;
+    for (const DishLine& line : lines) {
+        if (line.key >= kFirstRecipeKey) recipes.push_back(line.key);
+    }
+    sources.LoadRecipeLines(std::move(recipes));
+    for (const DishLine& line : lines) {
+        builder.AddDish(line.key, line.quantity * diners[line.meal - 1].diners, line.unit);
+    }
+    builder.Finish();
+    if (auto oversized = Oversized(builder.rows())) return {Outcome::kFailed, {}, *oversized};
+    core::Status st = StoreRows(list, number, builder.rows());
+    if (st.ok()) st = Stamp(control, number, found, diners);
+    if (!st.ok()) return {Outcome::kFailed, {}, st.message()};
+    return {Outcome::kRebuilt, {}, {}};
+}
+
+bool PurchaseList::Forget(int number) const {
+    DbServer control;
+    if (!control.Open(m_controlFile, DbServer::Share::kShared).ok()) return false;
+    if (!control.SetOrder(QStringLiteral("Menu")).ok()) return false;
+    if (!control.Seek(Value(double(number)))) return true;
+    if (!control.RLock().ok()) return false;
+    const bool dropped = control.Delete().ok() && control.Commit().ok();
+    (void)control.Unlock();
+    return dropped;
+}
+
+std::vector<DishLine> MenuDishLines(DbServer& details, int menu) {
+    std::vector<DishLine> lines;
+    if (!details.SetOrder(QStringLiteral("Principal")).ok()) return lines;
+    if (!details.Seek(Value(KeyText(menu, 6)), true)) return lines;
+    while (!details.Eof() && int(details.FieldGet(QStringLiteral("NUMERO")).number()) == menu) {
+        lines.push_back({int(details.FieldGet(QStringLiteral("COMIDA")).number()),
+                         int(details.FieldGet(QStringLiteral("CLAVE")).number()),
+                         details.FieldGet(QStringLiteral("CANTIDAD")).number(),
+                         details.FieldGet(QStringLiteral("UNIDAD")).string().trimmed()});
+        if (!details.Skip()) break;
+    }
+    return lines;
+}
+
+std::vector<DishLine> WeekDishLines(DbServer& days, DbServer& details, int week) {
+    std::vector<DishLine> lines;
+    if (!days.SetOrder(QStringLiteral("NUMERO")).ok()) return lines;
+    if (!days.Seek(Value(KeyText(week, 5)), true)) return lines;
+    while (!days.Eof() && int(days.FieldGet(QStringLiteral("SEMANA")).number()) == week) {
+        const int menu = int(days.FieldGet(QStringLiteral("MENU")).number());
+        if (menu != 0) {
+            std::vector<DishLine> day = MenuDishLines(details, menu);
+            lines.insert(lines.end(), day.begin(), day.end());
+        }
+        if (!days.Skip()) break;
+    }
+    return lines;
+}

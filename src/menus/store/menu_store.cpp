@@ -1,0 +1,309 @@
+#include "menus/store/menu_store.h"
+
+#include <QFileInfo>
+
+#include "data/counters.h"
+#include "data/in_use_message.h"
+#include "data/lookup_lists.h"
+#include "data/program_error.h"
+#include "data/quantities.h"
+#include "data/totals_calculadatos.h"
+#include "menus/store/menu_rows.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
+
+namespace {
+
+const QString& Caption() {
+    static const QString kCaption = QStringLiteral(u"Menús");
+    return kCaption;
+}
+
+QString BaseName(const xbase::DbServer& server) {
+    return QFileInfo(server.FileName()).fileName();
+}
+
+void TellInUse(const xbase::DbServer& server) {
+    notify::CurrentNotifier().Message(TableInUseMessage(BaseName(server)), Caption(),
+                                      notify::Icon::kWarning);
+}
+
+void TellFault(const QString& text);
+
+// A lock the save could not take: the in-use wording when another holds the table.
+bool TellLockFailure(const xbase::DbServer& server, const core::Status& st) {
+    if (st.IsLocked()) {
+        TellInUse(server);
+    } else {
+        TellFault(st.message());
+    }
+    return false;
+}
+
+void TellFault(const QString& text) {
+    notify::CurrentNotifier().Error(
+        QStringLiteral(u"No se pudo guardar el menú.\n%1").arg(text), Caption());
+}
+
+// The field values of a detail line, from row positions 4 to 10.
+const std::pair<const char16_t*, int> kLineFields[] = {
+    {u"CLAVE", meal_row::kCveIng},       {u"CANTIDAD", meal_row::kCantidad},
+    {u"UNIDAD", meal_row::kUnidad},      {u"UNIDADB", meal_row::kUnidadb},
+    {u"PesoUnit", meal_row::kPesoUnit},  {u"PorComes", meal_row::kPorComes},
+    {u"PesoNeto", meal_row::kPesoNeto},
+};
+
+xbase::Value LineValue(const grid::Row& row, int position) {
+    const xbase::Value v = RowValue(row, position);
+    if (position == meal_row::kUnidad || position == meal_row::kUnidadb) {
+        return xbase::Value(v.string());
+    }
+    return xbase::Value(VALORF(v));
+}
+
+// Whether `value` can be stored in field `pos` of `table` at the field's width and decimals.
+bool Fits(xbase::DbServer& table, int pos, double value) {
+    const int decimals = table.FieldDec(pos);
+    return QString::number(RoundDecimals(value, decimals), 'f', decimals).size() <=
+           table.FieldLen(pos);
+}
+
+core::Status NotFitting(xbase::DbServer& table, int pos, double value) {
+    return core::Status::OutOfRange(
+        QStringLiteral(u"El valor %1 no cabe en el campo %2 (N %3.%4) de \"%5\".")
+            .arg(value)
+            .arg(table.FieldName(pos))
+            .arg(table.FieldLen(pos))
+            .arg(table.FieldDec(pos))
+            .arg(BaseName(table)));
+}
+
+// Every number a meal's or the menu's record takes fits its field.
+core::Status CheckMasterFits(xbase::DbServer& master, const Totals& r, double diners) {
+    std::vector<std::pair<int, double>> values{{3, diners},
+                                               {master.FieldPos(u"Campo53"), r[kLiquidsPosition - 1]},
+                                               {master.FieldPos(u"Campo54"), r[kCostPosition - 1]}};
+    for (int p = 1; p <= kBlockSize; ++p) values.emplace_back(p + 4, r[size_t(p - 1)]);
+    for (const auto& [pos, value] : values) {
+        if (!Fits(master, pos, value)) return NotFitting(master, pos, value);
+    }
+    return core::Status::Ok();
+}
+
+// Every number of the filled rows fits its field of the lines' table.
+core::Status CheckLinesFit(xbase::DbServer& detail, const grid::Rows& rows) {
+    for (const grid::Row& row : rows) {
+        if (IsEmptyMealRow(row)) continue;
+        for (const auto& [field, position] : kLineFields) {
+            if (position == meal_row::kUnidad || position == meal_row::kUnidadb) continue;
+            const int pos = detail.FieldPos(QStringView(field));
+            const double value = VALORF(RowValue(row, position));
+            if (!Fits(detail, pos, value)) return NotFitting(detail, pos, value);
+        }
+    }
+    return core::Status::Ok();
+}
+
+}  // namespace
+
+QString MenuKey(qint64 number, int meal) {
+    return QStringLiteral("%1%2").arg(number, 6).arg(meal, 2);
+}
+
+QString MenuLineKey(qint64 number, int meal, int row) {
+    return MenuKey(number, meal) + QStringLiteral("%1").arg(row, 2);
+}
+
+grid::Rows MenuStore::ListRows() {
+    grid::Rows rows;
+    xbase::DbServer& master = *m_s.master;
+    for (bool more = master.GoTop(); more && !master.Eof(); more = master.Skip()) {
+        if (master.FieldGet(u"Campo04").number() == 0) rows.push_back(MenuListRow(master));
+    }
+    return rows;
+}
+
+QString MenuStore::LookUpName(double key) const {
+    for (const IngredientRow& e : GINGREDIENTES) {
+        if (double(e.key) == key) return e.name;
+    }
+    return QStringLiteral("No Encontrado");
+}
+
+grid::Rows MenuStore::LoadMeal(qint64 number, int meal) {
+    grid::Rows rows;
+    xbase::DbServer& detail = *m_s.detail;
+    (void)detail.Seek(xbase::Value(MenuKey(number, meal)), true);
+    while (!detail.Eof() && detail.FieldGet(u"NUMERO").number() == double(number) &&
+           detail.FieldGet(u"COMIDA").number() == meal) {
+        const double key = detail.FieldGet(u"CLAVE").number();
+        rows.push_back({xbase::Value(number), xbase::Value(meal), detail.FieldGet(u"ORDEN"),
+                        xbase::Value(key), detail.FieldGet(u"CANTIDAD"),
+                        detail.FieldGet(u"UNIDAD"), detail.FieldGet(u"UNIDADB"),
+                        detail.FieldGet(u"PesoUnit"), detail.FieldGet(u"PorComes"),
+                        detail.FieldGet(u"PesoNeto"), xbase::Value(LookUpName(key))});
+        if (!detail.Skip()) break;
+    }
+    for (int k = int(rows.size()) + 1; k <= kMealPageRows; ++k) {
+        rows.push_back(BlankMealRow(xbase::Value(number), meal, k));
+    }
+    return rows;
+}
+
+LoadedMenu MenuStore::Load(qint64 number, const QStringList& mealTitles) {
+    LoadedMenu menu;
+    xbase::DbServer& master = *m_s.master;
+    if (master.Seek(xbase::Value(MenuKey(number, 0)))) {
+        menu.name = master.FieldGet(u"Campo02").string();
+        menu.diners = master.FieldGet(u"Campo03").number();
+        menu.date = master.FieldGet(u"Fecha").date();
+        menu.time = master.FieldGet(u"Hora").string();
+    }
+    for (int i = 1; i <= int(mealTitles.size()); ++i) {
+        menu.meals.push_back(LoadMeal(number, i));
+        const Totals r = master.Seek(xbase::Value(MenuKey(number, i)))
+                             ? TotalsOfMasterRecord(master)
+                             : Totals();
+        menu.summary.push_back(SummaryRow(mealTitles[i - 1], r));
+    }
+    const Totals total = master.Seek(xbase::Value(MenuKey(number, 0)))
+                             ? TotalsOfMasterRecord(master)
+                             : Totals();
+    menu.summary.push_back(SummaryRow(QStringLiteral("Total"), total));
+    return menu;
+}
+
+Totals MenuStore::MealTotals(const grid::Rows& rows) {
+    return CALCULADATOS(*m_s.ingreds, *m_s.personal, std::span<const TotalsRow>(rows), 1, 2);
+}
+
+bool MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
+    std::vector<Totals> totals;
+    try {
+        for (const grid::Rows& rows : draft.meals) {
+            totals.push_back(MealTotals(rows));
+            if (totals.back().empty()) return false;
+        }
+    } catch (const ProgramError& e) {
+        TellFault(e.description());
+        return false;
+    }
+    // Numbers too wide for their fields are found before anything is written.
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) {
+        TellFault(st.message());
+        return false;
+    }
+    // Every lock the save needs is held before the first write.
+    xbase::FileLock masterLock(*m_s.master);
+    if (!masterLock.ok()) return TellLockFailure(*m_s.master, masterLock.status());
+    xbase::FileLock detailLock(*m_s.detail);
+    if (!detailLock.ok()) return TellLockFailure(*m_s.detail, detailLock.status());
+    MenuDraft saved = draft;
+    if (saved.number == 0) {
+        try {
+            saved.number = m_s.general ? TakeCounterNumber(m_s.general, Counter::kMenu)
+                                       : TakeCounterNumber(Counter::kMenu);
+        } catch (const ProgramError&) {
+            return false;  // the counter has told the user; the guards unlock
+        }
+    }
+    m_date = now.date();
+    m_time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    core::Status written = Write(saved, totals);
+    written = detailLock.Release(masterLock.Release(written));
+    // The number is the menu's from now on, even after a failed write, so that the next
+    // save finds the records this one made.
+    draft.number = saved.number;
+    if (!written.ok()) {
+        TellFault(written.message());
+        return false;
+    }
+    draft.date = m_date;
+    draft.time = m_time;
+    return true;
+}
+
+core::Status MenuStore::CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals) {
+    Totals sum(kTotalsSize, 0.0);
+    for (size_t i = 0; i < totals.size(); ++i) {
+        core::Status st = CheckMasterFits(*m_s.master, totals[i], draft.diners);
+        if (st.ok()) st = CheckLinesFit(*m_s.detail, draft.meals[i]);
+        if (!st.ok()) return st;
+        for (size_t p = 0; p < sum.size(); ++p) sum[p] += totals[i][p];
+    }
+    return CheckMasterFits(*m_s.master, sum, draft.diners);
+}
+
+core::Status MenuStore::EnsureMaster(qint64 number, int meal) {
+    xbase::DbServer& master = *m_s.master;
+    if (master.Seek(xbase::Value(MenuKey(number, meal)))) return core::Status::Ok();
+    if (!master.LastError().ok()) return master.LastError();
+    // Append keeps the file lock this save holds.
+    core::Status st = master.Append(false);
+    if (st.ok()) st = master.FieldPut(u"Campo01", xbase::Value(number));
+    if (st.ok()) st = master.FieldPut(u"Campo04", xbase::Value(meal));
+    if (st.ok()) st = master.Commit();
+    return st;
+}
+
+core::Status MenuStore::WriteMaster(const MenuDraft& draft, int meal, const Totals& r) {
+    core::Status st = EnsureMaster(draft.number, meal);
+    xbase::DbServer& master = *m_s.master;
+    const std::pair<const char16_t*, xbase::Value> head[] = {
+        {u"Campo02", xbase::Value(draft.name)}, {u"Fecha", xbase::Value(m_date)},
+        {u"Hora", xbase::Value(m_time)},        {u"Campo03", xbase::Value(draft.diners)},
+        {u"Campo53", xbase::Value(r[kLiquidsPosition - 1])},
+        {u"Campo54", xbase::Value(r[kCostPosition - 1])},
+    };
+    for (const auto& [field, value] : head) {
+        if (st.ok()) st = master.FieldPut(QStringView(field), value);
+    }
+    for (int p = 1; st.ok() && p <= kBlockSize; ++p) {
+        st = master.FieldPut(p + 4, xbase::Value(r[size_t(p - 1)]));
+    }
+    if (st.ok()) st = master.Commit();
+    return st;
+}
+
+core::Status MenuStore::WriteLines(qint64 number, int meal, const grid::Rows& rows) {
+    xbase::DbServer& detail = *m_s.detail;
+    core::Status st;
+    for (int j = 1; st.ok() && j <= int(rows.size()); ++j) {
+        const grid::Row& row = rows[size_t(j - 1)];
+        const bool found = detail.Seek(xbase::Value(MenuLineKey(number, meal, j)));
+        if (!detail.LastError().ok()) return detail.LastError();
+        if (IsEmptyMealRow(row)) {
+            if (found) st = detail.Delete();
+        } else {
+            if (!found) {
+                st = detail.Append(false);
+                if (st.ok()) st = detail.FieldPut(u"NUMERO", xbase::Value(number));
+                if (st.ok()) st = detail.FieldPut(u"COMIDA", xbase::Value(meal));
+                if (st.ok()) st = detail.FieldPut(u"ORDEN", xbase::Value(j));
+            }
+            for (const auto& [field, position] : kLineFields) {
+                if (st.ok()) st = detail.FieldPut(QStringView(field), LineValue(row, position));
+            }
+        }
+        if (st.ok()) st = detail.Commit();
+    }
+    return st;
+}
+
+core::Status MenuStore::Write(const MenuDraft& draft, const std::vector<Totals>& totals) {
+    // The total record first, so that a new menu's records lie in the order of their
+    // positions, and a menu that lost its total record gets it back.
+    core::Status st = EnsureMaster(draft.number, 0);
+    Totals sum(kTotalsSize, 0.0);
+    for (int i = 1; st.ok() && i <= int(draft.meals.size()); ++i) {
+        const Totals& r = totals[size_t(i - 1)];
+        st = WriteMaster(draft, i, r);
+        if (st.ok()) st = WriteLines(draft.number, i, draft.meals[size_t(i - 1)]);
+        for (int p = 1; p <= kTotalsSize; ++p) {
+            if (p != kNetWeightPosition) sum[size_t(p - 1)] += r[size_t(p - 1)];
+        }
+    }
+    if (st.ok()) st = WriteMaster(draft, 0, sum);
+    return st;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDate>
+
+#include "menus/common/meal_diners.h"
+#include "menus/common/pagina2.h"
+
+namespace grid {
+class bArrayServer;
+class bBrowser;
+class CellEditEvent;
+}  // namespace grid
+namespace xbase {
+class DbServer;
+}
+
+// The tables the weekly window works on, opened before the window is made.
+struct WeekWindowTables {
+    std::unique_ptr<xbase::DbServer> comidas;  // "TlComidas.DBF"
+    std::unique_ptr<xbase::DbServer> semanas;  // "TlSemana.DBF", order "NOMBRE"
+    std::unique_ptr<xbase::DbServer> dias;     // "TlSAMSemana.dbf", order "NUMERO"
+    std::unique_ptr<xbase::DbServer> export_;  // "TlSapSemana.dbf"
+    std::unique_ptr<xbase::DbServer> master;   // "MenuMaster.DBF", order "Nombre"
+    std::unique_ptr<xbase::DbServer> detail;   // "MenuDetail.DBF", order "Principal"
+};
+
+// "Programación Semanal": the list of stored weeks and, in the edit view, a week's name and
+// its seven days, each with a menu picked by name. One window at a time, kept in the main
+// window's slot OSEMANAL. Its six tables close with the window, whichever way it goes.
+class SEMANAL : public PAGINA2 {
+    Q_OBJECT
+public:
+    SEMANAL(gui::Window* oOwner, WeekWindowTables tables);
+    ~SEMANAL() override;
+
+    // The window when its tables can be had; otherwise the user has been told and the
+    // answer is nullptr.
+    static gui::Window* Create(gui::Window* oOwner);
+
+    void FORMA() override;
+    void TABLA() override;
+    void MUESTRABOTONES();
+    void ESCONDEBOTONES();
+    void REPASA();
+
+    void NUEVO() override;
+    void SELECCIONA();
+    // Saves the open week when it has changes; true when it stands saved.
+    bool PBGUARDAR();
+    void PBCANCELAR();
+    // The week's store order, printed, or previewed with `lPreview`.
+    void PIMPRIME(bool lPreview = false);
+    void PVISTAPREVIA();
+    // Lays the week out by meal and day in "TlSapSemana.dbf" and exports it through
+    // "ExpSemanal.RPT" as "<week name>.csv" in the user's documents folder.
+    void PEXPORTA();
+    QVariant CELLEDIT(const QVariantList& args);
+
+    QString CSEMANAL() const;
+    void SetCSEMANAL(const QString& name);
+    grid::bBrowser* BRTABLA() const;
+    grid::bBrowser* BRSEMANAS() const;
+    grid::bArrayServer* BSEMANASERVER() const { return m_days.get(); }
+    xbase::DbServer* ODBCOMIDAS() const { return m_t.comidas.get(); }
+    xbase::DbServer* ODBSEMANADET() const { return m_t.dias.get(); }
+    xbase::DbServer* ODBSEMANAPRT() const { return m_t.export_.get(); }
+    xbase::DbServer* ODBMENUDETAIL() const { return m_t.detail.get(); }
+    xbase::DbServer* ODBMENUMASTER() const { return m_t.master.get(); }
+
+    bool LMODIFICADO = false;
+    quint32 NNUMSEMANA = 0;
+    std::vector<MealDiners> ACOMENSALES;
+    QString CSEMANALANT;
+    bool LYAPREGUNTO = false;
+    QDate DFECHA;
+    QString CHORA;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void POSTINIT();
+    void FillControls();
+    void ListWeeks();
+    void BuildDayGrid();
+    void BuildListGrid();
+    void ShowDayOne();
+    void RenameQuestion();
+    void BeforeEdit(grid::CellEditEvent& event);
+    void EditEnded(const grid::CellEditEvent& event);
+
+    WeekWindowTables m_t;
+    std::unique_ptr<grid::bArrayServer> m_list;
+    std::unique_ptr<grid::bArrayServer> m_days;
+};

@@ -1,0 +1,108 @@
+// The weekly window's saving side: the save and terminate buttons, the menu picked for a day
+// and the rename question.
+
+#include <QEvent>
+
+#include "data/counters.h"
+#include "data/program_error.h"
+#include "menus/purchase_lists/purchase_list.h"
+#include "menus/week/semanal.h"
+#include "menus/week/week_store.h"
+#include "platform/grid/b_array_server.h"
+#include "platform/grid/b_browser.h"
+#include "platform/grid/cell_edit_event.h"
+#include "platform/grid/combo_editor.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+#include "shell/standard_shell_window.h"
+
+bool SEMANAL::PBGUARDAR() {
+    REPASA();
+    if (!LMODIFICADO) return true;
+    if (NNUMSEMANA == 0) {
+        try {
+            NNUMSEMANA = quint32(TakeCounterNumber(Counter::kSemana));
+        } catch (const ProgramError&) {
+            return false;  // the counter has told the user why
+        }
+    }
+    (void)m_days->Commit();
+    const core::Status st =
+        WeekStore(*m_t.semanas, *m_t.dias).Save(NNUMSEMANA, CSEMANAL(), m_days->rows());
+    if (!st.ok()) {
+        if (!st.IsLocked()) {
+            notify::CurrentNotifier().Error(
+                QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()),
+                QStringLiteral(u"Programación Semanal"));
+        }
+        return false;
+    }
+    // The week's store order follows its days: the next print builds its list again.
+    (void)PurchaseList::Weeks().Forget(int(NNUMSEMANA));
+    CSEMANALANT = CSEMANAL();
+    ListWeeks();
+    LMODIFICADO = false;
+    return true;
+}
+
+void SEMANAL::PBCANCELAR() {
+    if (LFORMA) {
+        // A week that could not be saved stays in the edit view with what was typed.
+        if (!PBGUARDAR()) return;
+        SetCaption(QStringLiteral(u"Programación Semanal"));
+        TABLA();
+        return;
+    }
+    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) main->OSEMANAL = nullptr;
+    Destroy();
+}
+
+QVariant SEMANAL::CELLEDIT(const QVariantList& args) {
+    auto* event = args.isEmpty() ? nullptr : args[0].value<grid::CellEditEvent*>();
+    if (!event || event->Control != BRSEMANAS()) return {};
+    if (event->EditMode == grid::CellEditEvent::kBeforeEdit) BeforeEdit(*event);
+    if (event->EditMode == grid::CellEditEvent::kEditEnded) EditEnded(*event);
+    return {};
+}
+
+void SEMANAL::BeforeEdit(grid::CellEditEvent& event) {
+    grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
+    if (!column || column->FieldPos() != 3) return;
+    QWidget* editor = event.Control->EditCreate(event.EditCell.Column, event.EditCell.Row,
+                                                event.EditCell.RecNo,
+                                                QStringLiteral("COMBOBOX"), 256, 2);
+    event.EditControl = editor;
+    if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
+        combo->FillUsing(MenuNames(*m_t.master));
+    }
+}
+
+void SEMANAL::EditEnded(const grid::CellEditEvent& event) {
+    LMODIFICADO = true;
+    grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
+    const int64_t recNo = event.EditCell.RecNo;
+    if (!column || column->FieldPos() != 3 || recNo < 1 || recNo > m_days->LastRec()) return;
+    // The server stands on the edited row; the grid writes the picked name after us.
+    (void)m_days->FieldPut(2, xbase::Value(MenuNumberByName(*m_t.master, event.EditText())));
+}
+
+bool SEMANAL::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        watched == Control(QStringLiteral("CSEMANAL"))) {
+        RenameQuestion();
+    }
+    return PAGINA2::eventFilter(watched, event);
+}
+
+void SEMANAL::RenameQuestion() {
+    if (NNUMSEMANA == 0 || !LFORMA || CSEMANAL() == CSEMANALANT || LYAPREGUNTO) return;
+    LYAPREGUNTO = true;
+    if (notify::CurrentNotifier().AskYesNo(
+            QStringLiteral(u"¿Desea modificar el Nombre del Programa?"),
+            QStringLiteral("Nombre del Programa"))) {
+        LMODIFICADO = true;
+        CSEMANALANT = CSEMANAL();
+    } else {
+        SetCSEMANAL(CSEMANALANT);
+    }
+}

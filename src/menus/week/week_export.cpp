@@ -1,0 +1,155 @@
+#include "menus/week/week_export.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include <QDir>
+
+#include "data/lookup_lists.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/server_guards.h"
+
+namespace {
+
+using xbase::DbServer;
+using xbase::Value;
+
+using RowKey = std::pair<int, int>;  // meal, dish position
+
+// Fields of day d (1-based): the key is field 2(d - 1) + 4, the name the one after it.
+int DayKeyField(int day) { return 2 * (day - 1) + 4; }
+
+// The week's day records: {day, menu} in day order; days without a menu left out.
+std::vector<std::pair<int, int>> WeekMenus(DbServer& days, qint64 week) {
+    std::vector<std::pair<int, int>> menus;
+    if (!days.SetOrder(QStringLiteral("NUMERO")).ok()) return menus;
+    xbase::ReadPass pass(days);
+    if (!days.Seek(Value(WeekDayKey(week)))) return menus;
+    while (!days.Eof() && qint64(days.FieldGet(u"SEMANA").number()) == week) {
+        const int day = int(days.FieldGet(u"DIA").number());
+        const int menu = int(days.FieldGet(u"MENU").number());
+        if (menu != 0 && day >= 1 && day <= kWeekDays) menus.emplace_back(day, menu);
+        if (!days.Skip()) break;
+    }
+    return menus;
+}
+
+// Writes the meal, position and every day pair of `row` on the current record, locked.
+core::Status WriteRow(DbServer& table, qint64 week, const WeekExportRow& row) {
+    core::Status st = table.FieldPut(u"SEMANA", Value(week));
+    if (st.ok()) st = table.FieldPut(u"TIEMPO", Value(row.meal));
+    if (st.ok()) st = table.FieldPut(u"ORDEN", Value(row.order));
+    for (int day = 1; st.ok() && day <= kWeekDays; ++day) {
+        const WeekDish& dish = row.days[size_t(day - 1)];
+        st = table.FieldPut(DayKeyField(day), Value(dish.key));
+        if (st.ok()) st = table.FieldPut(DayKeyField(day) + 1, Value(dish.name));
+    }
+    if (st.ok()) st = table.Commit();
+    return st;
+}
+
+}  // namespace
+
+DishNamer DishNamesFromPickList() {
+    // The first row of a key wins, as a walk of the list from its top finds it.
+    auto names = std::make_shared<std::unordered_map<qint64, QString>>();
+    for (const IngredientRow& row : GINGREDIENTES) names->try_emplace(row.key, row.name);
+    return [names](qint64 key) {
+        const auto it = names->find(key);
+        if (it == names->end()) return QStringLiteral("No Encontrado");
+        QString name = it->second;
+        while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+        return name;
+    };
+}
+
+std::vector<WeekExportRow> LayOutWeek(DbServer& days, DbServer& details, qint64 week,
+                                      const DishNamer& nameOf) {
+    std::map<RowKey, WeekExportRow> rows;
+    const auto menus = WeekMenus(days, week);
+    if (!details.SetOrder(QStringLiteral("Principal")).ok()) return {};
+    xbase::ReadPass pass(details);
+    for (const auto& [day, menu] : menus) {
+        if (!details.Seek(Value(QStringLiteral("%1").arg(menu, 6)), true)) continue;
+        while (!details.Eof() && int(details.FieldGet(u"NUMERO").number()) == menu) {
+            const RowKey key{int(details.FieldGet(u"COMIDA").number()),
+                             int(details.FieldGet(u"ORDEN").number())};
+            WeekExportRow& row = rows[key];
+            row.meal = key.first;
+            row.order = key.second;
+            const qint64 dish = qint64(details.FieldGet(u"CLAVE").number());
+            row.days[size_t(day - 1)] = {dish, nameOf(dish)};
+            if (!details.Skip()) break;
+        }
+    }
+    std::vector<WeekExportRow> laidOut;
+    laidOut.reserve(rows.size());
+    for (auto& [key, row] : rows) laidOut.push_back(std::move(row));
+    return laidOut;
+}
+
+core::Status StoreWeekLayout(DbServer& table, qint64 week, const std::vector<WeekExportRow>& rows) {
+    core::Status st = table.SetOrder(QStringLiteral("PRINCIPAL"));
+    if (!st.ok()) return st;
+    // The week's stored rows by their meal and position; a second row of the same place (left
+    // by a writer that stopped halfway) goes with the others no longer laid out.
+    std::map<RowKey, int64_t> stored;
+    std::vector<int64_t> stale;
+    if (table.Seek(Value(WeekDayKey(week)))) {
+        while (!table.Eof() && qint64(table.FieldGet(u"SEMANA").number()) == week) {
+            const RowKey key{int(table.FieldGet(u"TIEMPO").number()),
+                             int(table.FieldGet(u"ORDEN").number())};
+            if (!stored.try_emplace(key, table.RecNo()).second) stale.push_back(table.RecNo());
+            // A failed step is a fault of the file (the server keeps it in LastError, which
+            // also remembers older faults, so only this step's answer tells).
+            if (!table.Skip()) return table.LastError();
+        }
+    }
+
+    for (const WeekExportRow& row : rows) {
+        const auto it = stored.find({row.meal, row.order});
+        if (it != stored.end()) {
+            (void)table.GoTo(it->second);
+            stored.erase(it);
+            xbase::RecordLock lock(table);
+            if (!lock.ok()) return lock.status();
+            st = lock.Release(WriteRow(table, week, row));
+        } else {
+            st = table.Append();
+            if (st.ok()) st = WriteRow(table, week, row);
+            const core::Status unlocked = table.Unlock();
+            if (st.ok()) st = unlocked;
+        }
+        if (!st.ok()) return st;
+    }
+    for (const auto& [key, recNo] : stored) stale.push_back(recNo);
+    for (const int64_t recNo : stale) {
+        (void)table.GoTo(recNo);
+        xbase::RecordLock lock(table);
+        if (!lock.ok()) return lock.status();
+        st = lock.Release(table.Delete());
+        if (!st.ok()) return st;
+    }
+    return core::Status::Ok();
+}
+
+QString WeekExportFileName(const QString& weekName, qint64 week) {
+    QString name = weekName.trimmed();
+    if (name.isEmpty()) name = QStringLiteral("Semana%1").arg(week);
+    static const QString kReserved = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control || kReserved.contains(c)) c = QLatin1Char('_');
+    }
+    // "." and ".." name folders, not files; any name of dots only is kept out of that game.
+    bool dotsOnly = true;
+    for (const QChar c : name) dotsOnly = dotsOnly && c == QLatin1Char('.');
+    if (dotsOnly) name = QStringLiteral("_");
+    return name + QStringLiteral(".csv");
+}
+
+QString WeekExportPath(const QString& documents, const QString& weekName, qint64 week) {
+    const QString folder = documents.isEmpty() ? QDir::homePath() : documents;
+    return QDir(folder).filePath(WeekExportFileName(weekName, week));
+}

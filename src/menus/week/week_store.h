@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "menus/purchase_lists/purchase_list.h"
+#include "platform/core/status.h"
+#include "platform/grid/row_source.h"
+#include "platform/xbase/fieldspec.h"
+
+namespace xbase {
+class DbServer;
+}
+
+// A weekly programme's storage: "TlSemana.DBF" (number and name of each week) and
+// "TlSAMSemana.dbf" (its seven day records), plus the menu names the day grid offers from
+// "MenuMaster.DBF". Widget-free; the weekly window binds the day rows to its grid.
+
+inline constexpr int kWeekDays = 7;
+
+// The day grid's fields: "Día" N1, "NumMenu" N6, "Menu" C70.
+xbase::FieldList WeekDayFields();
+// Seven rows {day i, 0, 70 blanks}, i = 1 to 7.
+grid::Rows BlankWeekDays();
+
+// The names of all menus (their total records, Campo04 = 0) in name order.
+QStringList MenuNames(xbase::DbServer& master);
+// The number of the first menu in name order whose trimmed name is exactly the trimmed
+// `name`; 0 when none is (a part of a name picks nothing).
+qint64 MenuNumberByName(xbase::DbServer& master, const QString& name);
+
+// When the menus of the day rows (`days`, the day grid's rows) were last saved: the newest
+// `Fecha` and `Hora` among their total records in "MenuMaster.DBF". No date when no day
+// holds a saved menu.
+ChangeStamp WeekMenusStamp(xbase::DbServer& master, const grid::Rows& days);
+
+class WeekStore {
+public:
+    WeekStore(xbase::DbServer& weeks, xbase::DbServer& days) : m_weeks(weeks), m_days(days) {}
+
+    // The week's day rows: the blank template filled with its day records in day order.
+    grid::Rows LoadDays(qint64 week);
+    // Writes the week record (name cut to 60) and its seven day records under locks of both
+    // tables; the list order goes back to "NOMBRE". A table held by someone else is told and
+    // nothing is written. `week` must already hold its number.
+    core::Status Save(qint64 week, const QString& name, const grid::Rows& days);
+
+private:
+    core::Status WriteWeek(qint64 week, const QString& name);
+    core::Status WriteDay(qint64 week, int day, const grid::Row& row);
+
+    xbase::DbServer& m_weeks;
+    xbase::DbServer& m_days;
+};
+
+// Key of a day record: Str(week, 5) + Str(day, 2); day 0 gives the week's prefix Str(week, 5).
+QString WeekDayKey(qint64 week, int day = 0);

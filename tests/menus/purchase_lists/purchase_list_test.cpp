@@ -1,0 +1,308 @@
+#include "menus/purchase_lists/purchase_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "data/data_folder_fixture.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "data/table_builders.h"
+#include "data/table_rows.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/runtime_settings.h"
+
+namespace {
+
+using table_rows::Append;
+using xbase::Value;
+
+QString File(ProgramTable t) { return TableFileOf(TableLayoutOf(t)); }
+
+// One stored list row, as the tests compare it.
+struct StoredRow {
+    int key;
+    double quantity;
+    QString unit;
+    double converted;
+    QString purchaseUnit;
+};
+
+class PurchaseListTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        m_savedBase = GBASEINGRED;
+        GBASEINGRED = QStringLiteral("TlIngredSA.Dbf");
+        xbase::SetClock([this] { return m_now; });
+        m_savedDeleted = xbase::DbServer::DeletedHidden();
+        xbase::DbServer::SetDeleted(true);  // as the main window sets it
+        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
+                                   .renamed(QStringLiteral("TlIngredSA")))
+                        .ok());
+        for (ProgramTable t : {ProgramTable::kPersonal, ProgramTable::kTlRecetasIng,
+                               ProgramTable::kTlRecetasMast, ProgramTable::kMenuIngs,
+                               ProgramTable::kMenuIngCtl, ProgramTable::kMenuDetail,
+                               ProgramTable::kTlSamSemana}) {
+            ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
+        }
+        // Field positions of the ingredient layout: 2 key, 3 name, 6 base unit, 7 unit
+        // weight, 75 supplier, 77 purchase unit, 79 price per 100 g, 80 content.
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 101, "Arroz", "g", 1, "", 0);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 102, "Leche", "ml", 1, "", 0);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 103, "Azúcar", "g", 1, "", 0);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 104, "Pan", "pieza", 60, "bolsa", 12);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 105, "Papa", "pieza", 150, "", 0);
+        AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 106, "Huevo", "pieza", 50, "caja", 0);
+        // Recipe 40001 (8 portions of 200 g): 800 g of rice, 16 loaves and half a portion of
+        // recipe 40002, which the list never expands.
+        AddIngredient(PersonalFile(), 40001, "Budín", "porción", 200, "", 0);
+        AddIngredient(PersonalFile(), 40002, "Salsa", "porción", 50, "", 0);
+        Append(RecipeMasterFile(), {{{"Campo01", 40001}, {"Campo07", 8}},
+                                    {{"Campo01", 40002}, {"Campo07", 2}}});
+        Append(File(ProgramTable::kTlRecetasIng),
+               {{{"RIRECETA", 40001}, {"RIPROCESO", 1}, {"RIORDEN", 1}, {"RICVEING", 101},
+                 {"RICANTIDAD", 800}, {"RIUNIDAD", QStringLiteral("g")}},
+                {{"RIRECETA", 40001}, {"RIPROCESO", 1}, {"RIORDEN", 2}, {"RICVEING", 104},
+                 {"RICANTIDAD", 16}, {"RIUNIDAD", QStringLiteral("pieza")}},
+                {{"RIRECETA", 40001}, {"RIPROCESO", 1}, {"RIORDEN", 3}, {"RICVEING", 40002},
+                 {"RICANTIDAD", 0.5}, {"RIUNIDAD", QStringLiteral("porción")}},
+                {{"RIRECETA", 40002}, {"RIPROCESO", 1}, {"RIORDEN", 1}, {"RICVEING", 102},
+                 {"RICANTIDAD", 100}, {"RIUNIDAD", QStringLiteral("ml")}}});
+    }
+    void TearDown() override {
+        xbase::SetClock({});
+        xbase::DbServer::SetDeleted(m_savedDeleted);
+        GBASEINGRED = m_savedBase;
+        DataFolderTest::TearDown();
+    }
+
+    static void AddIngredient(const QString& file, int key, const char* name,
+                              const char* baseUnit, double weight, const char* purchaseUnit,
+                              double content) {
+        xbase::DbServer t;
+        ASSERT_TRUE(t.Open(file, xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(t.Append().ok());
+        const std::pair<int, Value> fields[] = {
+            {2, key},           {3, QString::fromUtf8(name)},
+            {6, QString::fromUtf8(baseUnit)}, {7, weight},
+            {8, 1.0},           {75, 3},
+            {77, QString::fromUtf8(purchaseUnit)}, {79, 1.25},
+            {80, content}};
+        for (const auto& [pos, value] : fields) ASSERT_TRUE(t.FieldPut(pos, value).ok()) << pos;
+        ASSERT_TRUE(t.Close().ok());
+    }
+
+    static void AddDishes(int menu, std::initializer_list<DishLine> lines) {
+        int order = 0;
+        for (const DishLine& l : lines) {
+            Append(File(ProgramTable::kMenuDetail),
+                   {{{"NUMERO", menu}, {"COMIDA", l.meal}, {"ORDEN", ++order}, {"CLAVE", l.key},
+                     {"CANTIDAD", l.quantity}, {"UNIDAD", l.unit}}});
+        }
+    }
+
+    PurchaseList::Result Update(int menu, const std::vector<MealDiners>& diners,
+                                ChangeStamp changed = {}) {
+        xbase::DbServer details;
+        EXPECT_TRUE(details.Open(File(ProgramTable::kMenuDetail)).ok());
+        return PurchaseList::Menus().Update(menu, changed, diners,
+                                            [&] { return MenuDishLines(details, menu); });
+    }
+
+    static std::vector<StoredRow> Rows(int menu) {
+        std::vector<StoredRow> rows;
+        xbase::DbServer t;
+        EXPECT_TRUE(t.Open(File(ProgramTable::kMenuIngs), xbase::DbServer::Share::kShared, true)
+                        .ok());
+        EXPECT_TRUE(t.SetOrder(0).ok());
+        for (t.GoTop(); !t.Eof(); t.Skip()) {
+            if (int(t.FieldGet(u"Menu").number()) != menu) continue;
+            rows.push_back({int(t.FieldGet(u"Clave").number()), t.FieldGet(u"Cantidad").number(),
+                            t.FieldGet(u"Unidad").string().trimmed(),
+                            t.FieldGet(u"CantKg").number(),
+                            t.FieldGet(u"UnidadCmpa").string().trimmed()});
+        }
+        return rows;
+    }
+
+    static std::vector<MealDiners> Diners(std::initializer_list<int> counts) {
+        std::vector<MealDiners> meals;
+        for (int n : counts) {
+            meals.push_back({QStringLiteral("Comida %1").arg(meals.size() + 1), n,
+                             int(meals.size()) + 1});
+        }
+        return meals;
+    }
+
+    QDateTime m_now{QDate(2026, 12, 14), QTime(10, 30, 0)};
+
+private:
+    QString m_savedBase;
+    bool m_savedDeleted = false;
+};
+
+void ExpectRows(const std::vector<StoredRow>& actual, const std::vector<StoredRow>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        EXPECT_EQ(actual[i].key, expected[i].key);
+        EXPECT_DOUBLE_EQ(actual[i].quantity, expected[i].quantity);
+        EXPECT_EQ(actual[i].unit, expected[i].unit);
+        EXPECT_NEAR(actual[i].converted, expected[i].converted, 1e-4);
+        EXPECT_EQ(actual[i].purchaseUnit, expected[i].purchaseUnit);
+    }
+}
+
+TEST_F(PurchaseListTest, ConvertsEachLineByItsUnitAndExpandsRecipesByTheirPortions) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")},
+                  {2, 102, 500, QStringLiteral("ml")},
+                  {2, 103, 2, QStringLiteral("taza")},
+                  {2, 105, 3, QStringLiteral("pieza")},
+                  {2, 106, 1, QStringLiteral("pieza")},
+                  {3, 40001, 1, QStringLiteral("porción")}});
+    AddDishes(2, {{1, 101, 1, QStringLiteral("g")}});
+    ASSERT_EQ(Update(2, Diners({4, 10, 40})).outcome, PurchaseList::Outcome::kRebuilt);
+    const PurchaseList::Result r = Update(1, Diners({4, 10, 40}));
+    ASSERT_EQ(r.outcome, PurchaseList::Outcome::kRebuilt) << r.error.toStdString();
+
+    // Rice: 250 g x 4 diners, then 800 g x (40 portions / 8) from the recipe, summed in one
+    // row. Pieces go by the bag's content; a nested recipe adds nothing. Measures and base
+    // units weighed into kilograms are labelled "Kg", whatever the purchase unit (a box of
+    // no given content cannot be counted).
+    ExpectRows(Rows(1), {{101, 1000 + 4000, QStringLiteral("g"), 5.0, QStringLiteral("Kg")},
+                         {102, 5000, QStringLiteral("ml"), 5.0, QStringLiteral("litros")},
+                         {103, 20, QStringLiteral("taza"), 4.8, QStringLiteral("Kg")},
+                         {105, 30, QStringLiteral("pieza"), 4.5, QStringLiteral("Kg")},
+                         {106, 10, QStringLiteral("pieza"), 0.5, QStringLiteral("Kg")},
+                         {104, 80, QStringLiteral("pieza"), 80.0 / 12, QStringLiteral("bolsa")}});
+    // Another menu's rows are left as they were.
+    ExpectRows(Rows(2), {{101, 4, QStringLiteral("g"), 0.004, QStringLiteral("Kg")}});
+}
+
+TEST_F(PurchaseListTest, RecipeServedByWeightBecomesPortionsThroughItsGramsPerPortion) {
+    struct Case {
+        const char* name;
+        double quantity;
+        QString unit;
+        double riceGrams;  // 800 g of rice per 8 portions, 1 diner
+    };
+    const Case cases[] = {
+        {"portions", 2, QStringLiteral("porción"), 200},
+        {"grams", 400, QStringLiteral("g"), 200},        // 400 / (200 x 8) of the recipe
+        {"kilograms", 0.8, QStringLiteral("Kg"), 400},  // 800 g
+        {"a cup", 1, QStringLiteral("taza"), 120},       // 240 g
+        {"a unit without weight counts as portions", 3, QStringLiteral("pieza"), 300},
+    };
+    int menu = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddDishes(++menu, {{1, 40001, c.quantity, c.unit}});
+        ASSERT_EQ(Update(menu, Diners({1})).outcome, PurchaseList::Outcome::kRebuilt);
+        const std::vector<StoredRow> rows = Rows(menu);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(rows[0].quantity, c.riceGrams, 1e-3);
+    }
+}
+
+TEST_F(PurchaseListTest, MissingIngredientAndZeroPortionRecipeGetDefaults) {
+    Append(RecipeMasterFile(), {{{"Campo01", 40003}, {"Campo07", 0}}});
+    Append(File(ProgramTable::kTlRecetasIng),
+           {{{"RIRECETA", 40003}, {"RIPROCESO", 1}, {"RIORDEN", 1}, {"RICVEING", 103},
+             {"RICANTIDAD", 10}, {"RIUNIDAD", QStringLiteral("g")}}});
+    AddDishes(1, {{1, 999, 2, QStringLiteral("lata")}, {1, 40003, 1, QStringLiteral("porción")},
+                  {7, 101, 100, QStringLiteral("g")}});  // meal 7 has no diners: nothing
+    ASSERT_EQ(Update(1, Diners({3})).outcome, PurchaseList::Outcome::kRebuilt);
+    ExpectRows(Rows(1), {{999, 6, QStringLiteral("lata"), 0, QString()},
+                         {103, 30, QStringLiteral("g"), 0.03, QStringLiteral("Kg")}});
+    xbase::DbServer t;
+    ASSERT_TRUE(t.Open(File(ProgramTable::kMenuIngs)).ok());
+    ASSERT_TRUE(t.SetOrder(0).ok());
+    t.GoTop();
+    EXPECT_EQ(t.FieldGet(u"Proveed").number(), 1);
+    EXPECT_EQ(t.FieldGet(u"Descrip").string().trimmed(), QString());
+}
+
+TEST_F(PurchaseListTest, StoredListIsKeptUntilDishesOrDinersChange) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")}, {2, 102, 100, QStringLiteral("ml")}});
+    const ChangeStamp saved{QDate(2026, 12, 14), QStringLiteral("10:00:00")};
+    ASSERT_EQ(Update(1, Diners({4, 10}), saved).outcome, PurchaseList::Outcome::kRebuilt);
+    const auto before = Snapshot();
+
+    EXPECT_EQ(Update(1, Diners({4, 10}), saved).outcome, PurchaseList::Outcome::kCurrent);
+    EXPECT_EQ(Snapshot(), before) << "an unchanged list is only read";
+
+    struct Case {
+        const char* name;
+        std::vector<MealDiners> diners;
+        ChangeStamp changed;
+        PurchaseList::Outcome expected;
+    };
+    const Case cases[] = {
+        {"same stamp", Diners({4, 10}), saved, PurchaseList::Outcome::kCurrent},
+        {"saved later that day", Diners({4, 10}),
+         {QDate(2026, 12, 14), QStringLiteral("11:00:00")}, PurchaseList::Outcome::kRebuilt},
+        {"saved on a later day", Diners({4, 10}),
+         {QDate(2026, 12, 15), QStringLiteral("08:00:00")}, PurchaseList::Outcome::kRebuilt},
+        {"diners of meal 2 doubled", Diners({4, 20}), saved, PurchaseList::Outcome::kRebuilt},
+        {"nine meal types", Diners({4, 20, 1, 1, 1, 1, 1, 1, 1}), saved,
+         PurchaseList::Outcome::kRebuilt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each rebuild stamps the list at the clock's time, which moves on.
+        m_now = m_now.addSecs(60);
+        EXPECT_EQ(Update(1, c.diners, c.changed).outcome, c.expected);
+    }
+    ExpectRows(Rows(1), {{101, 1000, QStringLiteral("g"), 1.0, QStringLiteral("Kg")},
+                         {102, 2000, QStringLiteral("ml"), 2.0, QStringLiteral("litros")}});
+}
+
+TEST_F(PurchaseListTest, HeldTableIsReportedAndNothingIsWritten) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")}});
+    const auto before = Snapshot();
+    xbase::DbServer holder;
+    ASSERT_TRUE(holder.Open(File(ProgramTable::kMenuIngCtl), xbase::DbServer::Share::kShared)
+                    .ok());
+    const PurchaseList::Result r = Update(1, Diners({4}));
+    EXPECT_EQ(r.outcome, PurchaseList::Outcome::kBusy);
+    EXPECT_EQ(r.file, File(ProgramTable::kMenuIngCtl));
+    ASSERT_TRUE(holder.Close().ok());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PurchaseListTest, SumTooLargeForItsFieldWritesNothing) {
+    AddDishes(1, {{1, 101, 9999, QStringLiteral("Kg")}});
+    const auto before = Snapshot();
+    const PurchaseList::Result r = Update(1, Diners({999999}));
+    EXPECT_EQ(r.outcome, PurchaseList::Outcome::kFailed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Arroz"))) << r.error.toStdString();
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PurchaseListTest, ForgetMakesTheNextUpdateRebuild) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")}});
+    ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    EXPECT_TRUE(PurchaseList::Menus().Forget(1));
+    EXPECT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    EXPECT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kCurrent);
+}
+
+TEST_F(PurchaseListTest, WeekCountsAMenuOnceForEachDayItStandsOn) {
+    AddDishes(5, {{1, 101, 250, QStringLiteral("g")}});
+    AddDishes(6, {{1, 102, 100, QStringLiteral("ml")}});
+    Append(File(ProgramTable::kTlSamSemana),
+           {{{"SEMANA", 3}, {"DIA", 1}, {"MENU", 5}},
+            {{"SEMANA", 3}, {"DIA", 2}, {"MENU", 0}},
+            {{"SEMANA", 3}, {"DIA", 3}, {"MENU", 5}},
+            {{"SEMANA", 4}, {"DIA", 1}, {"MENU", 6}}});
+    xbase::DbServer days, details;
+    ASSERT_TRUE(days.Open(File(ProgramTable::kTlSamSemana)).ok());
+    ASSERT_TRUE(details.Open(File(ProgramTable::kMenuDetail)).ok());
+    const std::vector<DishLine> lines = WeekDishLines(days, details, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].key, 101);
+    EXPECT_EQ(lines[1].key, 101);
+}
+
+}  // namespace
