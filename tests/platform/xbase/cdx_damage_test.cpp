@@ -66,6 +66,7 @@ TEST(CdxDamage, EachFaultIsReportedWithTheFileName) {
     };
     for (const DamageCase& dc : cases) {
         QByteArray bytes = People();
+        ASSERT_GT(bytes.size(), 0xE00 + 32) << "people.cdx is shorter than the cases need";
         dc.damage(bytes);
         const core::Status s = OpenAndWalk(bytes);
         ASSERT_FALSE(s.ok()) << dc.name;
@@ -79,6 +80,7 @@ TEST(CdxDamage, EachFaultIsReportedWithTheFileName) {
 
 TEST(CdxDamage, RandomByteFlipsNeverCrash) {
     const QByteArray clean = People();
+    ASSERT_FALSE(clean.isEmpty());
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = clean;
