@@ -1,5 +1,5 @@
 // A listing report over a table of 5,000 records (about 50 pages of legal paper, grouped,
-// with totals and "page n of m"), laid out and written to PDF. Record count from
+// with totals and "page n of m"), laid out and written to PDF, and to RTF. Record count from
 // TALVENORA_BENCH_N.
 #include <benchmark/benchmark.h>
 
@@ -56,13 +56,14 @@ bool WriteFixture(const QTemporaryDir& dir) {
     return f.open(QIODevice::WriteOnly) && f.write(kReport) == qint64(qstrlen(kReport));
 }
 
-void BM_ReportToPdf(benchmark::State& state) {
+// Each run: load the report file, open the table, lay out and write `extension`'s format.
+void ReportToFile(benchmark::State& state, const QString& extension) {
     QTemporaryDir dir;
     if (!dir.isValid() || !WriteFixture(dir)) {
         state.SkipWithError("cannot write the table or the report file");
         return;
     }
-    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+    const QString out = dir.filePath(QStringLiteral("listado.") + extension);
     const QString file = dir.filePath(QStringLiteral("listado.rpt"));
     size_t pages = 0;
     {
@@ -74,19 +75,23 @@ void BM_ReportToPdf(benchmark::State& state) {
         }
         pages = model->pages.size();
     }
-    // Each run: load the report file, open the table, lay out, paint and write the PDF.
     for (auto _ : state) {
         report::RpReport rep(nullptr, file, dir.path());
         rep.printerDevice().Print2File = true;
-        if (!rep.Connect2Source() || !rep.Print(QStringLiteral("bench"), pdf, QString(), QString())) {
-            state.SkipWithError("cannot write the PDF");
+        if (!rep.Connect2Source() || !rep.Print(QStringLiteral("bench"), out, QString(), QString())) {
+            state.SkipWithError("cannot write the file");
             break;
         }
     }
     state.counters["pages"] = double(pages);
     state.counters["records"] = double(RecordCount());
 }
+
+void BM_ReportToPdf(benchmark::State& state) { ReportToFile(state, QStringLiteral("pdf")); }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_ReportToRtf(benchmark::State& state) { ReportToFile(state, QStringLiteral("rtf")); }
+BENCHMARK(BM_ReportToRtf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "reports/print_report_dialog.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -42,7 +43,8 @@ void PRINTREPORTDIALOG::OKBUTTON() {
         m_destination.kind = ReportDestination::kScreen;
     } else if (Pressed(*this, "TOFILERADIOBUTTON")) {
         m_destination.kind = ReportDestination::kFile;
-        // The engine writes PDF; the folder setting is found without regard to case.
+        // The engine writes RTF for a ".rtf" name and PDF for a ".pdf" one; the folder
+        // setting is found without regard to case.
         QString folder = INIFILESPEC(QStringLiteral("Marquell.INI"))
                              .GETSTRING(QStringLiteral("Directories"),
                                         QStringLiteral("RTFdirectory"));
@@ -50,10 +52,15 @@ void PRINTREPORTDIALOG::OKBUTTON() {
         notify::FileRequest request;
         request.kind = notify::FileRequest::Kind::kSave;
         request.folder = folder.isEmpty() ? QString() : core::ResolvePath(folder);
-        request.fileName = QStringLiteral("*.pdf");
-        request.filters = {QStringLiteral("PDF (*.pdf)")};
+        request.fileName = QStringLiteral("*.rtf");
+        request.filters = {QStringLiteral("RTF (*.rtf)"), QStringLiteral("PDF (*.pdf)")};
         m_destination.file = notify::CurrentPrompter().Ask(request);
-        if (m_destination.file.isEmpty()) m_destination.confirmed = false;
+        if (m_destination.file.isEmpty()) {
+            m_destination.confirmed = false;
+        } else if (QFileInfo(m_destination.file).suffix().isEmpty()) {
+            // A name typed without its extension gets the dialog's default one.
+            m_destination.file += QStringLiteral(".rtf");
+        }
     } else {
         m_destination.kind = ReportDestination::kPrinter;
     }

@@ -15,8 +15,9 @@ public:
     explicit PRINTREPORTDIALOG(gui::Window* oOwner, const QString& title = QString());
 
     // "&OK": confirmed, with the destination of the pressed button; "&Archivo" asks for the
-    // PDF file to write, starting in the "RTFdirectory" folder of the settings file, and no
-    // name chosen leaves the dialog unconfirmed.
+    // file to write ("*.rtf" offered first, then "*.pdf"; a name without an extension gets
+    // ".rtf"), starting in the "RTFdirectory" folder of the settings file, and no name chosen
+    // leaves the dialog unconfirmed.
     void OKBUTTON();
     void CANCELBUTTON();
     // "I&mpresoras": the printer dialog; the line follows the printer it reports.

@@ -211,19 +211,39 @@ TEST_F(ReportSelection, AShippedReportRunsToPrinterScreenAndFile) {
     EXPECT_EQ(m_printed, QStringList{QStringLiteral(u"Generación de Documentos")});
     run("SCREENRADIOBUTTON");
     EXPECT_EQ(m_previewed, QStringList{QStringLiteral(u"Generación de Documentos")});
-    // The file: asked for as PDF; no name chosen means no output.
+    // The file: offered as RTF, then PDF; no name chosen means no output.
     run("TOFILERADIOBUTTON");
     ASSERT_EQ(m_program.prompter().requests().size(), 1u);
-    EXPECT_EQ(m_program.prompter().requests()[0].fileName, QStringLiteral("*.pdf"));
-    const QString pdf = m_program.File(QStringLiteral("precios.pdf"));
-    m_program.prompter().ScriptAnswer(pdf);
-    run("TOFILERADIOBUTTON");
-    ASSERT_TRUE(QFile::exists(pdf));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+    EXPECT_EQ(m_program.prompter().requests()[0].fileName, QStringLiteral("*.rtf"));
+    EXPECT_EQ(m_program.prompter().requests()[0].filters,
+              (QStringList{QStringLiteral("RTF (*.rtf)"), QStringLiteral("PDF (*.pdf)")}));
+    // The chosen name's extension decides the format; a name without one is written as RTF.
+    const struct {
+        const char* answer;
+        const char* written;
+        const char* reader;
+    } files[] = {{"precios.rtf", "precios.rtf", "unrtf"},
+                 {"precios.pdf", "precios.pdf", "pdftotext"},
+                 {"precios", "precios.rtf", "unrtf"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.answer);
+        m_program.prompter().ScriptAnswer(m_program.File(QLatin1String(f.answer)));
+        run("TOFILERADIOBUTTON");
+        const QString written = m_program.File(QLatin1String(f.written));
+        ASSERT_TRUE(QFile::exists(written));
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(5), QByteArray(f.reader == std::string("unrtf") ? "{\\rtf" : "%PDF-"));
+        file.close();
+        QProcess text;
+        const QStringList args = f.reader == std::string("unrtf")
+                                     ? QStringList{QStringLiteral("--text"), written}
+                                     : QStringList{written, QStringLiteral("-")};
+        text.start(QLatin1String(f.reader), args);
+        ASSERT_TRUE(text.waitForFinished(20000) && text.exitCode() == 0) << f.reader;
         const QString content = QString::fromUtf8(text.readAllStandardOutput());
         EXPECT_TRUE(content.contains(QStringLiteral("Precios del proveedor 1"))) << content.toStdString();
+        QFile::remove(written);
     }
     EXPECT_TRUE(m_program.notifier().entries().empty());
     EXPECT_EQ(s->cursor().shape(), Qt::ArrowCursor);

@@ -14,6 +14,7 @@
 #include "platform/gui/window.h"
 #include "platform/report/printer_profile.h"
 #include "platform/report/report_output.h"
+#include "platform/report/rtf_writer.h"
 #include "platform/report/table_cursor.h"
 
 namespace report {
@@ -240,7 +241,8 @@ bool RpReport::Print(const QString& jobName, const QString& printFile, const QSt
         Fail(model.status());
     } else if (m_device.Print2File) {
         const QString path = core::ResolvePath(printFile);
-        const core::Status s = WritePdf(*model, path, title);
+        const bool rtf = path.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive);
+        const core::Status s = rtf ? WriteRtf(*model, path, title) : WritePdf(*model, path, title);
         ok = s.ok() || Fail(s);
     } else {
         const core::Status s = Printer()(*model, jobName);

@@ -25,7 +25,9 @@ enum class ExportKind { RP_ASCII };
 
 // The printer device of a report: where Print sends its pages.
 struct PrinterDevice {
-    bool Print2File = false;  // Print writes the pages to the print file (as PDF)
+    // Print writes the pages to the print file: RTF when its name ends in ".rtf", PDF
+    // otherwise.
+    bool Print2File = false;
 };
 
 // A report run: made for a report file, connected to its tables, given variables and
@@ -71,7 +73,7 @@ public:
 
     // Print: to the default printer of the printer profile (PrinterProfile::CurrentPath(); the
     // system's default printer when none is set), or with printerDevice().Print2File to
-    // `printFile` (as PDF).
+    // `printFile` (RTF for a ".rtf" name, PDF otherwise).
     bool Print(const QString& jobName, const QString& printFile, const QString& title,
                const QString& message, bool unused = false);
     virtual bool PrintPreview(const QString& jobName, const QString& printFile,

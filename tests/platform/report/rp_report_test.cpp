@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 
 #include "memory_cursor.h"
+#include "platform/core/codepage.h"
 #include "platform/notify/notifier.h"
 #include "platform/report/rp_report.h"
+#include "platform/report/rtf_writer.h"
 #include "test_support.h"
 
 namespace {
@@ -189,6 +191,57 @@ TEST_F(RpReportTest, SampleListingRendersToPdfWithPagesGroupsAndTotals) {
     EXPECT_TRUE(text.contains(QLatin1String("Total general")));
     // 1.5 * (1 + ... + 150) = 16,987.50
     EXPECT_TRUE(text.contains(QLatin1String("16,987.50")));
+}
+
+// The same listing written to ".rtf" and read back through unrtf: every text of the page model,
+// in order, with the characters RTF must escape.
+TEST_F(RpReportTest, ListingWrittenToRtfHoldsEveryTextInOrder) {
+    m_rowCount = 150;
+    const QString organisation = QStringLiteral(u"Comedor Añejo {café} \\ $25 a 4°");
+    RpReport report(nullptr, m_reportPath, m_dir.path());
+    ASSERT_TRUE(report.Connect2Source());
+    report.SetVariableValue(QStringLiteral("Usuario"), Value(organisation));
+    auto model = report.Render();
+    ASSERT_TRUE(model.ok());
+    ASSERT_GE(model->pages.size(), 3u);
+    report.printerDevice().Print2File = true;
+    const QString rtf = m_dir.filePath(QStringLiteral("listado.RTF"));
+    ASSERT_TRUE(report.Print(QStringLiteral("Listado"), rtf, QStringLiteral("Listado"), QString()));
+    const QByteArray bytes = testing_support::ReadFileBytes(rtf);
+    ASSERT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    EXPECT_EQ(bytes.count("\\page"), qsizetype(model->pages.size() - 1));
+    // unrtf writes the document's code page.
+    const QString text = core::FromCp1252(
+        testing_support::RunProgram(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf}));
+    qsizetype at = 0;
+    for (const report::Page& page : model->pages) {
+        for (const report::DrawItem& item : page.items) {
+            if (item.kind != report::DrawItem::Kind::kText || item.text.trimmed().isEmpty()) continue;
+            const qsizetype found = text.indexOf(item.text.trimmed(), at);
+            ASSERT_GE(found, 0) << "missing or out of order: " << item.text.toStdString();
+            at = found + item.text.trimmed().size();
+        }
+    }
+    EXPECT_TRUE(text.contains(organisation)) << text.left(400).toStdString();
+}
+
+TEST(RtfText, EscapesWhatRtfReservesAndWritesTheCodePage) {
+    const struct {
+        const char16_t* text;
+        const char* rtf;
+    } cases[] = {
+        {u"Sopa", "Sopa"},
+        {u"{a} \\ b", "\\{a\\} \\\\ b"},
+        {u"Añejo café", "A\\'f1ejo caf\\'e9"},
+        {u"25°, $3, €", "25\\'b0, $3, \\'80"},
+        {u"una\ndos\tfin", "una\\line dos\\tab fin"},
+        {u"Ω", "\\u937?"},
+        {u"a\x01" u"b", "ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report::RtfText(QString::fromUtf16(c.text)), QByteArray(c.rtf))
+            << QString::fromUtf16(c.text).toStdString();
+    }
 }
 
 }  // namespace
