@@ -242,6 +242,68 @@ TEST_F(RecipeReportsTest, TheRecipeWithItsStepsIsScaledToTheDiners) {
     d->Destroy();
 }
 
+// Process by process, its ingredients then its step: a step whose process has no ingredient
+// line (3, and 5 at the end) prints, and so do the ingredients of a process without a step (4).
+TEST_F(RecipeReportsTest, TheRecipeWithItsStepsPrintsEveryStepInItsProcess) {
+    {
+        DbServer m(program().File(QStringLiteral("TlRecetasMast.DBF")));
+        ASSERT_TRUE(m.Append().ok());
+        for (const auto& [f, v] : std::vector<std::pair<int, Value>>{
+                 {1, 40005}, {2, 5}, {3, QStringLiteral("Sopa de la casa")}, {7, 4}, {9, 15},
+                 {10, 30}}) {
+            ASSERT_TRUE(m.FieldPut(f, v).ok()) << f;
+        }
+        DbServer l(program().File(QStringLiteral("TlRecetasIng.DBF")));
+        const struct {
+            int process;
+            double key;
+            const char* unit;
+        } lines[] = {{4, m_rice.first, "Kg"}, {1, m_chicken.first, "Kg"}, {2, 20001, "taza"}};
+        for (const auto& x : lines) {
+            ASSERT_TRUE(l.Append().ok());
+            for (const auto& [f, v] : std::vector<std::pair<QString, Value>>{
+                     {"RIRECETA", 40005}, {"RIPROCESO", x.process}, {"RIORDEN", 1},
+                     {"RICVEING", x.key}, {"RICANTIDAD", 1.0},
+                     {"RIUNIDAD", QString::fromLatin1(x.unit)}}) {
+                ASSERT_TRUE(l.FieldPut(f, v).ok()) << f.toStdString();
+            }
+        }
+        DbServer st(program().File(QStringLiteral("TlRecetasProc.DBF")));
+        const std::pair<int, QString> steps[] = {{5, QStringLiteral("Servir caliente.")},
+                                                 {3, QStringLiteral("Reposar tapado.")},
+                                                 {1, QStringLiteral("Dorar el pollo.")},
+                                                 {2, QStringLiteral("Agregar la salsa.")}};
+        for (const auto& [process, text] : steps) {
+            ASSERT_TRUE(st.Append().ok());
+            ASSERT_TRUE(st.FieldPut(1, 40005).ok());
+            ASSERT_TRUE(st.FieldPut(2, process).ok());
+            ASSERT_TRUE(st.FieldPut(3, text).ok());
+        }
+        ASSERT_TRUE(m.Close().ok() && l.Close().ok() && st.Close().ok());
+    }
+    auto* d = new REPORTESR(m_main, {40005, QStringLiteral("Sopa de la casa"), 4, 0});
+    d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(1, 0));
+    d->PIMPRIME(false);
+    EXPECT_TRUE(notifier().entries().empty()) << notifier().texts().join(u'|').toStdString();
+    const QString text = PdfText(QStringLiteral("report-recipe-every-step"));
+    qsizetype at = 0;
+    for (const QString& s :
+         {QStringLiteral("Sopa de la casa"), QStringLiteral("Proceso 1"), m_chicken.second.left(20),
+          QStringLiteral("Paso 1:"), QStringLiteral("Dorar el pollo."), QStringLiteral("Proceso 2"),
+          QStringLiteral("Salsa verde de la casa"), QStringLiteral("Paso 2:"),
+          QStringLiteral("Agregar la salsa."), QStringLiteral("Proceso 3"), QStringLiteral("Paso 3:"),
+          QStringLiteral("Reposar tapado."), QStringLiteral("Proceso 4"), m_rice.second.left(20),
+          QStringLiteral("Proceso 5"), QStringLiteral("Paso 5:"), QStringLiteral("Servir caliente."),
+          QStringLiteral(u"preparación: 15 min")}) {
+        const qsizetype found = text.indexOf(s, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << s.toStdString() << "\n"
+                            << text.toStdString();
+        at = found + s.size();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Paso 4"))) << text.toStdString();
+    d->Destroy();
+}
+
 TEST_F(RecipeReportsTest, TheNutrientAnalysisShowsTheRecipePerPortion) {
     REPORTESR* d = Dialog();
     d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(0, 0));

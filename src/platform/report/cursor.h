@@ -36,6 +36,10 @@ public:
     virtual core::Result<bool> Seek(const xbase::Value& key) = 0;
     // True while the current record's key still matches `key` as Seek matched it.
     virtual core::Result<bool> KeyMatches(const xbase::Value& key) = 0;
+    // The current record's key in the current order (what Seek compares).
+    virtual core::Result<xbase::Value> Key() {
+        return core::Status::NotSupported(QStringLiteral("this table has no key"));
+    }
 };
 
 // Opens the table a source names. `tablePath` and `indexPath` are already resolved

@@ -161,8 +161,13 @@ void ParseSources(Reader& r, const QJsonObject& root, Definition* def) {
         s.relation = r.String(o, "relation", w);
         const QString kind = r.String(o, "kind", w, QStringLiteral("lookup"));
         s.scan = kind == QLatin1String("scan");
-        if (kind != QLatin1String("lookup") && kind != QLatin1String("scan")) {
-            r.Fail(w, QStringLiteral("kind must be \"lookup\" or \"scan\""));
+        s.outer = kind == QLatin1String("outer");
+        if (kind != QLatin1String("lookup") && !s.scan && !s.outer) {
+            r.Fail(w, QStringLiteral("kind must be \"lookup\", \"scan\" or \"outer\""));
+        }
+        s.filter = r.String(o, "filter", w);
+        if (!s.filter.isEmpty() && !s.outer) {
+            r.Fail(w, QStringLiteral("only an outer source has a filter"));
         }
         if (s.table.isEmpty()) r.Fail(w, QStringLiteral("a source needs a table"));
         // A report reads the tables of its own folder and nothing else.

@@ -63,7 +63,10 @@ struct Group {
 // A table the report reads. The first source drives the report; a source with a
 // `relation` is positioned from its parent for each parent record: "lookup" seeks the
 // first match (one record, or none), "scan" visits every record whose key matches (one
-// report row each).
+// report row each). An "outer" source is a lookup of the first source whose records that no
+// row looked up (those that pass its `filter`) print too, each as a row of its own with the
+// first source at end of file, placed among the rows by its key (the key of its order,
+// compared with the relation of each row).
 struct Source {
     QString alias;
     QString table;  // file name, found in the report's folder without regard to case
@@ -72,6 +75,8 @@ struct Source {
     QString parent;
     QString relation;  // key expression evaluated on the parent
     bool scan = false;
+    bool outer = false;
+    QString filter;  // outer: the records that print on their own
 };
 
 struct VariableDef {

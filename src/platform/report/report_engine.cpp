@@ -7,6 +7,7 @@
 
 #include "platform/report/report_output.h"
 #include "platform/xbase/expression.h"
+#include "platform/xbase/value_ops.h"
 
 namespace report {
 namespace {
@@ -105,7 +106,8 @@ private:
     Status PrepareSources();
 
     Status GatherRows();
-    Status PositionChildren(bool underScan);
+    Status GatherOuterRows(const std::vector<Value>& keys, const std::vector<int64_t>& reached);
+    Status PositionChildren(bool underScan, int fixed = -1);
     Status Position(size_t row);
     void PushRow();
 
@@ -125,6 +127,8 @@ private:
     const Definition& m_def;
     int m_sourceCount = 0;
     int m_scan = -1;
+    int m_outer = -1;
+    Expression m_outerFilter;
     std::vector<int> m_parent;
     std::vector<bool> m_underScan;
     std::vector<Expression> m_relations;
@@ -250,7 +254,17 @@ Status Run::PrepareSources() {
             }
             m_scan = i;
         }
+        if (s.outer) {
+            if (m_outer >= 0 || m_parent[i] != 0) {
+                return Status::NotSupported(m_in.fileName + QStringLiteral(": source \"%1\": one outer source is supported, related to the first source")
+                                                                .arg(s.alias));
+            }
+            m_outer = i;
+        }
         m_underScan[i] = s.scan || m_underScan[m_parent[i]];
+    }
+    if (m_outer >= 0 && m_scan >= 0) {
+        return Status::NotSupported(m_in.fileName + QStringLiteral(": a report with an outer source scans no source"));
     }
     return Status::Ok();
 }
@@ -284,7 +298,7 @@ Status Run::PrepareVariables() {
         if (s && s->hasUpdate) {
             // A text compiles as an expression; anything else, or a text that is not a valid
             // expression, is the value the variable keeps.
-            if (s->update.isString()) {
+            if (s->update.isString() && !s->updateIsValue) {
                 auto r = Expression::Compile(s->update.string(), this);
                 if (r.ok()) {
                     v.update = std::move(r).value();
@@ -344,6 +358,10 @@ Status Run::Prepare() {
         const QString where = QStringLiteral("relation of ") + m_def.sources[i].alias;
         if (Status s = Compile(m_def.sources[i].relation, where, &m_relations[i]); !s.ok()) return s;
     }
+    if (m_outer >= 0 && !m_def.sources[m_outer].filter.trimmed().isEmpty()) {
+        const QString where = QStringLiteral("filter of ") + m_def.sources[m_outer].alias;
+        if (Status s = Compile(m_def.sources[m_outer].filter, where, &m_outerFilter); !s.ok()) return s;
+    }
     std::map<int, QString> filters = m_def.filters;
     for (const auto& [level, text] : m_in.filters) {
         filters[level] = filters[level].isEmpty()
@@ -386,9 +404,9 @@ Status Run::Prepare() {
     return GatherRows();
 }
 
-Status Run::PositionChildren(bool underScan) {
+Status Run::PositionChildren(bool underScan, int fixed) {
     for (int i = 1; i < m_sourceCount; ++i) {
-        if (m_underScan[i] != underScan || i == m_scan) continue;
+        if (m_underScan[i] != underScan || i == m_scan || i == fixed) continue;
         auto key = Eval(m_relations[i], QStringLiteral("relation"));
         if (!key.ok()) return key.status();
         auto found = m_in.cursors[i]->Seek(*key);
@@ -415,6 +433,9 @@ Status Run::GatherRows() {
         return v->logic();
     };
     Cursor* primary = m_in.cursors[0];
+    // With an outer source: each row's key for it, and the records the rows looked up.
+    std::vector<Value> outerKeys;
+    std::vector<int64_t> reached;
     for (Status s = primary->GoTop(); ; s = primary->Skip()) {
         if (!s.ok()) return s;
         if (primary->Eof()) break;
@@ -422,6 +443,13 @@ Status Run::GatherRows() {
         auto ok1 = passes(1);
         if (!ok1.ok()) return ok1.status();
         if (!*ok1) continue;
+        if (m_outer >= 0) {
+            auto key = Eval(m_relations[m_outer], QStringLiteral("relation"));
+            if (!key.ok()) return key.status();
+            outerKeys.push_back(*key);
+            Cursor* outer = m_in.cursors[m_outer];
+            if (!outer->Eof()) reached.push_back(outer->RecNo());
+        }
         if (m_scan < 0) {
             PushRow();
             continue;
@@ -442,7 +470,63 @@ Status Run::GatherRows() {
             if (Status sk = scan->Skip(); !sk.ok()) return sk;
         }
     }
+    if (m_outer >= 0) return GatherOuterRows(outerKeys, reached);
     return Status::Ok();
+}
+
+namespace {
+
+// Orders two keys as an index does; keys of different types keep their places.
+bool KeyLess(const Value& a, const Value& b) {
+    Value out;
+    QString error;
+    return xbase::ApplyBinary(xbase::BinaryOp::kLess, a, b, out, error) && out.logic();
+}
+
+}  // namespace
+
+// The outer source's records that no row reached and that pass its filter become rows of
+// their own (the first source at end of file, the other lookups positioned from it), each
+// placed before the first row whose key is greater than its own.
+Status Run::GatherOuterRows(const std::vector<Value>& keys, const std::vector<int64_t>& reached) {
+    std::vector<int64_t> seen = reached;
+    std::sort(seen.begin(), seen.end());
+    Cursor* outer = m_in.cursors[m_outer];
+    std::vector<std::pair<Value, int64_t>> extra;
+    for (Status s = outer->GoTop(); ; s = outer->Skip()) {
+        if (!s.ok()) return s;
+        if (outer->Eof()) break;
+        if (std::binary_search(seen.begin(), seen.end(), outer->RecNo())) continue;
+        if (!m_outerFilter.isEmpty()) {
+            auto pass = Eval(m_outerFilter, QStringLiteral("filter"));
+            if (!pass.ok()) return pass.status();
+            if (!pass->logic()) continue;
+        }
+        auto key = outer->Key();
+        if (!key.ok()) return key.status().WithContext(m_in.fileName);
+        extra.emplace_back(*key, outer->RecNo());
+    }
+    if (extra.empty()) return Status::Ok();
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+    std::vector<std::vector<int64_t>> rows = std::move(m_rows);
+    m_rows.clear();
+    m_rows.reserve(rows.size() + extra.size());
+    size_t next = 0;
+    auto pushExtraBefore = [&](const Value* key) -> Status {
+        for (; next < extra.size() && (!key || KeyLess(extra[next].first, *key)); ++next) {
+            if (Status s = m_in.cursors[0]->GoTo(0); !s.ok()) return s;
+            if (Status s = outer->GoTo(extra[next].second); !s.ok()) return s;
+            if (Status s = PositionChildren(false, m_outer); !s.ok()) return s;
+            PushRow();
+        }
+        return Status::Ok();
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (Status s = pushExtraBefore(&keys[r]); !s.ok()) return s;
+        m_rows.push_back(std::move(rows[r]));
+    }
+    return pushExtraBefore(nullptr);
 }
 
 Status Run::Position(size_t row) {

@@ -18,14 +18,15 @@ namespace report {
 
 // What the caller set on a variable. A value is the variable's starting value; an init or
 // update text is compiled as an expression. An update given as a value that is not text
-// (or text that is not a valid expression) keeps that value, so callers that hand the same
-// value both ways get a variable that holds it.
+// (or text that is not a valid expression), or marked as a value, keeps that value: a text
+// the program hands over as it was typed is never run.
 struct VariableSetting {
     bool hasValue = false;
     xbase::Value value;
     QString init;
     bool hasUpdate = false;
     xbase::Value update;
+    bool updateIsValue = false;
 };
 
 struct LayoutInput {

@@ -208,6 +208,14 @@ void RpReport::SetVarUpdateExpression(const QString& name, const xbase::Value& e
     VariableSetting& s = Setting(name);
     s.hasUpdate = true;
     s.update = expression;
+    s.updateIsValue = false;
+}
+
+void RpReport::SetVarUpdateValue(const QString& name, const xbase::Value& value) {
+    VariableSetting& s = Setting(name);
+    s.hasUpdate = true;
+    s.update = value;
+    s.updateIsValue = true;
 }
 
 void RpReport::SetFilterExpression(const QString& expression, int level) {

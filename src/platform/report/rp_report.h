@@ -68,6 +68,9 @@ public:
     void SetVariableValue(const QString& name, const xbase::Value& value);
     void SetVarInitExpression(const QString& name, const xbase::Value& expression, int extra = 0);
     void SetVarUpdateExpression(const QString& name, const xbase::Value& expression, int extra = 0);
+    // The variable takes `value` again for every row, whatever its type: a text is kept as it
+    // stands, never compiled.
+    void SetVarUpdateValue(const QString& name, const xbase::Value& value);
     void SetFilterExpression(const QString& expression, int level = 1);
     PrinterDevice& printerDevice() { return m_device; }
 

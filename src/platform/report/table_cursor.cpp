@@ -62,6 +62,16 @@ public:
         return *current == key;
     }
 
+    core::Result<Value> Key() override {
+        if (m_key.isEmpty()) {
+            return core::Status::InvalidArgument(
+                m_server->FileName() + QStringLiteral(": the report orders a table without an order"));
+        }
+        auto current = m_key.Evaluate(m_binding);
+        if (!current.ok()) return current.status().WithContext(m_server->FileName());
+        return current;
+    }
+
 private:
     core::Status Moved(bool ok) { return ok ? core::Status::Ok() : m_server->LastError(); }
 

@@ -60,6 +60,10 @@ public:
         return false;
     }
     core::Result<bool> KeyMatches(const xbase::Value& key) override { return !Eof() && Matches(key); }
+    core::Result<xbase::Value> Key() override {
+        if (Eof() || m_key < 0) return core::Status::NotSupported(QStringLiteral("no key"));
+        return m_rows[m_order[m_pos]][m_key];
+    }
 
 private:
     static bool Less(const xbase::Value& a, const xbase::Value& b) {

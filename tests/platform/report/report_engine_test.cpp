@@ -133,6 +133,53 @@ TEST(ReportLayout, VariablesTakeValuesAndUpdateExpressions) {
         QStringLiteral("Cocina Central"), QStringLiteral("6"), QStringLiteral("6"), QStringLiteral("$ 1,234.50")}));
 }
 
+TEST(ReportLayout, UpdatesGivenAsValuesPrintAsTypedAndAreNeverRun) {
+    const Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
+      "sources": [{"table": "lineas.dbf"}],
+      "bands": {"detail": {"height": 5, "items": [
+        {"type": "field", "expression": "Telefonos", "x": 0, "y": 0, "w": 190}]}}})json");
+    const QString typed[] = {QStringLiteral("55-12-34-56"), QStringLiteral("1/0"),
+                             QStringLiteral("DATE()"), QStringLiteral("Comedor \"El Sol\""),
+                             QStringLiteral("a'b"), QString(70, QLatin1Char('x'))};
+    for (const QString& text : typed) {
+        auto lines = Lines(2, false);
+        std::map<QString, report::VariableSetting> vars;
+        vars[QStringLiteral("TELEFONOS")] = {true, Value(text), {}, true, Value(text), true};
+        EXPECT_EQ(Texts(Layout(def, {lines.get()}, vars)), (QStringList{text, text}))
+            << text.toStdString();
+    }
+}
+
+// Lines and steps joined by process: every process prints its lines then its step, a step
+// without lines and lines without a step included; a step the filter leaves out does not print.
+TEST(ReportLayout, AnOuterSourcePrintsTheRecordsNoRowReachedInKeyOrder) {
+    const Definition def = Parse(R"json({"format": "talvenora-report", "version": 1,
+      "sources": [{"alias": "L", "table": "l.dbf"},
+                  {"alias": "S", "table": "s.dbf", "parent": "L", "relation": "LPROC",
+                   "kind": "outer", "filter": "RECETA == 1"}],
+      "groups": [{"name": "p", "expression": "IIF(Empty(SPROC), LPROC, SPROC)",
+        "header": {"height": 5, "items": [{"type": "field", "expression": "'P' + LTrim(Str(IIF(Empty(SPROC), LPROC, SPROC)))", "x": 0, "y": 0, "w": 30}]},
+        "footer": {"height": 5, "printWhen": ".NOT. Empty(TEXTO)", "items": [{"type": "field", "expression": "TEXTO", "x": 0, "y": 0, "w": 30}]}}],
+      "bands": {"detail": {"height": 5, "printWhen": "LPROC > 0", "items": [
+        {"type": "field", "expression": "NOMBRE", "x": 0, "y": 0, "w": 30}]}}})json");
+    MemoryCursor lines({QStringLiteral("LPROC"), QStringLiteral("NOMBRE")},
+                       {{Value(4.0), Value(QStringLiteral("sal"))},
+                        {Value(1.0), Value(QStringLiteral("pollo"))},
+                        {Value(2.0), Value(QStringLiteral("arroz"))},
+                        {Value(1.0), Value(QStringLiteral("agua"))}},
+                       0);
+    MemoryCursor steps({QStringLiteral("RECETA"), QStringLiteral("SPROC"), QStringLiteral("TEXTO")},
+                       {{Value(1.0), Value(5.0), Value(QStringLiteral("Servir"))},
+                        {Value(1.0), Value(3.0), Value(QStringLiteral("Reposar"))},
+                        {Value(2.0), Value(3.0), Value(QStringLiteral("Otra receta"))},
+                        {Value(1.0), Value(1.0), Value(QStringLiteral("Cocer"))},
+                        {Value(1.0), Value(2.0), Value(QStringLiteral("Freir"))}},
+                       1);
+    EXPECT_EQ(Texts(Layout(def, {&lines, &steps})),
+              (QStringList{"P1", "pollo", "agua", "Cocer", "P2", "arroz", "Freir", "P3", "Reposar",
+                           "P4", "sal", "P5", "Servir"}));
+}
+
 TEST(ReportLayout, FiltersByLevelOverScannedAndLookedUpSources) {
     // Master weeks, scanned lines per week, and a looked-up name per line.
     MemoryCursor weeks({QStringLiteral("SEMANA")}, {{Value(1.0)}, {Value(2.0)}, {Value(3.0)}});
