@@ -7,7 +7,10 @@
 // exclusive 0.61 s and shared 0.89 s; appends then one build 0.18 s; 100,000 exact seeks
 // 0.26 s; reindex 0.04 s; a scan in tag order 0.11 s. The appends also print "calls": the
 // file calls (each one system call) per append, counted through a counting wrapper of the
-// files; the goal for a shared append with the tag kept is at most 9.
+// files; the goal for a shared append with the tag kept is at most 9. The appends, the
+// appends then one build and the reindex count the instructions of their measured part
+// (bench_instructions.h): printed as "instr_per_key" where the processor's counter is
+// available, else through bench/instructions (callgrind).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "bench_instructions.h"
 #include "bench_size.h"
 #include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
@@ -71,9 +75,17 @@ void Fill(DbServer& db, int n) {
     if (!db.Commit().ok()) std::abort();
 }
 
+// Instructions per key of the measured parts, when the processor's counter is there.
+void CountInstructions(benchmark::State& state, const InstructionCount& counted) {
+    if (!counted.available()) return;
+    state.counters["instr_per_key"] = double(counted.count()) /
+                                      double(std::max<int64_t>(1, state.iterations() * RecordCount()));
+}
+
 void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
     auto calls = std::make_shared<core::FileCallCounts>();
     int64_t appendCalls = 0;
+    InstructionCount counted;
     for (auto _ : state) {
         Folder f;
         CreateTable(f.path);
@@ -82,12 +94,15 @@ void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
         if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
         core::CountFileCalls(nullptr);
         const int64_t before = calls->total();
+        counted.Start();
         Fill(db, RecordCount());
+        counted.Stop();
         appendCalls += calls->total() - before;
         if (!db.Close().ok()) std::abort();
     }
     state.counters["calls"] =
         double(appendCalls) / double(std::max<int64_t>(1, state.iterations() * RecordCount()));
+    CountInstructions(state, counted);
 }
 
 void BM_AppendsTagKeptExclusive(benchmark::State& state) {
@@ -98,14 +113,18 @@ void BM_AppendsTagKeptShared(benchmark::State& state) {
 }
 
 void BM_AppendsThenBuild(benchmark::State& state) {
+    InstructionCount counted;
     for (auto _ : state) {
         Folder f;
         CreateTable(f.path);
+        counted.Start();
         DbServer db(f.path, DbServer::Share::kExclusive);
         Fill(db, RecordCount());
         if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
         if (!db.Close().ok()) std::abort();
+        counted.Stop();
     }
+    CountInstructions(state, counted);
 }
 
 // One indexed table for the reading benchmarks.
@@ -137,9 +156,13 @@ void BM_ExactSeeks(benchmark::State& state) {
 
 void BM_Reindex(benchmark::State& state) {
     DbServer db(Built().path, DbServer::Share::kExclusive);
+    InstructionCount counted;
     for (auto _ : state) {
+        counted.Start();
         if (!db.Reindex().ok()) std::abort();
+        counted.Stop();
     }
+    CountInstructions(state, counted);
 }
 
 void BM_ScanInTagOrder(benchmark::State& state) {
