@@ -11,6 +11,7 @@
 #include "platform/xbase/cdx_format.h"
 #include "platform/xbase/expression_node.h"
 #include "platform/xbase/field_codec.h"
+#include "platform/xbase/function_args.h"
 #include "platform/xbase/function_table.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/text_case.h"
@@ -94,8 +95,113 @@ CdxKeyBuilder CdxKeyBuilder::Compile(const Expression& key, const std::vector<Db
     return b;
 }
 
+namespace {
+
+// A C field's bytes, or a part of them through Upper(), Left() and SubStr() with constant
+// positions: the bytes at [offset, offset + length) of the record, upper-cased or not.
+struct TextSpan {
+    int offset = 0;
+    int length = 0;
+    bool upper = false;
+};
+
+// A constant count or position as the string functions read it (WholeNumber).
+bool ConstantWhole(const Node& node, qsizetype* out) {
+    const bool negated = node.kind == Kind::kNegate;
+    const Node& inner = negated ? *node.args[0] : node;
+    if (inner.kind != Kind::kConstant || !inner.constant.isNumber()) return false;
+    *out = WholeNumber(Value(negated ? -inner.constant.number() : inner.constant.number()));
+    return true;
+}
+
+bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out) {
+    if (const DbfField* f = FieldOf(node, fields, 'C')) {
+        *out = {f->offset, f->length, false};
+        return true;
+    }
+    if (node.kind != Kind::kCall || node.args.empty() || !TextOf(*node.args[0], fields, out)) {
+        return false;
+    }
+    if (IsStandard(node, QStringLiteral("Upper")) && node.args.size() == 1) {
+        out->upper = true;
+        return true;
+    }
+    if (IsStandard(node, QStringLiteral("Left")) && node.args.size() == 2) {
+        qsizetype n = 0;
+        if (!ConstantWhole(*node.args[1], &n)) return false;
+        out->length = int(std::clamp<qsizetype>(n, 0, out->length));
+        return true;
+    }
+    if (IsStandard(node, QStringLiteral("SubStr")) && (node.args.size() == 2 || node.args.size() == 3)) {
+        // The positions SubStr() takes, over a text of the span's length.
+        const qsizetype size = out->length;
+        qsizetype start = 0;
+        if (!ConstantWhole(*node.args[1], &start)) return false;
+        if (start < 0) start = std::max<qsizetype>(size + start + 1, 1);
+        if (start == 0) start = 1;
+        qsizetype count = start > size ? 0 : size - start + 1;
+        if (node.args.size() == 3) {
+            qsizetype asked = 0;
+            if (!ConstantWhole(*node.args[2], &asked)) return false;
+            count = std::min(count, asked);
+        }
+        if (count <= 0) {
+            out->length = 0;
+            return true;
+        }
+        out->offset += int(start - 1);
+        out->length = int(count);
+        return true;
+    }
+    return false;
+}
+
+// Whether `field` (an N field of `length` bytes with `decimals`) holds exactly the text
+// Str(field, length, decimals) writes: blanks, a '-' only before a number that is not zero,
+// integer digits without a leading zero (a lone 0 stands), then '.' and the decimals. Up to
+// 15 digits, so that the double read from them gives them back.
+[[gnu::always_inline]] inline bool StrOwnText(const char* field, int length, int decimals) {
+    int i = 0;
+    while (i < length && field[i] == ' ') ++i;
+    const bool negative = i < length && field[i] == '-';
+    i += negative;
+    const int intStart = i;
+    bool nonzero = false;
+    while (i < length && uint8_t(field[i] - '0') <= 9) nonzero |= field[i++] != '0';
+    const int intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && field[intStart] == '0')) return false;
+    if (decimals > 0) {
+        if (i >= length || field[i] != '.' || length - i - 1 != decimals) return false;
+        for (++i; i < length; ++i) {
+            if (uint8_t(field[i] - '0') > 9) return false;
+            nonzero |= field[i] != '0';
+        }
+    } else if (i != length) {
+        return false;
+    }
+    return intDigits + decimals <= 15 && (nonzero || !negative);
+}
+
+}  // namespace
+
+void CdxKeyBuilder::Append(Piece p) {
+    if (p.kind == Piece::Kind::kCopy && !m_pieces.empty()) {
+        Piece& last = m_pieces.back();
+        if (last.kind == Piece::Kind::kCopy && last.offset + last.length == p.offset) {
+            for (NumberCheck c : p.checks) {
+                c.at += last.length;
+                last.checks.push_back(c);
+            }
+            last.length += p.length;
+            return;
+        }
+    }
+    m_pieces.push_back(std::move(p));
+}
+
 bool CdxKeyBuilder::Add(const Node& node, const std::vector<DbfField>& fields) {
     Piece p;
+    TextSpan text;
     if (node.kind == Kind::kBinary && node.op == BinaryOp::kAdd) {
         // Every leaf below is text, so "+" joins.
         return Add(*node.args[0], fields) && Add(*node.args[1], fields);
@@ -103,16 +209,11 @@ bool CdxKeyBuilder::Add(const Node& node, const std::vector<DbfField>& fields) {
     if (node.kind == Kind::kConstant && node.constant.isString()) {
         p.kind = Piece::Kind::kConstant;
         p.constant = core::ToCp1252(node.constant.string());
-    } else if (const DbfField* f = FieldOf(node, fields, 'C')) {
-        p.kind = Piece::Kind::kText;
-        p.offset = f->offset;
-        p.length = f->length;
-    } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Upper")) && node.args.size() == 1) {
-        const DbfField* text = FieldOf(*node.args[0], fields, 'C');
-        if (!text) return false;
-        p.kind = Piece::Kind::kUpper;
-        p.offset = text->offset;
-        p.length = text->length;
+    } else if (TextOf(node, fields, &text)) {
+        if (text.length == 0) return true;
+        p.kind = text.upper ? Piece::Kind::kUpper : Piece::Kind::kCopy;
+        p.offset = text.offset;
+        p.length = text.length;
     } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Str")) && node.args.size() >= 2 &&
                node.args.size() <= 3) {
         const DbfField* number = FieldOf(*node.args[0], fields, 'N');
@@ -121,46 +222,54 @@ bool CdxKeyBuilder::Add(const Node& node, const std::vector<DbfField>& fields) {
         if (!number || !ConstantInt(*node.args[1], &width)) return false;
         if (node.args.size() == 3 && !ConstantInt(*node.args[2], &decimals)) return false;
         if (width < 1 || width > kMaxNumberWidth) return false;  // other widths: the evaluator
-        p.kind = Piece::Kind::kStr;
         p.offset = number->offset;
-        p.length = number->length;
         p.width = int(width);
         p.decimals = int(std::clamp(decimals, 0.0, double(kMaxDecimals)));
+        if (p.width == number->length && p.decimals == number->decimals) {
+            // The field's own width and decimals: its stored text, once checked.
+            p.kind = Piece::Kind::kCopy;
+            p.length = number->length;
+            p.checks.push_back({0, number->length, number->decimals});
+        } else {
+            p.kind = Piece::Kind::kStr;
+            p.length = p.width;
+            p.fieldLength = number->length;
+        }
     } else {
         return false;
     }
-    m_pieces.push_back(std::move(p));
+    Append(std::move(p));
     return true;
 }
 
 // Str(field, width, decimals) as the Str() function writes it, `width` bytes into `out`.
-void CdxKeyBuilder::StrText(const Piece& p, const char* record, char* out) {
-    const char* field = record + p.offset;
-    if (p.decimals == 0) {
+void CdxKeyBuilder::StrText(const char* field, int fieldLength, int width, int decimals,
+                            char* out) {
+    if (decimals == 0) {
         // Field text that already is Str()'s text of a whole number: blanks, an optional '-',
         // then digits without a leading zero up to the field's end.
         int i = 0;
-        while (i < p.length && field[i] == ' ') ++i;
+        while (i < fieldLength && field[i] == ' ') ++i;
         const int start = i;
-        if (i < p.length && field[i] == '-') ++i;
+        if (i < fieldLength && field[i] == '-') ++i;
         const int firstDigit = i;
-        while (i < p.length && field[i] >= '0' && field[i] <= '9') ++i;
+        while (i < fieldLength && field[i] >= '0' && field[i] <= '9') ++i;
         const int digits = i - firstDigit;
-        const bool canonical = i == p.length && digits > 0 && digits <= 15 &&
+        const bool canonical = i == fieldLength && digits > 0 && digits <= 15 &&
                                (field[firstDigit] != '0' || (digits == 1 && start == firstDigit));
         if (canonical) {
-            const int len = p.length - start;
-            if (len > p.width) {
-                for (int k = 0; k < p.width; ++k) out[k] = '*';
+            const int len = fieldLength - start;
+            if (len > width) {
+                for (int k = 0; k < width; ++k) out[k] = '*';
                 return;
             }
-            const int pad = p.width - len;
+            const int pad = width - len;
             for (int k = 0; k < pad; ++k) out[k] = ' ';
             for (int k = 0; k < len; ++k) out[pad + k] = field[start + k];
             return;
         }
     }
-    const double value = ReadNumberField(field, p.length);
+    const double value = ReadNumberField(field, fieldLength);
     // Whole numbers well inside a double's exact range: digits, then zero decimals.
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         char buf[64];
@@ -168,22 +277,22 @@ void CdxKeyBuilder::StrText(const Piece& p, const char* record, char* out) {
         char* start = Digits(uint64_t(std::fabs(value)), end);
         if (value < 0) *--start = '-';
         const int intLen = int(end - start);
-        const int len = intLen + (p.decimals > 0 ? 1 + p.decimals : 0);
-        if (len > p.width) {
-            std::memset(out, '*', size_t(p.width));
+        const int len = intLen + (decimals > 0 ? 1 + decimals : 0);
+        if (len > width) {
+            std::memset(out, '*', size_t(width));
             return;
         }
-        const int pad = p.width - len;
+        const int pad = width - len;
         std::memset(out, ' ', size_t(pad));
         std::memcpy(out + pad, start, size_t(intLen));
-        if (p.decimals > 0) {
+        if (decimals > 0) {
             out[pad + intLen] = '.';
-            std::memset(out + pad + intLen + 1, '0', size_t(p.decimals));
+            std::memset(out + pad + intLen + 1, '0', size_t(decimals));
         }
         return;
     }
-    const QString text = FormatNumber(value, p.width, p.decimals);
-    for (int i = 0; i < p.width; ++i) out[i] = char(text.at(i).unicode());
+    const QString text = FormatNumber(value, width, decimals);
+    for (int i = 0; i < width; ++i) out[i] = char(text.at(i).unicode());
 }
 
 void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
@@ -211,8 +320,14 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
         const char* src = record + p.offset;
         int len = std::min(p.length, room);
         switch (p.kind) {
-            case Piece::Kind::kText:
+            case Piece::Kind::kCopy:
                 std::memcpy(dst + at, src, size_t(len));
+                for (const NumberCheck& c : p.checks) {
+                    if (c.at >= len) break;
+                    if (StrOwnText(src + c.at, c.length, c.decimals)) continue;
+                    StrText(src + c.at, c.length, c.length, c.decimals, str);
+                    std::memcpy(dst + at + c.at, str, size_t(std::min(c.length, len - c.at)));
+                }
                 break;
             case Piece::Kind::kUpper:
                 for (int i = 0; i < len; ++i) dst[at + i] = char(upper[uint8_t(src[i])]);
@@ -222,11 +337,10 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
                 std::memcpy(dst + at, p.constant.constData(), size_t(len));
                 break;
             case Piece::Kind::kStr:
-                len = std::min(p.width, room);
                 if (len == p.width) {
-                    StrText(p, record, dst + at);
+                    StrText(src, p.fieldLength, p.width, p.decimals, dst + at);
                 } else {
-                    StrText(p, record, str);
+                    StrText(src, p.fieldLength, p.width, p.decimals, str);
                     std::memcpy(dst + at, str, size_t(len));
                 }
                 break;

@@ -10,10 +10,17 @@
 #include "platform/xbase/expression.h"
 
 // Index keys of the common shapes built straight from a record's bytes, without the general
-// evaluator: a bare C, N or D field, Upper(C field), Str(N field[, width[, decimals]]) with
-// constant width and decimals, string constants, and joins of those with "+". Building a
-// key this way gives the same bytes as evaluating the expression and converting its value
-// (CdxKeyOf); any other shape is left to the evaluator (valid() is false).
+// evaluator: a bare C, N or D field; Upper(), Left() and SubStr() (constant positions) of a C
+// field, in any nesting; Str(N field[, width[, decimals]]) with constant width and decimals;
+// string constants; and joins of those with "+". Building a key this way gives the same bytes
+// as evaluating the expression and converting its value (CdxKeyOf); any other shape is left to
+// the evaluator (valid() is false).
+//
+// Most keys are copies: a C field's bytes are its text, and Str() of an N field at the field's
+// own width and decimals is the field's stored text whenever that text is the one Str() would
+// write (what this engine and other xBase programs store: right-aligned, no leading zeros).
+// Neighbouring copies of neighbouring fields become one copy, and the stored number texts are
+// only checked, byte by byte; a text Str() would write otherwise is formatted instead.
 namespace xbase {
 
 class CdxKeyBuilder {
@@ -30,18 +37,27 @@ public:
     void Build(const char* record, uint8_t* out) const;
 
 private:
-    struct Piece {
-        enum class Kind : unsigned char { kText, kUpper, kStr, kConstant, kNumber, kDate };
-        Kind kind = Kind::kText;
-        int offset = 0;  // field bytes in the record
-        int length = 0;  // field width
-        int width = 0;   // Str(): width and decimals
+    // A stored number text inside a copy, checked against what Str() writes.
+    struct NumberCheck {
+        int at = 0;      // bytes from the copy's start
+        int length = 0;  // the field's width (= Str's width)
         int decimals = 0;
+    };
+    struct Piece {
+        enum class Kind : unsigned char { kCopy, kUpper, kStr, kConstant, kNumber, kDate };
+        Kind kind = Kind::kCopy;
+        int offset = 0;  // bytes in the record
+        int length = 0;  // how many
+        int width = 0;   // kStr: Str's width and decimals
+        int decimals = 0;
+        int fieldLength = 0;  // kStr: the N field's width
         QByteArray constant;
+        std::vector<NumberCheck> checks;  // kCopy
     };
 
     bool Add(const Expression::Node& node, const std::vector<DbfField>& fields);
-    static void StrText(const Piece& p, const char* record, char* out);
+    void Append(Piece p);
+    static void StrText(const char* field, int fieldLength, int width, int decimals, char* out);
 
     std::vector<Piece> m_pieces;
     CdxKeyType m_type = CdxKeyType::kCharacter;
