@@ -1,5 +1,6 @@
 #include "platform/xbase/field_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -85,6 +86,35 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
             std::memset(out + width - decimals, '0', size_t(decimals));
         }
         return true;
+    }
+    const double scaled = std::fabs(value) * kPow10[std::min(decimals, 22)];
+    if (decimals <= 15 && scaled < 0x1p52) {
+        // Most numbers with decimals (quantities, prices): the value scaled to a whole number
+        // of its last decimal and rounded there, without writing its decimal text first. The
+        // scaled double lies within a few units of its last place of the scaled shortest
+        // decimal form; when it is further than that from a half, both round alike. Otherwise
+        // the digits decide below.
+        const double whole = std::floor(scaled);
+        const double frac = scaled - whole;
+        if (std::fabs(frac - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
+            uint64_t n = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+            char text[40];
+            char* end = text + sizeof text;
+            char* p = end;
+            for (int i = 0; i < decimals; ++i, n /= 10) *--p = char('0' + n % 10);
+            *--p = '.';
+            const bool zero = n == 0 && std::all_of(p + 1, end, [](char c) { return c == '0'; });
+            do {
+                *--p = char('0' + n % 10);
+                n /= 10;
+            } while (n != 0);
+            if (value < 0 && !zero) *--p = '-';
+            const int len = int(end - p);
+            if (len > width) return false;
+            std::memset(out, ' ', size_t(width - len));
+            std::memcpy(out + width - len, p, size_t(len));
+            return true;
+        }
     }
     char digits[64];
     int count = 0;

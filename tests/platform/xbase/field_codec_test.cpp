@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/xbase/field_codec.h"
+#include "platform/xbase/number_text.h"
 
 namespace {
 
@@ -56,6 +59,29 @@ TEST(FieldCodecNumber, WritesAsXbaseDoes) {
             ASSERT_TRUE(fits) << c.value;
             EXPECT_EQ(std::string(out, c.width), c.text) << c.value;
         }
+    }
+}
+
+// Numbers with decimals are rounded on their scaled value where that is far from a half, and
+// through their shortest decimal text where it is near one: both give what Str() writes, for
+// quantities and prices as the program stores them, halves, near-halves and negatives.
+TEST(FieldCodecNumber, WritesWhatStrWritesForEveryScale) {
+    std::mt19937_64 rng(5);
+    const double halves[] = {0.5, 0.05, 0.005, 0.0005, 2.675, 1.005, 0.125, 1234.5675};
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = 1 + int(rng() % 6);
+        double value;
+        switch (i % 4) {
+            case 0: value = double(int64_t(rng() % 2000001) - 1000000) / 1000.0; break;
+            case 1: value = double(rng() % 100000000) / 10000.0 * (rng() % 2 ? 1 : -1); break;
+            case 2: value = halves[rng() % std::size(halves)] * double(1 + rng() % 999); break;
+            default: value = std::ldexp(double(rng() % (1ull << 40)), -int(rng() % 40)); break;
+        }
+        const int width = 20;
+        char out[32] = {};
+        ASSERT_TRUE(xbase::WriteNumberField(value, width, decimals, out)) << value;
+        EXPECT_EQ(QString::fromLatin1(out, width), xbase::FormatNumber(value, width, decimals))
+            << value << " at " << decimals;
     }
 }
 
