@@ -130,58 +130,107 @@ void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
 // A shared update writes its leaf after every insert, so the leaf is written without a call
 // per key: a short remainder is copied as the 16 bytes that end where it ends (the bytes
 // before it land below its place, where the next keys' text or the free space goes, and are
-// overwritten), entries as 8-byte words while a whole word stays among the entries.
-void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, uint8_t* out) {
+// overwritten), entries as 8-byte words while a whole word stays among the entries. An
+// insert changes one or two entries in the middle of a leaf: the entries before them keep
+// their words and text where they are, the entries after them (`tail`) are moved as two
+// blocks, their words up or down the entries and their text down or up the page.
+void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* out) {
     const int n = node.count();
     const int keyLength = node.keyLength;
     uint32_t maxRec = 0;
     for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
     const LeafLayout l = LayoutFor(keyLength, maxRec);
     const uint8_t* keysBegin = node.keys.data();
-    uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries
-    int textEnd = kCdxPageSize;
-    // The current entries keep their words and text; their text ends where the next begins.
-    if (from > 0 && (from > n || from > core::LoadLe16(out + 2) || out[20] != l.recBits ||
-                     out[21] != l.countBits || out[22] != l.countBits || out[23] != l.bytes)) {
+    const int oldCount = core::LoadLe16(out + 2);
+    if ((from > 0 || tail > 0) &&
+        (from + tail > n || from + tail > oldCount || out[20] != l.recBits ||
+         out[21] != l.countBits || out[22] != l.countBits || out[23] != l.bytes)) {
         from = 0;
+        tail = 0;
+    }
+    if (from == n && from == oldCount && from > 0) {
+        // Entries and text as they stand (a leaf written whole when it was built, a sibling
+        // link changed): the page header only.
+        StoreNodeHeader(node, out);
+        return;
     }
     const uint64_t countMask = Mask(l.countBits);
     const uint64_t entryMask = l.bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * l.bytes)) - 1;
-    for (int i = 0; i < from; ++i) {
+    auto loadEntry = [&](int i) {
         const uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
-        uint64_t v = 0;
         if (std::endian::native == std::endian::little && e + 8 <= out + kCdxPageSize) {
-            v = Load64(e) & entryMask;
-        } else {
-            for (int b = l.bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+            return Load64(e) & entryMask;
         }
-        words[i] = v;
+        uint64_t v = 0;
+        for (int b = l.bytes - 1; b >= 0; --b) v = (v << 8) | e[b];
+        return v;
+    };
+    auto textOf = [&](uint64_t v) {
         const int dup = int((v >> l.recBits) & countMask);
         const int trail = int((v >> (l.recBits + l.countBits)) & countMask);
-        textEnd -= keyLength - dup - trail;
-    }
-    for (int i = from; i < n; ++i) {
+        return keyLength - dup - trail;
+    };
+    auto storeEntry = [&](int i, uint64_t v) {
+        uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
+        for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(v >> (8 * b));
+    };
+    auto entryOf = [&](int i, int* textEnd, bool exact) {
         const uint8_t* k = node.key(i);
         const int trail = TrailingPad(k, keyLength, pad);
         const int dup = i ? CommonPrefix(k - keyLength, k, keyLength - trail) : 0;
         const int rem = keyLength - dup - trail;
-        textEnd -= rem;
+        *textEnd -= rem;
         const uint8_t* remEnd = k + dup + rem;
-        if (rem <= 16 && remEnd - keysBegin >= 16) {
-            std::memcpy(out + textEnd + rem - 16, remEnd - 16, 16);
+        if (!exact && rem <= 16 && remEnd - keysBegin >= 16) {
+            std::memcpy(out + *textEnd + rem - 16, remEnd - 16, 16);
         } else {
-            std::memcpy(out + textEnd, k + dup, size_t(rem));
+            std::memcpy(out + *textEnd, k + dup, size_t(rem));
         }
-        words[i] = uint64_t(node.records[size_t(i)]) | (uint64_t(dup) << l.recBits) |
-                   (uint64_t(trail) << (l.recBits + l.countBits));
-    }
+        return uint64_t(node.records[size_t(i)]) | (uint64_t(dup) << l.recBits) |
+               (uint64_t(trail) << (l.recBits + l.countBits));
+    };
     const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
-    for (int i = 0; i < n; ++i) {
-        uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
-        if (std::endian::native == std::endian::little && e + 8 <= out + entriesEnd) {
-            std::memcpy(e, &words[i], 8);
-        } else {
-            for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(words[i] >> (8 * b));
+    int textEnd = kCdxPageSize;
+    if (tail > 0) {
+        // The text of the kept entries: the prefix's ends where the changed entries' begins,
+        // the tail's ends where the free bytes of the image end.
+        const int oldEntriesEnd = kCdxLeafHeaderSize + oldCount * l.bytes;
+        const int oldTextLow = oldEntriesEnd + core::LoadLe16(out + 12);
+        int tailText = 0;
+        for (int i = oldCount - tail; i < oldCount; ++i) tailText += textOf(loadEntry(i));
+        int prefixText = 0;
+        for (int i = 0; i < from; ++i) prefixText += textOf(loadEntry(i));
+        textEnd -= prefixText;
+        int middleText = 0;
+        for (int i = from; i < n - tail; ++i) {
+            const uint8_t* k = node.key(i);
+            middleText += Remainder(i ? k - keyLength : nullptr, k, keyLength, pad);
+        }
+        const int newTailLow = textEnd - middleText - tailText;
+        Q_ASSERT(newTailLow >= entriesEnd);
+        // Blocks first (they may overlap their old places), then the changed entries exactly
+        // in the room left between them.
+        std::memmove(out + newTailLow, out + oldTextLow, size_t(tailText));
+        std::memmove(out + kCdxLeafHeaderSize + (n - tail) * l.bytes,
+                     out + kCdxLeafHeaderSize + (oldCount - tail) * l.bytes,
+                     size_t(tail * l.bytes));
+        for (int i = from; i < n - tail; ++i) storeEntry(i, entryOf(i, &textEnd, true));
+        textEnd = newTailLow;
+    } else {
+        uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries
+        // The current entries keep their words and text; their text ends where the next begins.
+        for (int i = 0; i < from; ++i) {
+            words[i] = loadEntry(i);
+            textEnd -= textOf(words[i]);
+        }
+        for (int i = from; i < n; ++i) words[i] = entryOf(i, &textEnd, false);
+        for (int i = 0; i < n; ++i) {
+            uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
+            if (std::endian::native == std::endian::little && e + 8 <= out + entriesEnd) {
+                std::memcpy(e, &words[i], 8);
+            } else {
+                for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(words[i] >> (8 * b));
+            }
         }
     }
     const int freeBytes = textEnd - entriesEnd;
@@ -203,6 +252,8 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, uint8_t* out) {
 
 void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
     textBytes = -1;
+    // The entry that was at i follows the new key: the ones after it only move.
+    encodedTail = std::clamp(count() - i - 1, 0, encodedTail);
     encodedPrefix = std::min(encodedPrefix, i);
     keys.insert(keys.begin() + ptrdiff_t(i) * keyLength, k, k + keyLength);
     records.insert(records.begin() + i, rec);
@@ -211,6 +262,8 @@ void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
 
 void CdxNode::Erase(int i) {
     textBytes = -1;
+    // The entry after i follows the one before it: the ones after that only move.
+    encodedTail = std::clamp(count() - i - 2, 0, encodedTail);
     encodedPrefix = std::min(encodedPrefix, i);
     keys.erase(keys.begin() + ptrdiff_t(i) * keyLength,
                keys.begin() + ptrdiff_t(i + 1) * keyLength);
@@ -220,6 +273,7 @@ void CdxNode::Erase(int i) {
 
 void CdxNode::MoveTail(int from, CdxNode* other) {
     textBytes = other->textBytes = -1;
+    encodedTail = other->encodedTail = 0;
     encodedPrefix = std::min(encodedPrefix, from);
     other->encodedPrefix = std::min(other->encodedPrefix, other->count());
     other->keys.insert(other->keys.end(), keys.begin() + ptrdiff_t(from) * keyLength, keys.end());
@@ -230,6 +284,97 @@ void CdxNode::MoveTail(int from, CdxNode* other) {
         other->children.insert(other->children.end(), children.begin() + from, children.end());
         children.resize(size_t(from));
     }
+}
+
+CdxLeafFiller::CdxLeafFiller(int keyLength, uint8_t pad) : m_keyLength(keyLength), m_pad(pad) {
+    m_node.keyLength = keyLength;
+    m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(keyLength)));
+    const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
+    m_node.keys.reserve(size_t(most) * size_t(keyLength));
+    m_node.records.reserve(size_t(most));
+    m_dup.reserve(size_t(most));
+    m_trail.reserve(size_t(most));
+}
+
+bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
+    const int n = m_node.count();
+    const int len = m_keyLength;
+    const int trail = TrailingPad(key, len, m_pad);
+    const int dup = n ? CommonPrefix(m_node.key(n - 1), key, len - trail) : 0;
+    const int rem = len - dup - trail;
+    int entryBytes = m_entryBytes;
+    uint32_t limit = m_entryLimit;
+    if (record > limit) {
+        entryBytes = CdxLeafEntryBytes(len, record);
+        limit = Mask(std::min(32, entryBytes * 8 - 2 * CdxCountBits(len)));
+    }
+    if (n > 0 && kCdxLeafHeaderSize + (n + 1) * entryBytes + m_text + rem > kCdxPageSize) {
+        return false;
+    }
+    m_entryBytes = entryBytes;
+    m_entryLimit = limit;
+    m_maxRecord = std::max(m_maxRecord, record);
+    m_node.keys.insert(m_node.keys.end(), key, key + len);
+    m_node.records.push_back(record);
+    m_dup.push_back(uint8_t(dup));
+    m_trail.push_back(uint8_t(trail));
+    m_text += rem;
+    // The text goes in now, from the end of the page down (the entries are written when the
+    // leaf is full and their width known): a short remainder as the 16 bytes ending where it
+    // ends, the bytes below landing where later text or the free bytes go.
+    const int textEnd = kCdxPageSize - m_text;
+    const uint8_t* k = m_node.key(n);
+    const uint8_t* remEnd = k + dup + rem;
+    if (rem <= 16 && remEnd - m_node.keys.data() >= 16) {
+        std::memcpy(m_image + textEnd + rem - 16, remEnd - 16, 16);
+    } else {
+        std::memcpy(m_image + textEnd, k + dup, size_t(rem));
+    }
+    return true;
+}
+
+void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
+    const int n = m_node.count();
+    const LeafLayout l = LayoutFor(m_keyLength, m_maxRecord);
+    const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
+    const int textLow = kCdxPageSize - m_text;
+    for (int i = 0; i < n; ++i) {
+        const uint64_t v = uint64_t(m_node.records[size_t(i)]) |
+                           (uint64_t(m_dup[size_t(i)]) << l.recBits) |
+                           (uint64_t(m_trail[size_t(i)]) << (l.recBits + l.countBits));
+        uint8_t* e = m_image + kCdxLeafHeaderSize + i * l.bytes;
+        if (std::endian::native == std::endian::little && e + 8 <= m_image + entriesEnd) {
+            std::memcpy(e, &v, 8);
+        } else {
+            for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(v >> (8 * b));
+        }
+    }
+    std::memset(m_image + entriesEnd, 0, size_t(textLow - entriesEnd));
+    m_node.attributes = kCdxAttrLeaf;
+    StoreNodeHeader(m_node, m_image);
+    core::StoreLe16(m_image + 12, uint16_t(textLow - entriesEnd));
+    core::StoreLe32(m_image + 14, Mask(l.recBits));
+    m_image[18] = uint8_t(Mask(l.countBits));
+    m_image[19] = uint8_t(Mask(l.countBits));
+    m_image[20] = uint8_t(l.recBits);
+    m_image[21] = uint8_t(l.countBits);
+    m_image[22] = uint8_t(l.countBits);
+    m_image[23] = uint8_t(l.bytes);
+    std::memcpy(image, m_image, kCdxPageSize);
+    m_node.textBytes = m_text;
+    m_node.encodedPrefix = m_node.encodedTail = n;
+    *node = std::move(m_node);
+    m_node = CdxNode();
+    m_node.keyLength = m_keyLength;
+    const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
+    m_node.keys.reserve(size_t(most) * size_t(m_keyLength));
+    m_node.records.reserve(size_t(most));
+    m_dup.clear();
+    m_trail.clear();
+    m_text = 0;
+    m_maxRecord = 0;
+    m_entryBytes = 3;
+    m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(m_keyLength)));
 }
 
 int CdxCountBits(int keyLength) {
@@ -316,18 +461,18 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad
     return node;
 }
 
-void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, uint8_t* out) {
-    EncodeLeaf(node, pad, from, out);
+void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* out) {
+    EncodeLeaf(node, pad, from, tail, out);
 #ifndef QT_NO_DEBUG
     uint8_t whole[kCdxPageSize];
-    EncodeLeaf(node, pad, 0, whole);
+    EncodeLeaf(node, pad, 0, 0, whole);
     Q_ASSERT(std::memcmp(whole, out, kCdxPageSize) == 0);
 #endif
 }
 
 void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out) {
     if (node.isLeaf()) {
-        EncodeLeaf(node, pad, 0, out);
+        EncodeLeaf(node, pad, 0, 0, out);
         return;
     }
     std::memset(out, 0, kCdxPageSize);

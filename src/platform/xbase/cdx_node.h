@@ -59,6 +59,10 @@ struct CdxNode {
     // Leading entries whose encoding in the page image the pager keeps is still current
     // (EncodeCdxLeafFrom); the mutators lower it to the first entry they touch.
     int encodedPrefix = 0;
+    // Trailing entries whose entry and key text the image holds as its own last entries,
+    // only at other places: an insert or erase moves the entries after it without changing
+    // them (all but the one after the change, whose shared bytes count from a new key).
+    int encodedTail = 0;
 
     bool isLeaf() const { return attributes & kCdxAttrLeaf; }
     bool isRoot() const { return attributes & kCdxAttrRoot; }
@@ -105,9 +109,37 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* bytes, int keyLength, uint8_t
 void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out);
 
 // As EncodeCdxNode for a leaf, over `out` holding this leaf's last encoding, of which the
-// first `from` entries and their key text are still current: only the entries from `from`
-// on are compressed again (all of them when the entry layout changed).
-void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, uint8_t* out);
+// first `from` entries and their key text are still current, and the last `tail` entries are
+// the image's last entries moved: only the entries between are compressed again, the tail's
+// entries and text are moved as blocks (all entries are compressed when the entry layout
+// changed).
+void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* out);
+
+// Fills leaves in (key, record) order for a bulk build, each pair compressed once as it is
+// added and each leaf encoded once: the leaves are as full as the pairs let them be.
+class CdxLeafFiller {
+public:
+    CdxLeafFiller(int keyLength, uint8_t pad);
+
+    int count() const { return m_node.count(); }
+    // Adds the pair to the leaf being filled; false (nothing added) when the leaf holds
+    // entries and the pair does not fit beside them. REQUIRES: pairs in ascending order.
+    bool TryAdd(const uint8_t* key, uint32_t record);
+    // Hands over the filled leaf as a node and its page image (siblings and root flag are
+    // the node's to set: the header is written again with the page), and starts a new one.
+    void Finish(CdxNode* node, uint8_t* image);
+
+private:
+    int m_keyLength;
+    uint8_t m_pad;
+    CdxNode m_node;
+    uint8_t m_image[512];
+    std::vector<uint8_t> m_dup, m_trail;
+    int m_text = 0;
+    uint32_t m_maxRecord = 0;
+    int m_entryBytes = 3;
+    uint32_t m_entryLimit = 0;  // the greatest record number m_entryBytes hold
+};
 
 // Compares two keys as unsigned bytes, then record numbers.
 inline int CdxCompare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb, int len) {

@@ -95,7 +95,16 @@ void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     Cached& c = m_cache[page];
     c.node = std::move(node);
     c.node.encodedPrefix = 0;  // the page's image, if any, holds what was there before
+    c.node.encodedTail = 0;
     c.pad = pad;
+    m_dirty.push_back(page);
+}
+
+void CdxPager::PutLeaf(uint32_t page, CdxNode node, uint8_t pad, const uint8_t* image) {
+    Cached& c = m_cache[page];
+    c.node = std::move(node);
+    c.pad = pad;
+    c.image.assign(image, image + kCdxPageSize);
     m_dirty.push_back(page);
 }
 
@@ -121,13 +130,17 @@ void CdxPager::EncodeCached(Cached& c, uint8_t* out) {
         return;
     }
     // A shared update writes its leaf after every insert: the entries before the first one
-    // changed since the last write keep their encoding.
+    // changed since the last write keep their encoding, the ones after the last changed one
+    // move.
     if (c.image.size() != size_t(kCdxPageSize)) {
         c.image.assign(size_t(kCdxPageSize), 0);
         c.node.encodedPrefix = 0;
+        c.node.encodedTail = 0;
     }
-    EncodeCdxLeafFrom(c.node, c.pad, c.node.encodedPrefix, c.image.data());
-    c.node.encodedPrefix = c.node.count();
+    const int from = c.node.encodedPrefix;
+    EncodeCdxLeafFrom(c.node, c.pad, from, std::min(c.node.encodedTail, c.node.count() - from),
+                      c.image.data());
+    c.node.encodedPrefix = c.node.encodedTail = c.node.count();
     std::memcpy(out, c.image.data(), size_t(kCdxPageSize));
 }
 

@@ -43,6 +43,9 @@ public:
     core::Result<uint32_t> AllocatePage();
     // Stores `node` as the contents of `page` (from AllocatePage) and marks it changed.
     void PutNode(uint32_t page, CdxNode node, uint8_t pad);
+    // As PutNode for a leaf with its page image already encoded (CdxLeafFiller): the write
+    // only sets the header's links.
+    void PutLeaf(uint32_t page, CdxNode node, uint8_t pad, const uint8_t* image);
     // Returns a page to the free list.
     void FreePage(uint32_t offset);
 

@@ -1,5 +1,6 @@
 // Changes to a CdxTree: insert with splits, remove with merges, and the bulk build.
 #include <algorithm>
+#include <array>
 
 #include "platform/core/bytes.h"
 #include "platform/xbase/cdx_tree.h"
@@ -241,29 +242,62 @@ void CdxKeyList::Add(const uint8_t* key, uint32_t record) {
 namespace {
 
 // Keys of up to 12 bytes sort with their record number packed behind them into one 128-bit
-// value: the comparisons stay in registers and the sorted values give keys and records back
-// without looking anything up.
+// value: the sorted values give keys and records back without looking anything up.
 struct PackedKey {
     uint64_t high;  // key bytes 0-7
     uint64_t low;   // key bytes 8-11, then the record number
-    bool operator<(const PackedKey& o) const {
-        return high < o.high || (high == o.high && low < o.low);
-    }
 };
 
 constexpr size_t kPackedKeyBytes = 12;
 
+// The byte `d` of a packed pair, counting from the least significant (0-3 the record number,
+// 4-7 key bytes 11-8, 8-15 key bytes 7-0).
+inline unsigned DigitOf(const PackedKey& k, int d) {
+    return unsigned((d < 8 ? k.low >> (8 * d) : k.high >> (8 * (d - 8))) & 0xFF);
+}
+
+// A least-significant-byte-first radix sort of the packed pairs. Index keys share many bytes
+// (the blanks before short numbers, a code's fixed letters): a byte that is the same in every
+// pair costs no pass. The passes are stable, so pairs that came in record order (a build
+// reads the table in order) need none for the record number.
+void RadixSort(std::vector<PackedKey>& items, bool inRecordOrder) {
+    const size_t n = items.size();
+    std::vector<std::array<uint32_t, 256>> counts(16);
+    for (auto& c : counts) c.fill(0);
+    for (const PackedKey& k : items) {
+        for (int d = 0; d < 8; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
+        for (int d = 0; d < 8; ++d) ++counts[size_t(8 + d)][(k.high >> (8 * d)) & 0xFF];
+    }
+    std::vector<PackedKey> other(n);
+    PackedKey* src = items.data();
+    PackedKey* dst = other.data();
+    for (int d = inRecordOrder ? 4 : 0; d < 16; ++d) {
+        auto& count = counts[size_t(d)];
+        if (count[DigitOf(src[0], d)] == n) continue;
+        uint32_t offsets[256];
+        uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            offsets[b] = sum;
+            sum += count[size_t(b)];
+        }
+        for (size_t i = 0; i < n; ++i) dst[offsets[DigitOf(src[i], d)]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != items.data()) items.swap(other);
+}
+
 void SortPacked(CdxKeyList& list) {
     const size_t len = size_t(list.keyLength);
-    std::vector<PackedKey> items;
-    items.reserve(list.size());
+    std::vector<PackedKey> items(list.size());
+    bool inRecordOrder = true;
     for (size_t i = 0; i < list.size(); ++i) {
         uint8_t head[16] = {};
         std::memcpy(head, list.key(i), len);
-        items.push_back({core::LoadBe64(head),
-                         (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]});
+        items[i] = {core::LoadBe64(head),
+                    (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]};
+        inRecordOrder = inRecordOrder && (i == 0 || list.records[i - 1] < list.records[i]);
     }
-    std::sort(items.begin(), items.end());
+    RadixSort(items, inRecordOrder);
     for (size_t i = 0; i < items.size(); ++i) {
         uint8_t head[16];
         core::StoreBe64(head, items[i].high);
@@ -276,6 +310,7 @@ void SortPacked(CdxKeyList& list) {
 }  // namespace
 
 void CdxKeyList::Sort() {
+    if (size() < 2) return;
     if (size_t(keyLength) <= kPackedKeyBytes) {
         SortPacked(*this);
         return;
@@ -310,34 +345,23 @@ void CdxKeyList::Sort() {
 
 core::Status CdxTree::Build(const CdxKeyList& entries) {
     if (entries.size() == 0) return CreateEmpty();
-    // Leaves, packed until the next key would not fit.
+    // Leaves, filled until the next pair would not fit, each encoded once.
     std::vector<CdxNode> level;
-    CdxNode cur;
-    cur.keyLength = m_keyLength;
-    int text = 0;
-    uint32_t maxRec = 0;
+    std::vector<std::array<uint8_t, kCdxPageSize>> images;
+    CdxLeafFiller filler(m_keyLength, m_pad);
+    auto finish = [&] {
+        level.emplace_back();
+        images.emplace_back();
+        filler.Finish(&level.back(), images.back().data());
+    };
     for (size_t i = 0; i < entries.size(); ++i) {
-        const uint8_t* k = entries.key(i);
-        const uint32_t record = entries.records[i];
-        const int n = cur.count();
-        const int rem = CdxLeafRemainder(n ? cur.key(n - 1) : nullptr, k, m_keyLength, m_pad);
-        const uint32_t newMax = std::max(maxRec, record);
-        const int used = kCdxLeafHeaderSize + (n + 1) * CdxLeafEntryBytes(m_keyLength, newMax) +
-                         text + rem;
-        if (n > 0 && used > kCdxPageSize) {
-            level.push_back(std::move(cur));
-            cur = CdxNode();
-            cur.keyLength = m_keyLength;
-            text = CdxLeafRemainder(nullptr, k, m_keyLength, m_pad);
-            maxRec = record;
-        } else {
-            text += rem;
-            maxRec = newMax;
-        }
-        cur.Insert(cur.count(), k, record);
+        if (filler.TryAdd(entries.key(i), entries.records[i])) continue;
+        finish();
+        filler.TryAdd(entries.key(i), entries.records[i]);
     }
-    level.push_back(std::move(cur));
+    finish();
     const int capacity = CdxInteriorCapacity(m_keyLength);
+    bool leaves = true;
     for (;;) {
         std::vector<uint32_t> pages(level.size());
         for (auto& page : pages) {
@@ -362,7 +386,11 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
             }
             parent.Insert(parent.count(), node.key(node.count() - 1), node.records.back(),
                           pages[i]);
-            m_pager->PutNode(pages[i], std::move(node), m_pad);
+            if (leaves) {
+                m_pager->PutLeaf(pages[i], std::move(node), m_pad, images[i].data());
+            } else {
+                m_pager->PutNode(pages[i], std::move(node), m_pad);
+            }
         }
         if (level.size() == 1) {
             *m_root = pages[0];
@@ -370,6 +398,7 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
         }
         above.push_back(std::move(parent));
         level = std::move(above);
+        leaves = false;
     }
     m_rootChanged();
     m_pager->Bump();

@@ -2,6 +2,8 @@
 // model, and bags read back by an independent reader (index_dump).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -142,6 +144,107 @@ TEST(CdxLeafNode, RejectsKeyCountBeyondNodeSize) {
     EXPECT_TRUE(node.status().IsCorruption());
     EXPECT_TRUE(node.status().message().startsWith(QStringLiteral("bag.cdx: damaged index at "
                                                                   "offset 0x400")));
+}
+
+// Random keys of `len` bytes in few letters, so that neighbours share bytes and end in pad.
+QByteArray RandomLeafKey(std::mt19937& rng, int len, uint8_t pad) {
+    QByteArray k(len, char(pad));
+    const int used = int(rng() % unsigned(len + 1));
+    for (int i = 0; i < used; ++i) k[i] = "AB \xC1z"[rng() % 5];
+    return k;
+}
+
+// A leaf written again after inserts and erases rewrites only the entries the changes touch
+// and moves the ones after them: the page must be the one a whole encoding writes, after one
+// change or several, on every layout of the entries (record numbers that need wider entries).
+TEST(CdxLeafNode, WritingAgainAfterChangesGivesTheWholeEncoding) {
+    for (const int len : {3, 10, 30}) {
+        for (const uint8_t pad : {uint8_t(0x20), uint8_t(0x00)}) {
+            SCOPED_TRACE(len);
+            std::mt19937 rng(uint32_t(len * 31 + pad));
+            xbase::CdxNode node;
+            node.keyLength = len;
+            node.attributes = xbase::kCdxAttrLeaf | xbase::kCdxAttrRoot;
+            uint8_t image[512] = {};
+            uint8_t whole[512];
+            int prefix = 0, tail = 0;
+            for (int step = 0; step < 3000; ++step) {
+                const int changes = 1 + int(rng() % 3);
+                for (int c = 0; c < changes; ++c) {
+                    if (node.count() > 0 &&
+                        (rng() % 3 == 0 || xbase::CdxLeafUsedBytes(node, pad) > 512 - 60)) {
+                        node.Erase(int(rng() % unsigned(node.count())));
+                        continue;
+                    }
+                    const QByteArray k = RandomLeafKey(rng, len, pad);
+                    // Mostly small record numbers, now and then one that widens the entries.
+                    const uint32_t rec = rng() % 50 == 0 ? rng() : rng() % 4000;
+                    const auto* kb = reinterpret_cast<const uint8_t*>(k.constData());
+                    int at = 0;
+                    while (at < node.count() &&
+                           xbase::CdxCompare(node.key(at), node.records[size_t(at)], kb, rec, len) < 0) {
+                        ++at;
+                    }
+                    node.Insert(at, kb, rec);
+                    // A leaf the tree would split is not written.
+                    if (xbase::CdxLeafUsedBytes(node, pad) > 512) node.Erase(at);
+                }
+                prefix = node.encodedPrefix;
+                tail = std::min(node.encodedTail, node.count() - prefix);
+                xbase::EncodeCdxLeafFrom(node, pad, prefix, tail, image);
+                xbase::EncodeCdxNode(node, pad, whole);
+                ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
+                          QByteArray(reinterpret_cast<const char*>(whole), 512).toHex())
+                    << "step " << step << " from " << prefix << " tail " << tail;
+                node.encodedPrefix = node.encodedTail = node.count();
+            }
+        }
+    }
+}
+
+// A bulk build fills each leaf as a whole encoding of its pairs would write it.
+TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
+    for (const int len : {3, 10, 30, 240}) {
+        for (const uint8_t pad : {uint8_t(0x20), uint8_t(0x00)}) {
+            SCOPED_TRACE(len);
+            std::mt19937 rng(uint32_t(len + pad));
+            std::vector<std::pair<QByteArray, uint32_t>> pairs;
+            for (int i = 0; i < 3000; ++i) {
+                pairs.emplace_back(RandomLeafKey(rng, len, pad),
+                                   rng() % 7 == 0 ? rng() : rng() % 70000);
+            }
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+                const int c = std::memcmp(a.first.constData(), b.first.constData(),
+                                          size_t(a.first.size()));
+                return c != 0 ? c < 0 : a.second < b.second;
+            });
+            xbase::CdxLeafFiller filler(len, pad);
+            size_t placed = 0;
+            int leaves = 0;
+            auto finish = [&] {
+                xbase::CdxNode node;
+                uint8_t image[512];
+                uint8_t whole[512];
+                filler.Finish(&node, image);
+                ASSERT_LE(xbase::CdxLeafUsedBytes(node, pad), 512);
+                xbase::EncodeCdxNode(node, pad, whole);
+                ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
+                          QByteArray(reinterpret_cast<const char*>(whole), 512).toHex())
+                    << "leaf " << leaves;
+                placed += size_t(node.count());
+                ++leaves;
+            };
+            for (const auto& [key, rec] : pairs) {
+                const auto* kb = reinterpret_cast<const uint8_t*>(key.constData());
+                if (filler.TryAdd(kb, rec)) continue;
+                finish();
+                ASSERT_TRUE(filler.TryAdd(kb, rec));
+            }
+            finish();
+            EXPECT_EQ(placed, pairs.size());
+            EXPECT_GT(leaves, 1);
+        }
+    }
 }
 
 // Random inserts and removes against a sorted model; the walk must match after each round,
