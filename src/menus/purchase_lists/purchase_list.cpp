@@ -227,17 +227,99 @@ std::optional<QString> Oversized(const std::vector<ListRow>& rows) {
     return std::nullopt;
 }
 
-// Replaces the rows of `number` with `rows` and packs the table. The orders take the new
-// rows in the pack's one rebuild: a week's list holds thousands of rows.
-core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& rows) {
+// An old row of a list: its record and the fields of its index keys besides the number
+// ("Str(Menu,7,0) + Str(Clave,7,0)", "Str(Menu,7,0) + Str(Proveed,6,0) + Str(Clave,7,0)").
+struct StoredSlot {
+    int64_t recNo = 0;
+    int key = 0;
+    int supplier = 0;
+    bool deleted = false;
+};
+
+// The rows of `number` in the list table (on its order "Producto"), in record order.
+core::Result<std::vector<StoredSlot>> StoredSlots(DbServer& list,
+                                                  const RowFieldPositions& positions,
+                                                  int number) {
+    std::vector<StoredSlot> slots;
     if (list.Seek(Value(KeyText(number, 7)), true)) {
-        while (!list.Eof() && int(list.FieldGet(QStringLiteral("Menu")).number()) == number) {
-            if (core::Status st = list.Delete(); !st.ok()) return st;
+        while (!list.Eof() && int(list.FieldGet(positions[0]).number()) == number) {
+            slots.push_back({list.RecNo(), int(list.FieldGet(positions[1]).number()),
+                             int(list.FieldGet(positions[3]).number()), list.Deleted()});
             if (!list.Skip()) return list.LastError();
         }
     }
+    std::sort(slots.begin(), slots.end(),
+              [](const StoredSlot& a, const StoredSlot& b) { return a.recNo < b.recNo; });
+    return slots;
+}
+
+// The old row each new row is written over, when the new list fits the old one: each new
+// row's ingredient and supplier stand in an old row after the one the row before took (the
+// rows keep the order a fresh build gives them), and at most as many old rows go as stay (a
+// list that shrinks a lot is packed).
+std::optional<std::vector<size_t>> SlotsFor(const std::vector<StoredSlot>& slots,
+                                            const std::vector<ListRow>& rows) {
+    if (slots.size() - std::min(slots.size(), rows.size()) > rows.size()) return std::nullopt;
+    std::vector<size_t> taken;
+    taken.reserve(rows.size());
+    size_t j = 0;
+    for (const ListRow& row : rows) {
+        while (j < slots.size() &&
+               (slots[j].key != row.key || slots[j].supplier != row.ingredient.supplier)) {
+            ++j;
+        }
+        if (j == slots.size()) return std::nullopt;
+        taken.push_back(j++);
+    }
+    return taken;
+}
+
+// Writes each new row over the old row `taken` names for it and flags the old rows left
+// over as deleted. Why a crash cannot leave a list the engine cannot read: every row written
+// keeps the key fields of the row it replaces, so the index bag is not written at all (its
+// keys hold for old and new rows alike); each record is whole old or whole new, or, cut by a
+// crash inside a write, old and new bytes with the same key fields; the header and the
+// record count are not written. What a crash leaves is a list whose control record still
+// carries the stamp of the old list, which is stale: the next Update builds the list again
+// before anyone reads it.
+core::Status WriteInPlace(DbServer& list, const RowFieldPositions& positions, int number,
+                          const std::vector<StoredSlot>& slots, const std::vector<size_t>& taken,
+                          const std::vector<ListRow>& rows) {
+    std::vector<bool> kept(slots.size(), false);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const StoredSlot& slot = slots[taken[k]];
+        kept[taken[k]] = true;
+        if (!list.GoTo(slot.recNo)) return list.LastError();
+        if (slot.deleted) {
+            if (core::Status st = list.Recall(); !st.ok()) return st;
+        }
+        if (core::Status st = PutRow(list, positions, number, rows[k]); !st.ok()) return st;
+    }
+    for (size_t j = 0; j < slots.size(); ++j) {
+        if (kept[j] || slots[j].deleted) continue;
+        if (!list.GoTo(slots[j].recNo)) return list.LastError();
+        if (core::Status st = list.Delete(); !st.ok()) return st;
+    }
+    return list.Commit();
+}
+
+// Replaces the rows of `number` with `rows`: in place when the new list fits the old one
+// (WriteInPlace), else by deleting the old rows and packing the table into a new file while
+// the new rows are appended (the orders take them in the pack's one rebuild; a crash leaves
+// the old file or the new one).
+core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& rows) {
     const core::Result<RowFieldPositions> positions = RowFieldsOf(list);
     if (!positions.ok()) return positions.status();
+    const core::Result<std::vector<StoredSlot>> slots = StoredSlots(list, *positions, number);
+    if (!slots.ok()) return slots.status();
+    if (const std::optional<std::vector<size_t>> taken = SlotsFor(*slots, rows)) {
+        return WriteInPlace(list, *positions, number, *slots, *taken, rows);
+    }
+    for (const StoredSlot& slot : *slots) {
+        if (slot.deleted) continue;
+        if (!list.GoTo(slot.recNo)) return list.LastError();
+        if (core::Status st = list.Delete(); !st.ok()) return st;
+    }
     core::Status st = list.PackAppending([&] {
         for (const ListRow& row : rows) {
             if (core::Status s = list.Append(); !s.ok()) return s;

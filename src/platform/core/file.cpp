@@ -235,6 +235,42 @@ std::shared_ptr<FileCallCounts>& CallCounter() {
     return counter;
 }
 
+class CrashingFile final : public File {
+public:
+    CrashingFile(std::unique_ptr<File> base, std::shared_ptr<WriteBudget> budget)
+        : m_base(std::move(base)), m_budget(std::move(budget)) {}
+
+    QString name() const override { return m_base->name(); }
+    Status ReadAt(int64_t o, int64_t s, QByteArray* out) override { return m_base->ReadAt(o, s, out); }
+    Status WriteAt(int64_t offset, const char* data, int64_t size) override {
+        if (m_budget->writes > 0) {
+            --m_budget->writes;
+            return m_base->WriteAt(offset, data, size);
+        }
+        if (m_budget->writes == 0 && size > 1) (void)m_base->WriteAt(offset, data, size / 2);
+        m_budget->writes = -1;
+        return Dead();
+    }
+    Result<int64_t> Size() override { return m_base->Size(); }
+    Status Truncate(int64_t s) override { return m_budget->writes < 0 ? Dead() : m_base->Truncate(s); }
+    Status Sync() override { return m_budget->writes < 0 ? Dead() : m_base->Sync(); }
+    Status LockRange(int64_t o, int64_t l, LockKind k) override { return m_base->LockRange(o, l, k); }
+    Status UnlockRange(int64_t o, int64_t l) override { return m_base->UnlockRange(o, l); }
+    Status LockWhole(LockKind k) override { return m_base->LockWhole(k); }
+    Status UnlockWhole() override { return m_base->UnlockWhole(); }
+
+private:
+    Status Dead() const { return Status::IoError(name() + QStringLiteral(": crashed (injected)")); }
+
+    std::unique_ptr<File> m_base;
+    std::shared_ptr<WriteBudget> m_budget;
+};
+
+std::shared_ptr<WriteBudget>& CrashBudget() {
+    static std::shared_ptr<WriteBudget> budget;
+    return budget;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
@@ -258,6 +294,7 @@ Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
         return Status::IoError(path + QStringLiteral(": cannot open: ") + ErrnoText());
     }
     std::unique_ptr<File> file(new PosixFile(path, fd));
+    if (CrashBudget()) file = std::make_unique<CrashingFile>(std::move(file), CrashBudget());
     if (CallCounter()) return NewCountingFile(std::move(file), CallCounter());
     return file;
 }
@@ -276,5 +313,7 @@ std::unique_ptr<File> NewCountingFile(std::unique_ptr<File> base,
 }
 
 void CountFileCalls(std::shared_ptr<FileCallCounts> counts) { CallCounter() = std::move(counts); }
+
+void CrashAfterWrites(std::shared_ptr<WriteBudget> budget) { CrashBudget() = std::move(budget); }
 
 }  // namespace core

@@ -81,4 +81,16 @@ std::unique_ptr<File> NewCountingFile(std::unique_ptr<File> base,
 // to it; null stops wrapping files opened from then on. Program-wide (benchmarks).
 void CountFileCalls(std::shared_ptr<FileCallCounts> counts);
 
+// Writes left before a crash, shared by every file opened while it is set.
+struct WriteBudget {
+    int64_t writes = 0;
+};
+
+// What a crash leaves, for tests: while `budget` is set, OpenPosixFile wraps every file it
+// opens so that the writes of all of them together stop when the budget is spent: the write
+// that finds it spent writes the first half of its bytes and fails, and every write, size
+// change and sync after it fails without touching the file, as if the program had died
+// there. Null stops wrapping files opened from then on. Program-wide.
+void CrashAfterWrites(std::shared_ptr<WriteBudget> budget);
+
 }  // namespace core

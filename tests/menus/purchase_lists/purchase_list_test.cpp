@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDateTime>
+
 
 #include "data/data_folder_fixture.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/table_builders.h"
 #include "data/table_rows.h"
+#include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
 
@@ -303,6 +307,159 @@ TEST_F(PurchaseListTest, WeekCountsAMenuOnceForEachDayItStandsOn) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].key, 101);
     EXPECT_EQ(lines[1].key, 101);
+}
+
+// What a rebuild leaves in the list table: its records in record order (flag and key fields)
+// and how many records the file holds.
+struct StoredTable {
+    std::vector<std::tuple<bool, int, int>> records;  // deleted, Menu, Clave
+    int64_t lastRec = 0;
+};
+
+StoredTable Stored() {
+    StoredTable t;
+    xbase::DbServer list;
+    EXPECT_TRUE(list.Open(File(ProgramTable::kMenuIngs), xbase::DbServer::Share::kExclusive).ok());
+    t.lastRec = list.LastRec();
+    for (int64_t rec = 1; rec <= t.lastRec; ++rec) {
+        EXPECT_TRUE(list.GoTo(rec));
+        t.records.emplace_back(list.Deleted(), int(list.FieldGet(u"Menu").number()),
+                               int(list.FieldGet(u"Clave").number()));
+    }
+    return t;
+}
+
+// Every tag of the list table finds each live row by its own key, and holds no other row:
+// the index and the records agree.
+void ExpectIndexAgreesWithRecords() {
+    xbase::DbServer list;
+    ASSERT_TRUE(list.Open(File(ProgramTable::kMenuIngs), xbase::DbServer::Share::kExclusive).ok());
+    auto counts = list.OrderCounts();
+    ASSERT_TRUE(counts.ok()) << counts.status().message().toStdString();
+    for (const auto& c : *counts) EXPECT_EQ(c.keys, c.records) << c.tag.toStdString();
+    ASSERT_TRUE(list.SetOrder(QStringLiteral("Producto")).ok());
+    for (int64_t rec = 1; rec <= list.LastRec(); ++rec) {
+        ASSERT_TRUE(list.GoTo(rec));
+        if (list.Deleted()) continue;
+        const QString key = QStringLiteral("%1%2")
+                                .arg(int(list.FieldGet(u"Menu").number()), 7)
+                                .arg(int(list.FieldGet(u"Clave").number()), 7);
+        EXPECT_TRUE(list.Seek(Value(key))) << key.toStdString();
+    }
+}
+
+TEST_F(PurchaseListTest, ARebuildThatKeepsTheIngredientsRewritesTheRowsInPlace) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")},
+                  {1, 102, 100, QStringLiteral("ml")},
+                  {1, 105, 2, QStringLiteral("pieza")}});
+    AddDishes(2, {{1, 103, 5, QStringLiteral("g")}});
+    ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    ASSERT_EQ(Update(2, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    const StoredTable before = Stored();
+
+    // Other diners: the same ingredients, new quantities, in the rows they had.
+    ASSERT_EQ(Update(1, Diners({10})).outcome, PurchaseList::Outcome::kRebuilt);
+    EXPECT_EQ(Stored().records, before.records);
+    ExpectRows(Rows(1), {{101, 2500, QStringLiteral("g"), 2.5, QStringLiteral("Kg")},
+                         {102, 1000, QStringLiteral("ml"), 1.0, QStringLiteral("litros")},
+                         {105, 20, QStringLiteral("pieza"), 3.0, QStringLiteral("Kg")}});
+    ExpectIndexAgreesWithRecords();
+
+    // One ingredient fewer: its row is deleted where it stands, the others are rewritten.
+    {
+        xbase::DbServer details;
+        ASSERT_TRUE(details.Open(File(ProgramTable::kMenuDetail), xbase::DbServer::Share::kExclusive).ok());
+        ASSERT_TRUE(details.GoTo(2));
+        ASSERT_TRUE(details.Delete().ok());
+        ASSERT_TRUE(details.Close().ok());
+    }
+    ASSERT_TRUE(PurchaseList::Menus().Forget(1));
+    ASSERT_EQ(Update(1, Diners({10})).outcome, PurchaseList::Outcome::kRebuilt);
+    const StoredTable shrunk = Stored();
+    EXPECT_EQ(shrunk.lastRec, before.lastRec);
+    EXPECT_TRUE(std::get<0>(shrunk.records[1]));  // 102's row
+    ExpectRows(Rows(1), {{101, 2500, QStringLiteral("g"), 2.5, QStringLiteral("Kg")},
+                         {105, 20, QStringLiteral("pieza"), 3.0, QStringLiteral("Kg")}});
+    ExpectRows(Rows(2), {{103, 20, QStringLiteral("g"), 0.02, QStringLiteral("Kg")}});
+    ExpectIndexAgreesWithRecords();
+}
+
+TEST_F(PurchaseListTest, ARebuildWithNewIngredientsOrMostRowsGonePacksTheTable) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")},
+                  {1, 102, 100, QStringLiteral("ml")},
+                  {1, 103, 3, QStringLiteral("g")},
+                  {1, 105, 2, QStringLiteral("pieza")}});
+    ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    struct Case {
+        const char* name;
+        std::vector<int> deletedDetails;  // detail records deleted before the rebuild
+        DishLine added;                    // a dish line added (key 0: none)
+        std::vector<int> keys;             // the list's rows after it, in dish order
+    };
+    const Case cases[] = {
+        {"a new ingredient", {}, {1, 106, 1, QStringLiteral("pieza")}, {101, 106, 102, 103, 105}},
+        {"three of five gone", {1, 2, 3}, {}, {106, 105}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            xbase::DbServer details;
+            ASSERT_TRUE(details.Open(File(ProgramTable::kMenuDetail), xbase::DbServer::Share::kExclusive).ok());
+            for (int rec : c.deletedDetails) {
+                ASSERT_TRUE(details.GoTo(rec));
+                ASSERT_TRUE(details.Delete().ok());
+            }
+            ASSERT_TRUE(details.Close().ok());
+        }
+        if (c.added.key != 0) AddDishes(1, {c.added});
+        ASSERT_TRUE(PurchaseList::Menus().Forget(1));
+        ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+        const StoredTable t = Stored();
+        EXPECT_EQ(t.lastRec, int64_t(c.keys.size())) << "packed: no deleted rows are left";
+        std::vector<int> keys;
+        for (const StoredRow& row : Rows(1)) keys.push_back(row.key);
+        EXPECT_EQ(keys, c.keys);
+        ExpectIndexAgreesWithRecords();
+    }
+}
+
+// A crash after any number of writes of a rebuild in place leaves a table the engine reads
+// whole, with the index agreeing with every record, and a list the next Update rebuilds: it
+// is never taken as current half written.
+TEST_F(PurchaseListTest, ACrashWhileRewritingInPlaceLeavesAListTheNextUpdateRebuilds) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")},
+                  {1, 102, 100, QStringLiteral("ml")},
+                  {1, 105, 2, QStringLiteral("pieza")},
+                  {1, 106, 1, QStringLiteral("pieza")}});
+    const std::vector<StoredRow> expected = {
+        {101, 2500, QStringLiteral("g"), 2.5, QStringLiteral("Kg")},
+        {102, 1000, QStringLiteral("ml"), 1.0, QStringLiteral("litros")},
+        {105, 20, QStringLiteral("pieza"), 3.0, QStringLiteral("Kg")},
+        {106, 10, QStringLiteral("pieza"), 0.5, QStringLiteral("Kg")}};
+    bool completed = false;
+    for (int writes = 0; writes < 50 && !completed; ++writes) {
+        SCOPED_TRACE(writes);
+        ASSERT_TRUE(PurchaseList::Menus().Forget(1));
+        ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+        m_now = m_now.addSecs(60);
+        auto budget = std::make_shared<core::WriteBudget>();
+        budget->writes = writes;
+        core::CrashAfterWrites(budget);
+        const PurchaseList::Result crashed = Update(1, Diners({10}));
+        core::CrashAfterWrites(nullptr);
+        completed = crashed.outcome == PurchaseList::Outcome::kRebuilt;
+        if (!completed) {
+            EXPECT_EQ(crashed.outcome, PurchaseList::Outcome::kFailed);
+        }
+        ExpectIndexAgreesWithRecords();
+        // Not current until rebuilt whole.
+        m_now = m_now.addSecs(60);
+        const PurchaseList::Result next = Update(1, Diners({10}));
+        EXPECT_EQ(next.outcome, completed ? PurchaseList::Outcome::kCurrent
+                                          : PurchaseList::Outcome::kRebuilt);
+        ExpectRows(Rows(1), expected);
+    }
+    EXPECT_TRUE(completed);
 }
 
 }  // namespace
