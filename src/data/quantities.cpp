@@ -101,6 +101,70 @@ double FCANTIDAD(QStringView text) {
     return RoundDecimals(total, 3);
 }
 
+namespace {
+
+// A run of digits at `i`; moves `i` past it. False when there is none.
+bool SkipDigits(QStringView text, qsizetype& i) {
+    const qsizetype start = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    return i > start;
+}
+
+// "3", "1.5", ".5" or "3." (a point with digits on at least one side).
+bool IsPlainNumber(QStringView part) {
+    qsizetype i = 0;
+    const bool whole = SkipDigits(part, i);
+    bool decimals = false;
+    if (i < part.size() && part[i] == u'.') {
+        ++i;
+        decimals = SkipDigits(part, i);
+    }
+    return (whole || decimals) && i == part.size();
+}
+
+// "3/4": whole numbers on both sides of one slash, the denominator not 0.
+bool IsFraction(QStringView part) {
+    qsizetype i = 0;
+    if (!SkipDigits(part, i) || i >= part.size() || part[i] != u'/') return false;
+    const qsizetype denominator = ++i;
+    if (!SkipDigits(part, i) || i != part.size()) return false;
+    return ReadNumber(part.mid(denominator)) != 0;
+}
+
+bool IsWholeNumber(QStringView part) {
+    qsizetype i = 0;
+    return SkipDigits(part, i) && i == part.size();
+}
+
+}  // namespace
+
+bool IsQuantityText(QStringView text) {
+    const QStringView t = TrimSpaces(text);
+    if (t.isEmpty()) return true;
+    const qsizetype blank = t.indexOf(u' ');
+    if (blank < 0) return IsPlainNumber(t) || IsFraction(t);
+    return IsWholeNumber(t.left(blank)) && IsFraction(TrimSpaces(t.mid(blank + 1)));
+}
+
+core::Result<double> ReadQuantityText(QStringView text, double limit) {
+    const QString shown = TrimSpaces(text).toString();
+    if (!IsQuantityText(text)) {
+        return core::Status::InvalidArgument(
+            QStringLiteral(u"La cantidad \"%1\" no es válida: anote un número (2 o 1.5), una "
+                           u"fracción (3/4) o un entero con fracción (1 1/2). La línea conserva "
+                           u"la cantidad que tenía.")
+                .arg(shown));
+    }
+    const double quantity = FCANTIDAD(text);
+    if (quantity >= limit) {
+        return core::Status::InvalidArgument(
+            QStringLiteral(u"La cantidad %1 no cabe en la línea (menos de %2): anótela en una "
+                           u"unidad mayor. La línea conserva la cantidad que tenía.")
+                .arg(shown, FormatFixed(limit, 0)));
+    }
+    return quantity;
+}
+
 QString FCANTCARACTER(double quantity) {
     if (!std::isfinite(quantity)) return QString();
     // A negative quantity (data from elsewhere) shows its number, so that it never reads as

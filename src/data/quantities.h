@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <QString>
 #include <QStringView>
 
+#include "platform/core/status.h"
 #include "platform/xbase/value.h"
 
 // Quantity texts as a cook types them ("1 1/2") and the loose number conversions the windows
@@ -54,6 +56,19 @@ QString FormatFixed(double x, int decimals);
 // a slash, added up and rounded to 3 decimals ('1 1/2' gives 1.5, '2 3' gives 5). A fraction
 // whose denominator reads 0 ('1/0', '1/', '1/x') adds 0.
 double FCANTIDAD(QStringView text);
+
+// Whether `text` is a quantity as a cook writes it: nothing (blanks only, which is 0), a number
+// without sign ("2", "1.5", ".5"), a fraction of whole numbers ("3/4"), or a whole number,
+// blanks and such a fraction ("1 1/2"). Any other text ("abc", "1..2", "l/2", "2 3", "1/0",
+// "-1") is not: FCANTIDAD would read it as some other quantity, often 0, and a line whose
+// quantity is 0 is deleted when it is saved.
+bool IsQuantityText(QStringView text);
+
+// The quantity a cell takes from the text typed into it: FCANTIDAD of the text, or, when the
+// text is no quantity (IsQuantityText) or reads `limit` or more, a refusal whose message tells
+// the cook what to write.
+core::Result<double> ReadQuantityText(QStringView text,
+                                      double limit = std::numeric_limits<double>::infinity());
 
 // Number to quantity text: the whole part and a blank, then one of the nine common fractions
 // ("1/8" ... "7/8"); any other fraction gives the whole number with three decimals instead

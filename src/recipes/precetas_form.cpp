@@ -4,6 +4,7 @@
 
 #include "controls/calcsle.h"
 #include "data/lookup_lists.h"
+#include "data/quantities.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
@@ -34,6 +35,15 @@ const ColumnSpec kStepColumns[] = {
     {paso::kProceso, u"Proceso", kFit, 3, false},
     {paso::kDescrip, u"Descripción", 711, 1, true},
 };
+
+// The quantity cell keeps the text as the cook typed it, once it reads as a quantity; any
+// other text is refused and the cell keeps what it had. (A quantity too large for its line
+// is the save's to refuse, with the other checks of the recipe.)
+core::Result<xbase::Value> QuantityCell(const QString& text) {
+    const core::Result<double> quantity = ReadQuantityText(text);
+    if (!quantity.ok()) return quantity.status();
+    return xbase::Value(text);
+}
 
 void AddColumns(grid::bBrowser& g, const ColumnSpec* begin, const ColumnSpec* end) {
     g.RemoveColumns();
@@ -91,6 +101,10 @@ void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
     Bind(*lines, ingredTable.get());
     Bind(*texts, stepTable.get());
     AddColumns(*lines, std::begin(kIngredientColumns), std::end(kIngredientColumns));
+    for (int c = 1; c <= int(std::size(kIngredientColumns)); ++c) {
+        grid::bDataColumn* column = lines->GetOpenColumn(c);
+        if (column && column->FieldPos() == ing::kCantCar) column->SetTextReader(QuantityCell);
+    }
     texts->EnableRowHeightVariable(true);
     texts->EnableRowResize(true);
     texts->WordBreakInMemo(true);

@@ -59,6 +59,41 @@ TEST(Fcantidad, NeverGivesInfinityForHugeNumbers) {
     }
 }
 
+TEST(QuantityText, TellsAQuantityFromATypo) {
+    struct Case {
+        const char16_t* text;
+        bool quantity;
+    };
+    const Case cases[] = {
+        {u"2", true},        {u"1.5", true},    {u".5", true},       {u"3.", true},
+        {u"3/4", true},      {u"1 1/2", true},  {u"2  1/3", true},   {u" 1 1/2 ", true},
+        {u"0", true},        {u"", true},       {u"   ", true},      {u"12/8", true},
+        {u"abc", false},     {u"1..2", false},  {u"l/2", false},     {u"1,5", false},
+        {u"2 3", false},     {u"1/2 1", false}, {u"1/2/3", false},   {u"1/0", false},
+        {u"1/", false},      {u"/2", false},    {u"-1", false},      {u"+2", false},
+        {u"1.5 1/2", false}, {u"1 1.5", false}, {u"2kg", false},     {u".", false},
+        {u"1 1/2 3", false}, {u"1/2.5", false}, {u"1\t1/2", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(IsQuantityText(text), c.quantity) << text.toStdString();
+        const core::Result<double> read = ReadQuantityText(text);
+        EXPECT_EQ(read.ok(), c.quantity) << text.toStdString();
+        if (read.ok()) {
+            EXPECT_DOUBLE_EQ(*read, FCANTIDAD(text)) << text.toStdString();
+        } else {
+            EXPECT_TRUE(read.status().message().contains(u"no es válida")) << text.toStdString();
+        }
+    }
+}
+
+TEST(QuantityText, RefusesAQuantityAtItsLimit) {
+    EXPECT_TRUE(ReadQuantityText(u"9999.999", 10000).ok());
+    const core::Result<double> read = ReadQuantityText(u"10000", 10000);
+    ASSERT_FALSE(read.ok());
+    EXPECT_TRUE(read.status().message().contains(u"no cabe")) << read.status().message().toStdString();
+}
+
 struct NumberCase {
     const char* name;
     double number;

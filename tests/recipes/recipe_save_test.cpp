@@ -278,6 +278,46 @@ TEST_F(RecipeSaveTest, LinesFollowTheirRowsThroughSwapsDeletionsAndRepeatedSaves
     EXPECT_TRUE(m_program.notifier().entries().empty());
 }
 
+TEST_F(RecipeSaveTest, ATypoInAQuantityIsRefusedInItsCellAndNeverDeletesTheLine) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    Click(m_w, "PGUARDAREDITAR");
+    ASSERT_EQ(Live(Lines(), 1, 40001).size(), 1u);
+    TypeSearchAndEdit(QStringLiteral("Avena"));
+    grid::bBrowser* g = m_w->DBINGRED();
+    const QModelIndex cell = g->gridModel()->index(0, 1);
+    const QString shown = g->gridModel()->data(cell, Qt::DisplayRole).toString();
+    for (const char16_t* typo : {u"abc", u"1..2", u"l/2", u"2 3", u"-1"}) {
+        const QString text = QString::fromUtf16(typo);
+        m_program.notifier().clear();
+        TypeCell(g, 0, 2, text);
+        DrainEvents();  // Enter ends the edit once the editor has had the key
+        ASSERT_EQ(m_program.notifier().texts().size(), 1) << text.toStdString();
+        EXPECT_TRUE(m_program.notifier().texts()[0].startsWith(
+            QStringLiteral(u"La cantidad \"%1\" no es válida").arg(text)))
+            << m_program.notifier().texts()[0].toStdString();
+        EXPECT_EQ(g->gridModel()->data(cell, Qt::DisplayRole).toString(), shown) << text.toStdString();
+        EXPECT_EQ(m_w->IngredientRows()[0][ing::kCantidad - 1].number(), 500);
+    }
+    m_program.notifier().clear();
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    std::vector<int64_t> lines = Live(Lines(), 1, 40001);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Field(Lines(), lines[0], 5).number(), 500);  // RICANTIDAD
+
+    // What a cook writes is taken: a whole number with a fraction, in kilograms.
+    TypeSearchAndEdit(QStringLiteral("Avena"));
+    TypeCell(g, 0, 2, QStringLiteral("1 1/2"));
+    TypeCell(g, 0, 3, QStringLiteral("Kg"));
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty())
+        << m_program.notifier().texts().join(u'|').toStdString();
+    lines = Live(Lines(), 1, 40001);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Field(Lines(), lines[0], 5).number(), 1.5);
+    EXPECT_EQ(Field(Lines(), lines[0], 16).number(), 1500);  // PesoNeto
+}
+
 TEST_F(RecipeSaveTest, DeletingHidesTheRecipeEverywhereAndNeverReusesItsNumber) {
     OatsRecipe(QStringLiteral("Crudo"));
     m_w->SetCATEGORIA(9);

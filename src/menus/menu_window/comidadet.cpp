@@ -32,6 +32,17 @@ const Column kColumns[] = {
     {meal_row::kPesoNeto, u"Peso Neto (g)", 90, false},
 };
 
+// Quantities per person are stored as N 8.3 ("CANTIDAD" of "MenuDetail.DBF").
+constexpr double kQuantityLimit = 10000;
+
+// A quantity per person is typed as a cook writes it ("1/2", "1 1/2"); any other text is
+// refused and the cell keeps what it had.
+core::Result<xbase::Value> QuantityCell(const QString& text) {
+    const core::Result<double> quantity = ReadQuantityText(text, kQuantityLimit);
+    if (!quantity.ok()) return quantity.status();
+    return xbase::Value(*quantity);
+}
+
 }  // namespace
 
 const grid::Rows& COMIDADET::APLATOVACIO() {
@@ -73,6 +84,7 @@ void COMIDADET::POSTINIT(int position) {
             column->SetWidth(c.width);
             column->SetAlignment(c.field == meal_row::kCantidad ? 3 : 1);
             column->SetEditable(c.editable);
+            if (c.field == meal_row::kCantidad) column->SetTextReader(QuantityCell);
         }
         grid->Recalculate();
     }

@@ -40,7 +40,7 @@ bool PickDish(grid::Row& row, const QString& name) {
 std::optional<double> NetGramsAfterEdit(const grid::Row& row, int editedField,
                                         const QString& editorText) {
     const double quantity = editedField == meal_row::kCantidad
-                                ? VALORF(xbase::Value(editorText))
+                                ? FCANTIDAD(editorText)
                                 : VALORF(RowValue(row, meal_row::kCantidad));
     if (quantity <= 0) return std::nullopt;
     const QString unit = editedField == meal_row::kUnidad

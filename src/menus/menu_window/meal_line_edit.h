@@ -16,7 +16,8 @@ bool PickDish(grid::Row& row, const QString& name);
 
 // The net grams after an edit of the quantity (`editedField` meal_row::kCantidad) or the unit
 // (meal_row::kUnidad) whose editor holds `editorText`; the other of the two comes from the
-// row. Nothing (the row keeps its net grams) when the quantity, read by VALORF, is not above
+// row. Nothing (the row keeps its net grams) when the quantity (a typed text read by
+// FCANTIDAD, which the grid has checked, as "1/2" is a half) is not above
 // 0. Otherwise NetGrams of the row's base unit, unit weight and edible fraction.
 std::optional<double> NetGramsAfterEdit(const grid::Row& row, int editedField,
                                         const QString& editorText);

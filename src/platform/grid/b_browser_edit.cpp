@@ -93,7 +93,7 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     bDataColumn* col = GetOpenColumn(index.column() + 1);
     if (!col || !m_source) return;
     const int64_t recNo = m_source->RecNoAt(index.row());
-    auto value = ValueFromText(col->FieldSpec(), EditorText(editor));
+    auto value = col->ReadText(EditorText(editor));
     if (!value) {
         ShowError(value.status().message());
         return;

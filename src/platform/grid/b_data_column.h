@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 
+#include "platform/core/status.h"
 #include "platform/xbase/fieldspec.h"
 #include "platform/xbase/value.h"
 
@@ -52,6 +55,14 @@ public:
     const xbase::Value& Value() const { return m_value; }
     void SetValue(const xbase::Value& v) { m_value = v; }
 
+    // How the text of an editor of this column becomes the cell's value: by default the
+    // field's own reading (ValueFromText). A column may read its texts another way (a
+    // quantity typed as "1 1/2") or refuse a text with a message, which the grid shows while
+    // the cell keeps its value.
+    using TextReader = std::function<core::Result<xbase::Value>(const QString& text)>;
+    void SetTextReader(TextReader reader) { m_textReader = std::move(reader); }
+    core::Result<xbase::Value> ReadText(const QString& text) const;
+
     // Makes the editor for a cell of this column inside `parent` (the grid's viewport), or
     // nullptr for the grid's own editor.
     virtual QWidget* CreateEditor(QWidget* parent) {
@@ -73,6 +84,7 @@ private:
     QString m_picture;
     bool m_checkBox = false;
     xbase::Value m_value;
+    TextReader m_textReader;
 };
 
 }  // namespace grid

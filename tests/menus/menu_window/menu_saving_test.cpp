@@ -225,6 +225,40 @@ TEST_F(MenuSavingTest, TheSummaryPageShowsEachMealAndTheTotalWhenShownAfterAChan
     EXPECT_EQ(program.notifier().entries().size(), 1u);
 }
 
+TEST_F(MenuSavingTest, AQuantityIsTypedAsACookWritesItAndATypoIsRefusedInItsCell) {
+    PANTMENU* w = NewFixtureMenu();
+    ASSERT_NE(w, nullptr);
+    w->TCOMIDADET()->setCurrentIndex(0);
+    grid::bBrowser* breakfast = w->MealPage(1)->ODBALIMENTOS();
+    const QModelIndex cell = breakfast->model()->index(0, 1);
+    const QString shown = breakfast->model()->data(cell).toString();
+    for (const char16_t* typo : {u"abc", u"1..2", u"l/2", u"-1"}) {
+        const QString text = QString::fromUtf16(typo);
+        program.notifier().clear();
+        MenuWindowTest_EditCell(breakfast, 0, 1, text);
+        ASSERT_EQ(program.notifier().texts().size(), 1) << text.toStdString();
+        EXPECT_TRUE(program.notifier().texts()[0].startsWith(
+            QStringLiteral(u"La cantidad \"%1\" no es válida").arg(text)))
+            << program.notifier().texts()[0].toStdString();
+        EXPECT_EQ(breakfast->model()->data(cell).toString(), shown) << text.toStdString();
+    }
+    program.notifier().clear();
+    MenuWindowTest_EditCell(breakfast, 0, 1, QStringLiteral("1/2"));
+    MenuWindowTest_EditCell(breakfast, 1, 0, QStringLiteral("Prueba solido"));
+    MenuWindowTest_EditCell(breakfast, 1, 1, QStringLiteral("1 1/2"));
+    EXPECT_TRUE(program.notifier().entries().empty())
+        << program.notifier().texts().join(u'|').toStdString();
+    Press(w, "PBGUARDAR");
+    xbase::DbServer t;
+    ASSERT_TRUE(t.Open(program.File(QStringLiteral("MenuDetail.DBF")),
+                       xbase::DbServer::Share::kShared, true).ok());
+    std::vector<double> quantities;
+    for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
+        if (t.FieldGet(u"COMIDA").number() == 1) quantities.push_back(t.FieldGet(u"CANTIDAD").number());
+    }
+    EXPECT_EQ(quantities, (std::vector<double>{0.5, 1.5}));
+}
+
 TEST_F(MenuSavingTest, ClearingADishInTheMiddleRemovesOnlyItsLine) {
     PANTMENU* w = NewFixtureMenu();
     ASSERT_NE(w, nullptr);
