@@ -171,9 +171,18 @@ bool PPROVEEDORES::GUARDAR() {
                  .arg(SuppliersFile()));
         return false;
     }
+    // The short name is what the supplier lists and pick lists show: without it the supplier
+    // would be a blank row. Blanks around the names are not stored.
+    SupplierForm form = Form();
+    form.shortName = form.shortName.trimmed();
+    form.name = form.name.trimmed();
+    if (form.shortName.isEmpty()) {
+        Tell(QStringLiteral(u"Debe indicar el nombre corto del proveedor"));
+        return false;
+    }
     core::Result<int64_t> written = core::Status::Ok();
     try {
-        written = WriteSupplier(*GDBPROVEEDORES, m_recNo, Form(), [] { return GETNUMPROV(); });
+        written = WriteSupplier(*GDBPROVEEDORES, m_recNo, form, [] { return GETNUMPROV(); });
     } catch (const ProgramError&) {
         return false;  // the counter told the user why no number could be taken
     }

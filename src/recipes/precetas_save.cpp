@@ -52,6 +52,7 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     }
     NNUMRECETA = saved.number;
     NREGISTRO = saved.record;
+    SetCNOMBRE(CNOMBRE().trimmed());  // the name as stored
     m_ingredTable->Use(std::move(saved.ingredients));
     m_ingredTable->Refresh();
     OBROWSER()->Refresh();

@@ -259,6 +259,9 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
     }
     Totals t = CheckedTotals(s, d, &out.message);
     if (t.empty()) return out;
+    // A name of blanks would list the recipe as a blank row and offer it as a blank dish.
+    d.name = d.name.trimmed();
+    if (d.name.isEmpty()) return refuse(QStringLiteral(u"Debe indicar el nombre de la receta"));
     if (d.cooked.trimmed() == u"Cocinado") ApplyCookingLosses(t);
 
     const Writes master = MasterWrites(d, t);

@@ -59,8 +59,8 @@ void ApplyCookingLosses(Totals& totals);
 // Checks `draft` in this order, each refusal with its message and nothing written:
 // portions 1 to 9999, quantities 0 to below 10000, a process and an order for every line
 // with an ingredient and a quantity, no two such lines with the same process and order, the
-// totals (a unit without weight: "Corrija la unidad"), some net weight, a category, and every
-// value within its field. Then locks the master and personal records of an existing recipe
+// totals (a unit without weight: "Corrija la unidad"), some net weight, a category, a name
+// (stored without the blanks around it), and every value within its field. Then locks the master and personal records of an existing recipe
 // (in use: the window layer's wording, nothing written) or takes a new number
 // (GETNUMRECETA) and appends them, writes both, then the lines (each row's stored record
 // updated, appended or, with quantity 0, deleted) and the steps (an emptied text deletes

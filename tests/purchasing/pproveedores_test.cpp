@@ -149,6 +149,29 @@ TEST_F(PProveedoresTest, ANewSupplierIsNumberedWhenSavedWithItsTextsCutAndItsRfc
     EXPECT_EQ(general.FieldGet(u"NUMPROV").number(), 2);
 }
 
+TEST_F(PProveedoresTest, ASupplierNeedsAShortNameAndKeepsItsNamesWithoutBlanksAround) {
+    PPROVEEDORES* w = Open();
+    ASSERT_NE(w, nullptr);
+    const QByteArray table = testing_support::ReadFileBytes(Table());
+    Press(w, "PNUEVO");
+    Type(w, "CNOMBRE_CORTO", QStringLiteral("   "));
+    Type(w, "CNOMBRE", QStringLiteral("Abarrotes del Centro"));
+    Press(w, "PACEPTAR");
+    EXPECT_EQ(m_program.notifier().texts(),
+              QStringList{QStringLiteral(u"Debe indicar el nombre corto del proveedor")});
+    EXPECT_TRUE(w->InFormView());
+    EXPECT_EQ(testing_support::ReadFileBytes(Table()), table);
+
+    m_program.notifier().clear();
+    w->SetControlValue(QStringLiteral("CNOMBRE_CORTO"), QStringLiteral(" ALFA "));
+    w->SetControlValue(QStringLiteral("CNOMBRE"), QStringLiteral("  Abarrotes del Centro "));
+    Press(w, "PACEPTAR");
+    EXPECT_TRUE(m_program.notifier().texts().isEmpty());
+    EXPECT_EQ(Stored(2, u"NCorto").string(), QStringLiteral("ALFA    "));
+    EXPECT_EQ(Stored(2, u"Nombre").string().trimmed(), QStringLiteral("Abarrotes del Centro"));
+    EXPECT_TRUE(Stored(2, u"Nombre").string().startsWith(u'A'));
+}
+
 TEST_F(PProveedoresTest, CancellingLeavesTheTableAndItsMemoFileAsTheyWere) {
     PPROVEEDORES* w = Open();
     ASSERT_NE(w, nullptr);

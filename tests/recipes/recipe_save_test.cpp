@@ -318,6 +318,49 @@ TEST_F(RecipeSaveTest, ATypoInAQuantityIsRefusedInItsCellAndNeverDeletesTheLine)
     EXPECT_EQ(Field(Lines(), lines[0], 16).number(), 1500);  // PesoNeto
 }
 
+TEST_F(RecipeSaveTest, ARecipeNeedsANameAndKeepsItWithoutBlanksAround) {
+    NewRecipe(QStringLiteral("   "), 2, QStringLiteral("Crudo"),
+              {{QStringLiteral("Avena en hojuelas"), QStringLiteral("500"), QStringLiteral("g"),
+                QStringLiteral("1"), QStringLiteral("1")}});
+    const QList<QByteArray> before = Snapshot();
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_EQ(m_program.notifier().texts(),
+              QStringList{QStringLiteral(u"Debe indicar el nombre de la receta")});
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(m_w->LEDICION());
+
+    m_program.notifier().clear();
+    auto* edit = qobject_cast<QLineEdit*>(m_w->Control(QStringLiteral("CNOMBRE")));
+    edit->setText(QStringLiteral(" Avena cocida  "));
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
+    ASSERT_EQ(masters.size(), 1u);
+    EXPECT_EQ(Field(Master(), masters[0], 3).string(), QStringLiteral("Avena cocida").leftJustified(40));
+    const std::vector<int64_t> personal = Live(Personal(), 2, 40001);
+    ASSERT_EQ(personal.size(), 1u);
+    EXPECT_TRUE(Field(Personal(), personal[0], 3).string().startsWith(u'A'));
+}
+
+TEST_F(RecipeSaveTest, TabInAStepMovesOnAndIsNeverStored) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    grid::bBrowser* steps = m_w->DBPROCEDIMIENTO();
+    steps->setFocus();
+    steps->setCurrentIndex(steps->gridModel()->index(0, 1));
+    QTest::keyClick(steps->viewport(), Qt::Key_F2);
+    QWidget* editor = steps->EditControl();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Remojar"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    DrainEvents();
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    const std::vector<int64_t> stored = Live(File(QStringLiteral("TlRecetasProc.DBF")), 1, 40001);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(Field(File(QStringLiteral("TlRecetasProc.DBF")), stored[0], 3).string(),
+              QStringLiteral("Remojar"));
+}
+
 TEST_F(RecipeSaveTest, DeletingHidesTheRecipeEverywhereAndNeverReusesItsNumber) {
     OatsRecipe(QStringLiteral("Crudo"));
     m_w->SetCATEGORIA(9);

@@ -117,9 +117,17 @@ Totals PANTMENU::CALCULADIETAS(int nMeal) {
 bool PANTMENU::PBGUARDAR() {
     if (IsMealPage(m_tabs->currentIndex())) REPASA();
     if (!LMODIFICADO) return true;
+    // A name of blanks would list the menu as a blank row; blanks around a name would print.
+    const QString name = CMENU().trimmed();
+    if (name.isEmpty()) {
+        notify::CurrentNotifier().Error(QStringLiteral(u"Debe indicar el nombre del menú"),
+                                        QStringLiteral(u"Menús"));
+        return false;
+    }
+    SetCMENU(name);
     MenuDraft draft;
     draft.number = NNUMMENU;
-    draft.name = CMENU();
+    draft.name = name;
     draft.diners = NNUMCOMENSALES;
     draft.date = DFECHA;
     draft.time = CHORA;

@@ -19,6 +19,15 @@
 bool SEMANAL::PBGUARDAR() {
     REPASA();
     if (!LMODIFICADO) return true;
+    // A name of blanks would list the week as a blank row; blanks around a name would print
+    // and go into the export.
+    const QString name = CSEMANAL().trimmed();
+    if (name.isEmpty()) {
+        notify::CurrentNotifier().Error(QStringLiteral(u"Debe indicar el nombre de la semana"),
+                                        QStringLiteral(u"Programación Semanal"));
+        return false;
+    }
+    SetCSEMANAL(name);
     if (NNUMSEMANA == 0) {
         try {
             NNUMSEMANA = quint32(TakeCounterNumber(Counter::kSemana));
@@ -28,7 +37,7 @@ bool SEMANAL::PBGUARDAR() {
     }
     (void)m_days->Commit();
     const core::Status st =
-        WeekStore(*m_t.semanas, *m_t.dias).Save(NNUMSEMANA, CSEMANAL(), m_days->rows());
+        WeekStore(*m_t.semanas, *m_t.dias).Save(NNUMSEMANA, name, m_days->rows());
     if (!st.ok()) {
         if (!st.IsLocked()) {
             notify::CurrentNotifier().Error(

@@ -55,6 +55,8 @@ QWidget* bBrowser::DefaultEditor(QWidget* parent, const bDataColumn& column) {
         auto* memo = new QPlainTextEdit(parent);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         memo->setFrameShape(QFrame::NoFrame);
+        // Tab ends the edit and goes on, as in every other cell; a text never takes one.
+        memo->setTabChangesFocus(true);
         return memo;
     }
     auto* line = new QLineEdit(parent);

@@ -51,6 +51,9 @@ QWidget* MakeSingleLineEdit(const ControlTemplate& spec, QWidget* canvas) {
 QWidget* MakeMultiLineEdit(const ControlTemplate& spec, QWidget* canvas) {
     auto* e = new QPlainTextEdit(Text(spec), canvas);
     e->setReadOnly((spec.style & kStyleReadOnly) != 0);
+    // As in a dialog's multi-line edit, Tab goes to the next control: a text never takes one
+    // from the keyboard.
+    e->setTabChangesFocus(true);
     if (!(spec.style & kStyleBorder)) e->setFrameShape(QFrame::NoFrame);
     e->setVerticalScrollBarPolicy((spec.style & kStyleVScroll) ? Qt::ScrollBarAsNeeded
                                                                : Qt::ScrollBarAlwaysOff);

@@ -259,6 +259,33 @@ TEST_F(MenuSavingTest, AQuantityIsTypedAsACookWritesItAndATypoIsRefusedInItsCell
     EXPECT_EQ(quantities, (std::vector<double>{0.5, 1.5}));
 }
 
+TEST_F(MenuSavingTest, AMenuNeedsANameAndKeepsItWithoutBlanksAround) {
+    PANTMENU* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "NUEVO");
+    auto* name = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CMENU")));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("  "));
+    w->TCOMIDADET()->setCurrentIndex(0);
+    MenuWindowTest_EditCell(w->MealPage(1)->ODBALIMENTOS(), 0, 0, QStringLiteral("Prueba solido"));
+    MenuWindowTest_EditCell(w->MealPage(1)->ODBALIMENTOS(), 0, 1, QStringLiteral("150"));
+    Press(w, "PBGUARDAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral(u"Debe indicar el nombre del menú")});
+    EXPECT_EQ(Records(MenuMasterFile()), 0);
+    EXPECT_TRUE(w->LMODIFICADO);
+
+    program.notifier().clear();
+    name->setText(QStringLiteral(" Menu de prueba "));
+    Press(w, "PBGUARDAR");
+    EXPECT_TRUE(program.notifier().entries().empty())
+        << program.notifier().texts().join(u'|').toStdString();
+    ASSERT_GT(Records(MenuMasterFile()), 0);
+    EXPECT_EQ(Stored(MenuMasterFile(), 1, u"Campo02").string().trimmed(),
+              QStringLiteral("Menu de prueba"));
+    EXPECT_TRUE(Stored(MenuMasterFile(), 1, u"Campo02").string().startsWith(u'M'));
+}
+
 TEST_F(MenuSavingTest, ClearingADishInTheMiddleRemovesOnlyItsLine) {
     PANTMENU* w = NewFixtureMenu();
     ASSERT_NE(w, nullptr);

@@ -161,6 +161,27 @@ TEST_F(WeeklyWindowTest, FirstSaveNumbersTheWeekAndLaterSavesKeepIt) {
     EXPECT_FALSE(w->LMODIFICADO);
 }
 
+TEST_F(WeeklyWindowTest, AWeekNeedsANameAndKeepsItWithoutBlanksAround) {
+    SEMANAL* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "NUEVO");
+    TypeName(w, QStringLiteral("   "));
+    Press(w, "PBGUARDAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral(u"Debe indicar el nombre de la semana")});
+    EXPECT_EQ(w->NNUMSEMANA, 0u);
+    EXPECT_EQ(RecordCount(WeeksFile()), 0);
+    EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 0);
+
+    program.notifier().clear();
+    TypeName(w, QStringLiteral(" Semana 1 "));
+    Press(w, "PBGUARDAR");
+    EXPECT_TRUE(program.notifier().texts().isEmpty());
+    ASSERT_EQ(RecordCount(WeeksFile()), 1);
+    EXPECT_EQ(table_rows::Get(WeeksFile(), 1, "NOMBRE").string(),
+              QStringLiteral("Semana 1").leftJustified(60));
+}
+
 TEST_F(WeeklyWindowTest, MenuIsPickedByItsWholeName) {
     SEMANAL* w = Open();
     ASSERT_NE(w, nullptr);
