@@ -61,8 +61,12 @@ double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, dou
     if (c == b) return 1;
     if (!IsKiloOrLitre(c)) return 0;
     if (OneOf(b, {u"g", u"ml"})) return 1000;
+    // One weight per unit: a cup of rice weighs what the ingredient says (185 g) in its
+    // recipes, its purchase list and here; the household cup (240 g) only stands in for an
+    // ingredient that states no weight of its own.
+    if (unitWeight > 0) return 1000 / unitWeight;
     if (const double grams = MeasureGrams(b); grams > 0) return 1000 / grams;
-    return unitWeight > 0 ? 1000 / unitWeight : 0;
+    return 0;
 }
 
 double RoundContent(double content) { return xbase::RoundDecimal(content, 2); }

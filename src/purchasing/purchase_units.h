@@ -20,9 +20,9 @@ double PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, d
 
 // The content to store for an ingredient whose stored content is 0: base units in one
 // `purchaseUnit`. 0 for an empty unit; 1 for the base unit itself; 1000 for a kilogram or
-// litre of a base in grams or millilitres; 1000 over the grams of a household measure that is
-// the base; 1000 over the unit weight for a kilogram or litre of any other base (0 when the
-// unit weight is 0); otherwise 0 (the user types it). Never shows a message. Not rounded:
+// litre of a base in grams or millilitres; for a kilogram or litre of any other base, 1000
+// over the unit weight, or, when the ingredient states none, over the grams of the household
+// measure that is its base (0 for any other base); otherwise 0 (the user types it). Never shows a message. Not rounded:
 // the content fields hold two decimals (RoundContent).
 double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, double unitWeight);
 

@@ -70,11 +70,16 @@ TEST(PurchaseContent, FillsTheContentOnlyForUnitsItKnows) {
         {"kilogram of grams", QStringLiteral("g"), QStringLiteral("Kg"), 1, 1000},
         {"Litro of millilitres", QStringLiteral("ml"), QStringLiteral("Litro"), 1, 1000},
         {"kilogram of 200 g pieces", QStringLiteral("pieza"), QStringLiteral("Kg"), 200, 5},
-        {"litre of cups", QStringLiteral("taza"), QStringLiteral("litro"), 230, 4.17},
+        // The ingredient's own weight of its unit, as its recipes weigh it (rice: 185 g a cup).
+        {"kilogram of cups by their own weight", QStringLiteral("taza"), QStringLiteral("Kg"), 185,
+         5.41},
+        {"litre of cups without a weight", QStringLiteral("taza"), QStringLiteral("litro"), 0, 4.17},
         {"litre of teaspoons", QStringLiteral("cucharadita"), QStringLiteral("litro"), 5, 200},
         {"litre of spoons", QStringLiteral("cucharada"), QStringLiteral("kg"), 15, 66.67},
-        {"litre of glasses", QStringLiteral("vaso"), QStringLiteral("litro"), 1, 3.33},
-        {"litre of wine glasses", QStringLiteral("copa"), QStringLiteral("litro"), 1, 6.67},
+        {"litre of glasses", QStringLiteral("vaso"), QStringLiteral("litro"), 0, 3.33},
+        {"litre of wine glasses", QStringLiteral("copa"), QStringLiteral("litro"), 0, 6.67},
+        {"litre of glasses of their own weight", QStringLiteral("vaso"), QStringLiteral("litro"),
+         250, 4},
         {"package of pieces", QStringLiteral("pieza"), QStringLiteral("paquete"), 50, 0},
         {"same unit", QStringLiteral("g"), QStringLiteral("g"), 1, 1},
         {"same unit with blanks", QStringLiteral("pieza   "), QStringLiteral("pieza"), 50, 1},
@@ -89,8 +94,10 @@ TEST(PurchaseContent, FillsTheContentOnlyForUnitsItKnows) {
             << c.name;
         EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
     }
-    EXPECT_DOUBLE_EQ(PurchaseContent(QStringLiteral("taza"), QStringLiteral("litro"), 1),
+    EXPECT_DOUBLE_EQ(PurchaseContent(QStringLiteral("taza"), QStringLiteral("litro"), 0),
                      1000.0 / 240);
+    EXPECT_DOUBLE_EQ(PurchaseContent(QStringLiteral("taza"), QStringLiteral("Kg"), 185),
+                     1000.0 / 185);
 }
 
 TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {

@@ -33,6 +33,15 @@ struct ListRow {
     double converted = 0;  // purchase units, kilograms or litres
 };
 
+bool IsLitre(const QString& unit) {
+    return unit == QLatin1String("litro") || unit == QLatin1String("Litro");
+}
+
+// The purchase units that weigh a kilogram or a litre, as the content rule knows them.
+bool IsKiloOrLitre(const QString& unit) {
+    return unit == QLatin1String("Kg") || unit == QLatin1String("kg") || IsLitre(unit);
+}
+
 bool IsMeasure(const QString& unit) {
     static const QStringList kMeasures = {
         QStringLiteral("cucharadita"), QStringLiteral("cucharada"), QStringLiteral("taza"),
@@ -84,22 +93,29 @@ public:
     const std::vector<ListRow>& rows() const { return m_rows; }
 
 private:
-    // Adds one quantity of one ingredient in `unit`.
+    // Adds one quantity of one ingredient in `unit`. Quantities are of whole product, as
+    // bought (eggs in their shell): the recipes' net grams are these times the edible fraction.
     void Add(int key, double quantity, const QString& unit) {
         ListRow& row = RowOf(key, unit);
         const Ingredient& in = row.ingredient;
         double converted = 0;
-        if (!in.purchaseUnit.isEmpty() && in.content > 0 && unit == in.baseUnit) {
+        // Base units bought by the kilogram or litre are weighed at the ingredient's unit
+        // weight, as its recipes weigh them: N cups of rice are N x 185 g, not N over a content
+        // rounded to two decimals (or worked out from a household cup).
+        const bool byWeight = IsKiloOrLitre(in.purchaseUnit) && in.unitWeight > 0;
+        if (!in.purchaseUnit.isEmpty() && in.content > 0 && unit == in.baseUnit && !byWeight) {
             converted = quantity / in.content;
         } else if (unit == QLatin1String("g") || unit == QLatin1String("ml")) {
             converted = quantity / 1000;
             row.purchaseUnit = unit == QLatin1String("ml") ? QStringLiteral("litros")
                                                            : QStringLiteral("Kg");
         } else if (unit == in.baseUnit) {
-            // Weighed into kilograms, so labelled as such: the purchase unit (a bag without
-            // a content, say) would tell the store a wrong amount.
+            // Weighed into kilograms (litres for what is bought by the litre), so labelled as
+            // such: the purchase unit (a bag without a content, say) would tell the store a
+            // wrong amount.
             converted = quantity * in.unitWeight / 1000;
-            row.purchaseUnit = QStringLiteral("Kg");
+            row.purchaseUnit = IsLitre(in.purchaseUnit) ? QStringLiteral("litros")
+                                                        : QStringLiteral("Kg");
         } else if (IsMeasure(unit)) {
             converted = quantity * PESOTEORICO(unit, QString()) / 1000;
             row.purchaseUnit = QStringLiteral("Kg");
@@ -365,12 +381,26 @@ PurchaseList PurchaseList::Weeks() {
 PurchaseList::Result PurchaseList::Update(int number, const ChangeStamp& changed,
                                           const std::vector<MealDiners>& diners,
                                           const DishSource& dishes) const {
+    return Build(number, &changed, diners, dishes);
+}
+
+PurchaseList::Result PurchaseList::Rebuild(int number, const std::vector<MealDiners>& diners,
+                                           const DishSource& dishes) const {
+    return Build(number, nullptr, diners, dishes);
+}
+
+// Builds the list unless `changed` is given and the control record shows the list current.
+PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
+                                         const std::vector<MealDiners>& diners,
+                                         const DishSource& dishes) const {
     DbServer list, control;
     if (auto r = OpenExclusive(list, m_listFile, QStringLiteral("Producto"))) return *r;
     if (auto r = OpenExclusive(control, m_controlFile, QStringLiteral("Menu"))) return *r;
     // A dropped control record stays in the file, flagged, until the next pack.
     const bool found = control.Seek(Value(double(number))) && !control.Deleted();
-    if (found && StillCurrent(control, changed, diners)) return {Outcome::kCurrent, {}, {}};
+    if (found && changed && StillCurrent(control, *changed, diners)) {
+        return {Outcome::kCurrent, {}, {}};
+    }
 
     // Everything is read and summed before the first write, so a fault while reading (a
     // unit without a weight abandons the run by exception) leaves the stored list and its

@@ -73,6 +73,13 @@ public:
     Result Update(int number, const ChangeStamp& changed, const std::vector<MealDiners>& diners,
                   const DishSource& dishes) const;
 
+    // Builds the list of `number` for `diners` whatever its control record says, as Update
+    // does for a stale list. What a list was built from (a recipe's lines, an ingredient's
+    // weights, supplier and price) changes without any stamp the list could compare with, so
+    // the orders build their list afresh at every print (tens of milliseconds for a week).
+    Result Rebuild(int number, const std::vector<MealDiners>& diners,
+                   const DishSource& dishes) const;
+
     // Drops the control record of `number`, so that the next Update rebuilds the list. Skipped
     // (false) when the control table is held by someone else or cannot be opened.
     bool Forget(int number) const;
@@ -82,6 +89,8 @@ public:
 
 private:
     PurchaseList(QString listFile, QString controlFile);
+    Result Build(int number, const ChangeStamp* changed, const std::vector<MealDiners>& diners,
+                 const DishSource& dishes) const;
 
     QString m_listFile;
     QString m_controlFile;

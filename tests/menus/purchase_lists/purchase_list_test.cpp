@@ -15,6 +15,7 @@
 #include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
+#include "purchasing/purchase_units.h"
 
 namespace {
 
@@ -182,6 +183,28 @@ TEST_F(PurchaseListTest, ConvertsEachLineByItsUnitAndExpandsRecipesByTheirPortio
                          {104, 80, QStringLiteral("pieza"), 80.0 / 12, QStringLiteral("bolsa")}});
     // Another menu's rows are left as they were.
     ExpectRows(Rows(2), {{101, 4, QStringLiteral("g"), 0.004, QStringLiteral("Kg")}});
+}
+
+// One weight per unit: base units bought by the kilogram or litre weigh what the ingredient
+// says, as in its recipes; other purchase units go by their content. The list buys whole
+// product (the recipes' net grams are these over the edible fraction).
+TEST_F(PurchaseListTest, BaseUnitsBoughtByWeightWeighTheIngredientsOwnUnitWeight) {
+    // The contents the price window stores for these purchase units (two decimals).
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 111, "Arroz", "taza", 185, "Kg",
+                  RoundContent(PurchaseContent(QStringLiteral("taza"), QStringLiteral("Kg"), 185)));
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 112, "Huevo", "pieza", 50, "paquete", 12);
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 113, "Aceite", "cucharada", 13.6, "litro",
+                  RoundContent(PurchaseContent(QStringLiteral("cucharada"),
+                                               QStringLiteral("litro"), 13.6)));
+    AddDishes(1, {{1, 111, 5, QStringLiteral("taza")},
+                  {1, 112, 4, QStringLiteral("pieza")},
+                  {1, 113, 3, QStringLiteral("cucharada")}});
+    const PurchaseList::Result r = Update(1, Diners({10}));
+    ASSERT_EQ(r.outcome, PurchaseList::Outcome::kRebuilt) << r.error.toStdString();
+    ExpectRows(Rows(1), {{111, 50, QStringLiteral("taza"), 50 * 185 / 1000.0, QStringLiteral("Kg")},
+                         {112, 40, QStringLiteral("pieza"), 40 / 12.0, QStringLiteral("paquete")},
+                         {113, 30, QStringLiteral("cucharada"), 30 * 13.6 / 1000,
+                          QStringLiteral("litros")}});
 }
 
 TEST_F(PurchaseListTest, RecipeServedByWeightBecomesPortionsThroughItsGramsPerPortion) {
