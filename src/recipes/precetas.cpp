@@ -20,6 +20,7 @@
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas_reports.h"
+#include "recipes/recipe_uses.h"
 #include "recipes/precetas_template.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
@@ -246,9 +247,13 @@ void PRECETAS::AskAndDelete() {
     const int64_t record = OBROWSER()->CurrentRecNo();
     m_tables.master->GoTo(record);
     const QString name = m_tables.master->FieldGet(3).string().trimmed();
-    const QString text = QStringLiteral(u"¿Desea Borrar la Receta") + QStringLiteral("\r\n") +
-                         name + QLatin1Char('?');
-    if (notify::CurrentNotifier().AskYesNo(text, WindowCaption())) BORRAR(record);
+    // A menu that serves the recipe would show "No Encontrado" for it: the question says so.
+    const QStringList menus =
+        record > 0 ? MenusServingRecipe(qint64(m_tables.master->FieldGet(1).number()))
+                   : QStringList();
+    if (notify::CurrentNotifier().AskYesNo(DeleteRecipeQuestion(name, menus), WindowCaption())) {
+        BORRAR(record);
+    }
 }
 
 void PRECETAS::EndWindow() {

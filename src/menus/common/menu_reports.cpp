@@ -24,7 +24,6 @@ struct ReportRun {
     // The purchase list to bring up to date before the report connects; none when null.
     const PurchaseList* list = nullptr;
     int number = 0;
-    const ChangeStamp* changed = nullptr;
     const std::vector<MealDiners>* diners = nullptr;
     const PurchaseList::DishSource* dishes = nullptr;
     std::vector<std::pair<QString, xbase::Value>> variables;
@@ -33,9 +32,10 @@ struct ReportRun {
     bool preview = false;
 };
 
-// Brings the purchase list up to date; false (the user told why) when it could not be.
+// Builds the purchase list afresh, from the menus, recipes and ingredients as they are now;
+// false (the user told why) when it could not be.
 bool BringPurchaseListUpToDate(const ReportRun& r) {
-    const PurchaseList::Result result = r.list->Update(r.number, *r.changed, *r.diners, *r.dishes);
+    const PurchaseList::Result result = r.list->Rebuild(r.number, *r.diners, *r.dishes);
     switch (result.outcome) {
         case PurchaseList::Outcome::kCurrent:
         case PurchaseList::Outcome::kRebuilt:
@@ -113,7 +113,6 @@ bool RunMenuReport(QObject* owner, const MenuReportRequest& request) {
     const PurchaseList menus = PurchaseList::Menus();
     if (MenuReportNeedsPurchaseList(request.report)) run.list = &menus;
     run.number = int(request.menu);
-    run.changed = &request.changed;
     run.diners = &request.diners;
     run.dishes = &request.dishes;
     run.variables = MenuReportVariables(request.menu);
@@ -130,7 +129,6 @@ bool RunWeekStoreOrder(QObject* owner, const WeekReportRequest& request) {
     const PurchaseList weeks = PurchaseList::Weeks();
     run.list = &weeks;
     run.number = int(request.week);
-    run.changed = &request.changed;
     run.diners = &request.diners;
     run.dishes = &request.dishes;
     run.variables = MenuReportVariables(request.week);

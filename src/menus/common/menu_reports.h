@@ -18,9 +18,8 @@ struct MenuReportRequest {
     int report = 1;   // position in the menu window's report list, 1 to 5
     QString file;     // the report file, in the current folder
     qint64 menu = 0;  // the menu number
-    // For the store and purchase orders (3 and 4): when the dishes last changed, the diners
-    // and the dish lines, to bring the purchase list up to date.
-    ChangeStamp changed;
+    // For the store and purchase orders (3 and 4): the diners and the dish lines, to build
+    // the purchase list.
     std::vector<MealDiners> diners;
     PurchaseList::DishSource dishes;
     bool preview = false;
@@ -38,8 +37,8 @@ bool MenuReportNeedsPurchaseList(int report);
 std::vector<std::pair<QString, xbase::Value>> MenuReportVariables(qint64 menu);
 
 // Runs the report: letter paper, landscape for report 1 and portrait otherwise; the title of
-// reports 3 to 5; for 3 and 4 the purchase list brought up to date before the report connects
-// to its data (a list held by someone else is told with the table's in-use message, a list
+// reports 3 to 5; for 3 and 4 the purchase list built afresh (PurchaseList::Rebuild) before
+// the report connects to its data (a list held by someone else is told with the table's in-use message, a list
 // that cannot be built with its fault, and then nothing is printed); the five variables as
 // values and again as update expressions; then a preview or a print with the job "Menús", the
 // print file "Menús.PRN", the title "Talvenora SA" and the message "Imprimiendo". The shipped
@@ -48,18 +47,17 @@ std::vector<std::pair<QString, xbase::Value>> MenuReportVariables(qint64 menu);
 // `owner` hears RPREPORTENDED. True when the report ran.
 bool RunMenuReport(QObject* owner, const MenuReportRequest& request);
 
-// What the weekly window's store order is run for: the week, when its menus last changed, the
-// diners and the week's dish lines.
+// What the weekly window's store order is run for: the week, the diners and the week's dish
+// lines.
 struct WeekReportRequest {
     qint64 week = 0;
-    ChangeStamp changed;
     std::vector<MealDiners> diners;
     PurchaseList::DishSource dishes;
     bool preview = false;
 };
 
 // The week's store order "RSemanal" (the engine completes ".rpt"), run like the menu's store
-// order: letter paper, portrait, no aliases, the week's purchase list brought up to date, the
+// order: letter paper, portrait, no aliases, the week's purchase list built afresh, the
 // variables Usuario, Direccion, Telefonos, Email and NumSemana, the job "Semanas" and the
 // print file "Semanas.PRN". True when the report ran.
 bool RunWeekStoreOrder(QObject* owner, const WeekReportRequest& request);

@@ -27,7 +27,6 @@ void PANTMENU::PIMPRIME(bool lPreview) {
     request.report = n;
     request.file = reports[size_t(n - 1)].file;
     request.menu = NNUMMENU;
-    request.changed = {DFECHA, CHORA};
     request.diners = ACOMENSALES;
     xbase::DbServer* details = m_t.detail.get();
     const int menu = int(NNUMMENU);

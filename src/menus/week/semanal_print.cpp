@@ -23,7 +23,6 @@ void SEMANAL::PIMPRIME(bool lPreview) {
     WeekReportRequest request;
     request.week = NNUMSEMANA;
     // The store order follows the week's menus: their newest save is the list's change time.
-    request.changed = WeekMenusStamp(*m_t.master, m_days->rows());
     request.diners = ACOMENSALES;
     xbase::DbServer* days = m_t.dias.get();
     xbase::DbServer* details = m_t.detail.get();

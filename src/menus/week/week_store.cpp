@@ -1,7 +1,6 @@
 #include "menus/week/week_store.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 #include "data/in_use_message.h"
 #include "platform/notify/notifier.h"
@@ -61,27 +60,6 @@ qint64 MenuNumberByName(xbase::DbServer& master, const QString& name) {
         }
     }
     return 0;
-}
-
-ChangeStamp WeekMenusStamp(xbase::DbServer& master, const grid::Rows& days) {
-    QSet<qint64> menus;
-    for (const grid::Row& row : days) {
-        if (row.size() > 1 && row[1].number() != 0) menus.insert(qint64(row[1].number()));
-    }
-    ChangeStamp newest;
-    if (menus.isEmpty()) return newest;
-    for (bool more = master.GoTop(); more && !master.Eof(); more = master.Skip()) {
-        if (master.FieldGet(u"Campo04").number() != 0) continue;
-        if (!menus.contains(qint64(master.FieldGet(u"Campo01").number()))) continue;
-        const QDate date = master.FieldGet(u"Fecha").date();
-        const QString time = master.FieldGet(u"Hora").string();
-        if (!date.isValid()) continue;
-        if (!newest.date.isValid() || date > newest.date ||
-            (date == newest.date && time > newest.time)) {
-            newest = {date, time};
-        }
-    }
-    return newest;
 }
 
 grid::Rows WeekStore::LoadDays(qint64 week) {

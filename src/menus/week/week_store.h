@@ -29,11 +29,6 @@ QStringList MenuNames(xbase::DbServer& master);
 // `name`; 0 when none is (a part of a name picks nothing).
 qint64 MenuNumberByName(xbase::DbServer& master, const QString& name);
 
-// When the menus of the day rows (`days`, the day grid's rows) were last saved: the newest
-// `Fecha` and `Hora` among their total records in "MenuMaster.DBF". No date when no day
-// holds a saved menu.
-ChangeStamp WeekMenusStamp(xbase::DbServer& master, const grid::Rows& days);
-
 class WeekStore {
 public:
     WeekStore(xbase::DbServer& weeks, xbase::DbServer& days) : m_weeks(weeks), m_days(days) {}

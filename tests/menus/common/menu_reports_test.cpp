@@ -96,7 +96,7 @@ protected:
         Press(w, "PBGUARDAR");
         Choose(w, n);
         PressAnswering(w, "PIMPRIME", "PCONTINUAR");
-        EXPECT_EQ(m_models.size(), 1u);
+        EXPECT_EQ(m_models.size(), 1u) << program.notifier().texts().join(u'|').toStdString();
         return m_recorded.LastPdfText(name);
     }
     static void ExpectAll(const QString& text, const QStringList& parts) {
