@@ -8,8 +8,8 @@
 
 #include "data/schema.h"
 #include "grid_cell_typing.h"
-#include "menu_window_fixture.h"
-#include "menus/menureps.h"
+#include "menus/menu_window/menureps.h"
+#include "menus/menu_window_fixture.h"
 #include "purchasing/purchase_units.h"
 #include "recipes/precetas.h"
 #include "recorded_reports.h"
