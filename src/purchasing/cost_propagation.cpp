@@ -1,12 +1,16 @@
 #include "purchasing/cost_propagation.h"
 
 #include <algorithm>
+#include <set>
 
 #include "data/in_use_message.h"
+#include "data/lock_rule.h"
+#include "data/program_error.h"
 #include "data/schema.h"
+#include "data/totals_calculadatos.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
-#include "data/lock_rule.h"
+#include "platform/xbase/server_guards.h"
 
 namespace {
 
@@ -18,8 +22,8 @@ QString LineKey(int64_t key) { return xbase::FormatNumber(double(key), 7, 0); }
 }  // namespace
 
 CostPropagation::CostPropagation(xbase::DbServer& lines, xbase::DbServer& recipes,
-                                 xbase::DbServer* personal)
-    : m_lines(lines), m_recipes(recipes), m_personal(personal) {}
+                                 xbase::DbServer* catalogue, xbase::DbServer* personal)
+    : m_lines(lines), m_recipes(recipes), m_catalogue(catalogue), m_personal(personal) {}
 
 QStringList CostPropagation::Problems() const { return m_problems; }
 
@@ -34,8 +38,8 @@ QString CostPropagation::RecipeName(int64_t recipe) {
         .arg(m_recipes.FieldGet(u"Campo03").string().trimmed());
 }
 
-void CostPropagation::ComponentChanged(int64_t key, double delta) {
-    const std::vector<Change> start{Change{key, delta, {key}}};
+void CostPropagation::ComponentChanged(int64_t key) {
+    const std::vector<Change> start{Change{key, {key}}};
     for (Change& c : Level(start)) m_pending.push_back(std::move(c));
 }
 
@@ -52,82 +56,134 @@ std::vector<CostPropagation::Change> CostPropagation::Level(const std::vector<Ch
     std::vector<Change> next;
     const int componentPos = m_lines.FieldPos(u"RICVEING");
     const int recipePos = m_lines.FieldPos(u"RIRECETA");
-    const int netPos = m_lines.FieldPos(u"PesoNeto");
     for (const Change& change : changes) {
-        // The lines are gathered first: re-costing moves other servers only, but a walk that
-        // outlives the writes is easier to trust when it does not interleave with them.
-        struct Line {
-            int64_t recipe;
-            double net;
-        };
-        std::vector<Line> lines;
+        // The recipes are gathered first: re-costing reads the lines in another order.
+        std::vector<int64_t> users;
         m_lines.Seek(xbase::Value(LineKey(change.recipe)), true);
         while (!m_lines.Eof() &&
                int64_t(m_lines.FieldGet(componentPos).number()) == change.recipe) {
-            lines.push_back(
-                {int64_t(m_lines.FieldGet(recipePos).number()), m_lines.FieldGet(netPos).number()});
+            users.push_back(int64_t(m_lines.FieldGet(recipePos).number()));
             if (!m_lines.Skip()) break;
         }
-        for (const Line& line : lines) {
-            if (std::find(change.chain.begin(), change.chain.end(), line.recipe) !=
+        // A recipe with several lines of the component is re-costed once: its totals take
+        // every line.
+        std::set<int64_t> done;
+        for (int64_t recipe : users) {
+            if (!done.insert(recipe).second) continue;
+            if (std::find(change.chain.begin(), change.chain.end(), recipe) !=
                 change.chain.end()) {
                 Note(QStringLiteral(u"La receta %1 se contiene a sí misma; ese renglón no se "
                                     u"aplicó otra vez.")
-                         .arg(RecipeName(line.recipe)));
+                         .arg(RecipeName(recipe)));
                 continue;
             }
-            bool carried = false;
-            Change up = Recost(line.recipe, Round(change.delta * line.net / 100, 2), change.chain,
-                               &carried);
-            if (carried) next.push_back(std::move(up));
+            if (!Recost(recipe)) continue;
+            Change up{recipe, change.chain};
+            up.chain.push_back(recipe);
+            next.push_back(std::move(up));
         }
     }
     return next;
 }
 
-CostPropagation::Change CostPropagation::Recost(int64_t recipe, double lineChange,
-                                                const std::vector<int64_t>& chain, bool* carried) {
-    *carried = false;
-    Change up{recipe, 0, chain};
-    up.chain.push_back(recipe);
+bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost* out) {
+    if (!m_catalogue || !m_personal) {
+        Note(QStringLiteral(u"La receta %1 no se pudo recalcular: falta abrir \"%2\"; su costo "
+                            u"no se cambió.")
+                 .arg(RecipeName(recipe), m_catalogue ? PersonalFile() : CatalogueFile()));
+        return false;
+    }
+    // The lines as the recipe window reads them back, so the totals are those of a save.
+    std::vector<TotalsLine> lines;
+    {
+        xbase::OrderGuard byRecipe(m_lines, QStringLiteral("RECETA"));
+        if (byRecipe.ok()) {
+            const int recipePos = m_lines.FieldPos(u"RIRECETA");
+            const int keyPos = m_lines.FieldPos(u"RICVEING");
+            const int quantityPos = m_lines.FieldPos(u"RICANTIDAD");
+            const int unitPos = m_lines.FieldPos(u"RIUNIDAD");
+            const int basePos = m_lines.FieldPos(u"UNIDADB");
+            m_lines.Seek(xbase::Value(LineKey(recipe)), true);
+            while (!m_lines.Eof() && int64_t(m_lines.FieldGet(recipePos).number()) == recipe) {
+                lines.push_back({m_lines.FieldGet(keyPos).number(),
+                                 m_lines.FieldGet(quantityPos).number(),
+                                 m_lines.FieldGet(unitPos).string(),
+                                 m_lines.FieldGet(basePos).string()});
+                if (!m_lines.Skip()) break;
+            }
+        }
+        if (!byRecipe.ok() || !m_lines.LastError().ok()) {
+            const core::Status& st = byRecipe.ok() ? m_lines.LastError() : byRecipe.status();
+            Note(QStringLiteral(u"No se pudieron leer los ingredientes de la receta %1: %2. Su "
+                                u"costo no se cambió.")
+                     .arg(RecipeName(recipe), st.message()));
+            return false;
+        }
+    }
+    Totals totals;
+    try {
+        totals = CALCULADATOS(*m_catalogue, *m_personal, std::span<const TotalsLine>(lines),
+                              int64_t(portions));
+    } catch (const ProgramError& e) {
+        Note(QStringLiteral(u"No se pudo recalcular la receta %1: %2. Su costo no se cambió.")
+                 .arg(RecipeName(recipe), e.description()));
+        return false;
+    }
+    if (totals.empty()) {  // a unit without weight; its box has been shown
+        Note(QStringLiteral(u"La receta %1 tiene una unidad sin peso; su costo no se cambió.")
+                 .arg(RecipeName(recipe)));
+        return false;
+    }
+    const double net = totals[kNetWeightPosition - 1];
+    if (!(net > 0)) {
+        Note(QStringLiteral(u"La receta %1 tiene 0 porciones o 0 g por porción; su costo no se "
+                            u"cambió.")
+                 .arg(RecipeName(recipe)));
+        return false;
+    }
+    out->cost = totals[kCostPosition - 1];
+    out->per100 = Round(100 * out->cost / net, 4);
+    return true;
+}
+
+bool CostPropagation::Recost(int64_t recipe) {
     if (!m_recipes.Seek(xbase::Value(double(recipe)))) {
         notify::CurrentNotifier().PlayTone(100, 3);
         Note(QStringLiteral(u"La receta %1 no está en \"%2\"; su costo no se cambió.")
                  .arg(recipe)
                  .arg(RecipeMasterFile()));
-        return up;
+        return false;
     }
     const double portions = m_recipes.FieldGet(u"Campo07").number();
     const double net = m_recipes.FieldGet(u"Campo71").number();
-    if (portions == 0 || net == 0) {
+    if (portions < 1 || net == 0) {
         Note(QStringLiteral(u"La receta %1 tiene 0 porciones o 0 g por porción; su costo no se "
                             u"cambió.")
                  .arg(RecipeName(recipe)));
-        return up;
+        return false;
     }
+    const int64_t record = m_recipes.RecNo();
+    RecipeCost now;
+    if (!CostFromLines(recipe, portions, &now)) return false;
     std::optional<xbase::RecordLock> lock;
-    if (!LockRecordWithRetry(m_recipes, lock).ok()) {
+    if (!m_recipes.GoTo(record) || !LockRecordWithRetry(m_recipes, lock).ok()) {
         Note(QStringLiteral(u"Receta %1: %2. Su costo no se cambió.")
                  .arg(RecipeName(recipe),
-                      LockFailureMessage(lock->status(), LockKind::kRecord, RecipeMasterFile())));
-        return up;
+                      LockFailureMessage(lock ? lock->status() : m_recipes.LastError(),
+                                         LockKind::kRecord, RecipeMasterFile())));
+        return false;
     }
-    const double old = m_recipes.FieldGet(u"Campo72").number();  // as the lock read it again
-    const double cost = Round(old + Round(lineChange / portions, 2), 2);
-    const double per100 = Round(cost * 100 / net, 4);
-    core::Status st = m_recipes.FieldPut(u"Campo72", xbase::Value(cost));
+    core::Status st = m_recipes.FieldPut(u"Campo72", xbase::Value(now.cost));
     if (st.ok()) st = m_recipes.Commit();
     st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1: %2")
                  .arg(RecipeName(recipe), st.message()));
-        return up;
+        return false;
     }
-    m_recosted[recipe] = RecipeCost{cost, per100};
-    WritePersonal(recipe, cost, per100);
-    up.delta = Round(per100 - Round(old * 100 / net, 4), 4);
-    *carried = true;
-    return up;
+    m_recosted[recipe] = now;
+    WritePersonal(recipe, now.cost, now.per100);
+    return true;
 }
 
 bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) {

@@ -17,7 +17,7 @@ QString Named(const PriceRow& row) { return row.name.trimmed(); }
 }  // namespace
 
 PriceSave::PriceSave(const PriceTables& tables)
-    : m_tables(tables), m_propagation(*tables.recipeLines, *tables.recipes, tables.personal) {
+    : m_tables(tables), m_propagation(*tables.recipeLines, *tables.recipes, tables.catalogue, tables.personal) {
     if (tables.catalogue) m_catalogueOrder.emplace(*tables.catalogue, QStringLiteral("CLAVE"));
     if (tables.personal) m_personalOrder.emplace(*tables.personal, QStringLiteral("CLAVE"));
     (void)m_tables.prices->SetOrder(QStringLiteral("PRODUCTO"));
@@ -90,8 +90,7 @@ bool PriceSave::SaveRow(PriceRow& row) {
     FillContent(row);
     ok = WriteIngredient(row) && ok;
     if (!ok) return false;
-    m_propagation.ComponentChanged(row.key,
-                                   xbase::RoundDecimal(row.per100 - row.originalPer100, 4));
+    m_propagation.ComponentChanged(row.key);
     row.modified = false;
     row.originalPer100 = row.per100;
     return true;

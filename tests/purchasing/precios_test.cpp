@@ -47,7 +47,7 @@ protected:
         QApplication::setActiveWindow(m_program->shell());
 
         // The first start made the kept tables empty: the recipe and the prices go in now.
-        AddRecipe(40001, QStringLiteral("Arroz rojo"), 4, 250, 10.00);
+        AddRecipe(40001, QStringLiteral("Arroz rojo"), 2, 200, 2.00);
         AddLine(40001, 100, 400);
         AddSupplierRows();
         const std::pair<int, double> potato[] = {{7, 70}, {3, 30}, {5, 50},
@@ -366,13 +366,13 @@ TEST_F(PreciosTest, SavingWritesTheSlotsAndTheRecordAndReCostsTheRecipes) {
     EXPECT_EQ(Field(Catalogue(), u"Campo02", 100, 79).number(), 1.5);
     EXPECT_EQ(Field(Catalogue(), u"Campo02", 100, 80).number(), 1000);
     EXPECT_EQ(Field(Prices(), u"PRODUCTO", 100, QStringLiteral("PRECIO")).number(), 15);
-    EXPECT_EQ(MasterCost(40001), 10.50);
-    EXPECT_EQ(PersonalField(40001, 79), 4.2);
+    EXPECT_EQ(MasterCost(40001), 3.00);
+    EXPECT_EQ(PersonalField(40001, 79), 1.5);
     // The recipe's row shows its new cost, which is the base of its next change.
     const PriceRow recipe = Row(w, 40001);
-    EXPECT_EQ(recipe.price, 10.50);
-    EXPECT_EQ(recipe.per100, 4.2);
-    EXPECT_EQ(recipe.originalPer100, 4.2);
+    EXPECT_EQ(recipe.price, 3.00);
+    EXPECT_EQ(recipe.per100, 1.5);
+    EXPECT_EQ(recipe.originalPer100, 1.5);
     EXPECT_FALSE(Row(w, 100).modified);
     EXPECT_EQ(Row(w, 100).originalPer100, 1.5);
 
@@ -384,7 +384,7 @@ TEST_F(PreciosTest, SavingWritesTheSlotsAndTheRecordAndReCostsTheRecipes) {
     DrainEvents();
     EXPECT_TRUE(watch.isNull());
     EXPECT_TRUE(m_program->shell()->OPRECIOS.isNull());
-    EXPECT_EQ(MasterCost(40001), 11.00);
+    EXPECT_EQ(MasterCost(40001), 4.00);
     bool found = false;
     for (const IngredientRow& in : GINGREDIENTES) {
         if (in.key == 100) {
@@ -393,7 +393,7 @@ TEST_F(PreciosTest, SavingWritesTheSlotsAndTheRecordAndReCostsTheRecipes) {
             EXPECT_EQ(in.pricePer100g, 2.0);
         }
         if (in.key == 40001) {
-            EXPECT_EQ(in.pricePer100g, 4.4);
+            EXPECT_EQ(in.pricePer100g, 2.0);
         }
     }
     EXPECT_TRUE(found);

@@ -41,16 +41,28 @@ PriceRow Row(qint64 key, double from, double to) {
 
 class PriceSaveTest : public PurchasingTablesTest {
 protected:
+    // Ingredients at 6, 4, 1 and 0 per 100 g fill each recipe up to its weight and cost.
+    void Fillers() {
+        AddIngredient(Catalogue(), 110, QStringLiteral("Pollo"), 6.0);
+        AddIngredient(Catalogue(), 111, QStringLiteral("Queso"), 4.0);
+        AddIngredient(Catalogue(), 112, QStringLiteral("Tomate"), 1.0);
+        AddIngredient(Catalogue(), 113, QStringLiteral("Agua"), 0.0);
+    }
     // Ingredient 100 in R1 (4 portions of 250 g, 10.00) with 400 g; R1 in R2 (2 of 200 g,
     // 8.00) with 300 g; R2 in R3 (1 of 250 g, 5.00) with 100 g.
     void ThreeLevels() {
-        AddIngredient(Catalogue(), 100, QStringLiteral("Arroz"), 1.0);
+        AddIngredient(Catalogue(), 100, QStringLiteral("Arroz"), 1.0);  // record 1
+        Fillers();
         AddRecipe(40001, QStringLiteral("R1"), 4, 250, 10.00);
         AddRecipe(40002, QStringLiteral("R2"), 2, 200, 8.00);
         AddRecipe(40003, QStringLiteral("R3"), 1, 250, 5.00);
         AddLine(40001, 100, 400);
+        AddLine(40001, 110, 600);
         AddLine(40002, 40001, 300);
+        AddLine(40002, 111, 100);
         AddLine(40003, 40002, 100);
+        AddLine(40003, 112, 100);
+        AddLine(40003, 113, 50);
     }
     PriceSaveResult Save(std::vector<PriceRow>& rows) {
         OpenTables open;
@@ -87,28 +99,60 @@ TEST_F(PriceSaveTest, APriceChangeClimbsThroughThreeLevelsOfRecipes) {
     EXPECT_TRUE(m_notifier.pitchedTones().empty());
 }
 
-TEST_F(PriceSaveTest, TwoLinesOfOneIngredientAddTheirRoundedChanges) {
+TEST_F(PriceSaveTest, APriceThatGoesUpAndBackDownLeavesEveryCostWhereItWas) {
+    ThreeLevels();
+    struct Costs {
+        double cost, per100;
+    };
+    const auto costs = [this] {
+        std::vector<Costs> out;
+        for (double r : {40001, 40002, 40003}) out.push_back({MasterCost(r), PersonalField(r, 79)});
+        return out;
+    };
+    const std::vector<Costs> before = costs();
+    std::vector<PriceRow> rows{Row(100, 1.0, 1.0)};
+    // 128 saves: up in three steps whose line changes round at every level, back down in one.
+    const double prices[] = {1.1113, 1.2347, 1.3571, 1.0};
+    for (int i = 0; i < 128; ++i) {
+        rows[0].per100 = prices[i % 4];
+        rows[0].modified = true;
+        EXPECT_EQ(Save(rows).report, QString());
+    }
+    const std::vector<Costs> after = costs();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].cost, before[i].cost, 0.01) << i;
+        EXPECT_NEAR(after[i].per100, before[i].per100, 0.01) << i;
+    }
+    EXPECT_DOUBLE_EQ(after[2].cost, 5.00);
+}
+
+TEST_F(PriceSaveTest, TwoLinesOfOneIngredientAreCostedOnceAtTheirExactShare) {
+    Fillers();
     AddIngredient(Catalogue(), 101, QStringLiteral("Sal"), 1.0);
     AddRecipe(40004, QStringLiteral("R4"), 1, 100, 1.00);
     AddLine(40004, 101, 25);
     AddLine(40004, 101, 25);
-    std::vector<PriceRow> rows{Row(101, 1.0, 1.5)};  // each line: 0.5 × 25 / 100 = 0.125
-    Save(rows);
-    ExpectRecipe(40004, 1.26, 1.26);
+    AddLine(40004, 112, 50);
+    std::vector<PriceRow> rows{Row(101, 1.0, 1.5)};  // each line: 1.5 × 25 / 100 = 0.375
+    const PriceSaveResult result = Save(rows);
+    ExpectRecipe(40004, 1.25, 1.25);
+    EXPECT_EQ(result.recosted.size(), 1u);
 }
 
 TEST_F(PriceSaveTest, ARecipeThatContainsItselfEndsAndOneWithoutPortionsIsLeftAlone) {
+    Fillers();
     AddIngredient(Catalogue(), 102, QStringLiteral("Harina"), 1.0);
     AddRecipe(40005, QStringLiteral("Masa madre"), 1, 200, 2.00);
     AddLine(40005, 102, 100);
     AddLine(40005, 40005, 50);  // it feeds itself
+    AddLine(40005, 112, 50);
     AddRecipe(40006, QStringLiteral("Sin porciones"), 0, 200, 3.00);
     AddLine(40006, 102, 100);
     AddRecipe(40007, QStringLiteral("Usa la masa"), 1, 100, 1.00);
     AddLine(40007, 40005, 100);
     std::vector<PriceRow> rows{Row(102, 1.0, 2.0)};
     const PriceSaveResult result = Save(rows);
-    ExpectRecipe(40005, 3.00, 1.5);  // its own line is not applied on top
+    ExpectRecipe(40005, 3.00, 1.5);  // its own line at the price it had, not applied again
     ExpectRecipe(40007, 1.50, 1.5);
     EXPECT_DOUBLE_EQ(MasterCost(40006), 3.00);
     EXPECT_DOUBLE_EQ(PersonalField(40006, 79), 1.5);

@@ -72,14 +72,18 @@ protected:
                       1, cost);
     }
 
-    // A line of `recipe` that uses `component` with `net` grams in the whole recipe.
+    // A line of `recipe` that uses `component` with `net` grams in the whole recipe, keyed in
+    // grams as the recipe window stores it.
     static void AddLine(double recipe, double component, double net) {
         xbase::DbServer t;
         ASSERT_TRUE(t.Open(Lines()).ok());
         ASSERT_TRUE(t.Append().ok());
-        ASSERT_TRUE(t.FieldPut(u"RIRECETA", recipe).ok());
-        ASSERT_TRUE(t.FieldPut(u"RICVEING", component).ok());
-        ASSERT_TRUE(t.FieldPut(u"PesoNeto", net).ok());
+        const std::pair<const char16_t*, xbase::Value> fields[] = {
+            {u"RIRECETA", recipe}, {u"RICVEING", component},      {u"RICANTIDAD", net},
+            {u"RIUNIDAD", QStringLiteral("g")}, {u"UNIDADB", QStringLiteral("g")},
+            {u"PesoUnit", 1.0},    {u"PorComes", 1.0},            {u"PesoNeto", net},
+        };
+        for (const auto& [f, v] : fields) ASSERT_TRUE(t.FieldPut(QStringView(f), v).ok());
         ASSERT_TRUE(t.Close().ok());
     }
 
