@@ -1,5 +1,7 @@
 #include "platform/xbase/cdx_order.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/codepage.h"
@@ -26,20 +28,29 @@ core::Status CdxOrder::Step(CdxCursor* c, bool forward) {
     // A rerun (under the lock, or at an end) finds the cursor's place again from its pair:
     // a step that failed on a page not cached left the pair as it was.
     // The tag's tree is asked for on each run: reloading the bag makes it anew.
+    // Each rerun starts from the pair the walk stood on, not from one a run before it met on
+    // the way (which would let a damaged tree send the walk round in a loop).
     struct Walk {
         CdxTag* tag;
         CdxCursor* c;
         bool forward;
         bool rerun = false;
-    } w{m_tag, c, forward};
-    auto op = [&w]() -> core::Status {
-        if (std::exchange(w.rerun, true)) {
-            w.c->valid = true;
-            w.c->generation = 0;
-        }
-        return w.forward ? w.tag->tree().Next(w.c) : w.tag->tree().Prev(w.c);
-    };
+        uint64_t generation;
+        uint32_t record;
+        uint8_t key[kCdxMaxKeyLength];
+    } w{m_tag, c, forward, false, c->generation, c->record, {}};
     if (!c->valid) return core::Status::Ok();
+    const size_t keyBytes = size_t(std::min<qsizetype>(c->key.size(), kCdxMaxKeyLength));
+    std::memcpy(w.key, c->key.constData(), keyBytes);
+    auto op = [&w, keyBytes]() -> core::Status {
+        CdxTree& tree = w.tag->tree();
+        if (std::exchange(w.rerun, true)) {
+            std::memcpy(w.c->key.data(), w.key, keyBytes);
+            w.c->record = w.record;
+            tree.Relocate(w.c, w.generation);
+        }
+        return w.forward ? tree.Next(w.c) : tree.Prev(w.c);
+    };
     // A step trusts the pages read for the walk so far; at an end of the order it looks
     // whether others added keys before saying there are no more.
     if (auto s = m_bag->Read(op, true); !s.ok() || c->valid) return s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/xbase/cdx_format.h"
 
@@ -169,13 +170,29 @@ core::Status CdxTree::Last(CdxCursor* c) {
     return Settle(c);
 }
 
+void CdxTree::Relocate(CdxCursor* c, uint64_t generation) const {
+    c->valid = true;
+    c->mustFind = generation == m_pager->generation();
+    c->generation = 0;
+}
+
+uint64_t CdxTree::generation() const { return m_pager->generation(); }
+
 core::Status CdxTree::Resume(CdxCursor* c, bool* exact) {
     *exact = true;
+    const bool mustFind = std::exchange(c->mustFind, false);
     if (c->generation == m_pager->generation()) return core::Status::Ok();
     const QByteArray key = c->key;
     const uint32_t record = c->record;
     if (auto s = SeekPair(c, key, record); !s.ok()) return s;
     *exact = c->valid && c->key == key && c->record == record;
+    if (!*exact && mustFind) {
+        // Nobody changed the pages, yet the pair the walk stood on cannot be found from the
+        // root: the interior keys do not lead to the leaves that hold them. Going on from
+        // where the search ended could bring the walk back to pairs it has seen.
+        return CdxCorruption(m_pager->fileName(), c->path.empty() ? *m_root : c->path.back().page,
+                             QStringLiteral("a key is not where the pages above it lead"));
+    }
     return core::Status::Ok();
 }
 

@@ -27,6 +27,9 @@ struct CdxCursor {
     uint64_t generation = 0;
     QByteArray key;
     uint32_t record = 0;
+    // The pages have not changed since the cursor stood on its pair, so finding its place
+    // again must find that very pair: missing it means the tree's pages lead elsewhere.
+    bool mustFind = false;
 };
 
 // Keys and records for a bulk build, held flat so that 100,000 keys are two allocations.
@@ -65,6 +68,12 @@ public:
     // Steps a valid cursor; it becomes invalid past the end.
     core::Status Next(CdxCursor* c);
     core::Status Prev(CdxCursor* c);
+    // Makes the next step find the cursor's place again from its pair (key, record), which
+    // stood in the tree when the pages were at `generation`: the path may have been left
+    // half moved by a step that failed.
+    void Relocate(CdxCursor* c, uint64_t generation) const;
+    // The generation of the pages as this tree reads them now.
+    uint64_t generation() const;
     // The first pair whose key, cut to prefix.size() bytes, is >= prefix (`after`: > prefix).
     core::Status SeekPrefix(CdxCursor* c, const QByteArray& prefix, bool after);
     // The first pair >= (key, record).

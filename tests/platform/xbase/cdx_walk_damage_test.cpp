@@ -99,4 +99,47 @@ TEST_F(DamagedWalk, ReindexMendsTheBag) {
     EXPECT_EQ(mended.size(), 60u);
 }
 
+// A bag whose pages were damaged at random (see the damaged fixtures' README): tag CLAVE
+// walked backwards came round the same 54 records for ever and reported nothing.
+TEST(DamagedBackwardWalk, WalksBothWaysAndCountsEndWithTheDamageNamed) {
+    QTemporaryDir dir;
+    for (const char* ext : {".dbf", ".cdx"}) {
+        testing_support::WriteFileBytes(
+            dir.filePath(QStringLiteral("backward_loop") + QLatin1String(ext)),
+            testing_support::ReadFileBytes(testing_support::DamagedDir() +
+                                           QStringLiteral("/backward_loop") + QLatin1String(ext)));
+    }
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        DbServer db(dir.filePath(QStringLiteral("backward_loop.dbf")),
+                    shared ? DbServer::Share::kShared : DbServer::Share::kExclusive, true);
+        ASSERT_TRUE(db.Used()) << db.LastError().message().toStdString();
+        ASSERT_TRUE(db.SetOrder(QStringLiteral("CLAVE")).ok());
+        const auto expectDamageNamed = [](const core::Status& st) {
+            EXPECT_TRUE(st.IsCorruption()) << st.message().toStdString();
+            EXPECT_TRUE(st.message().contains(QLatin1String("backward_loop.cdx: damaged index at "
+                                                            "offset 0x")))
+                << st.message().toStdString();
+        };
+        // Backwards from the bottom, and backwards from a seek into the middle.
+        for (bool fromSeek : {false, true}) {
+            bool back = fromSeek ? (db.Seek(xbase::Value(15700.0), true), db.LastError().ok())
+                                 : db.GoBottom();
+            int steps = 0;
+            for (; back && !db.Bof() && steps < 20000; ++steps) back = db.Skip(-1);
+            EXPECT_FALSE(back) << steps;
+            EXPECT_LE(steps, 5000);
+            expectDamageNamed(db.LastError());
+        }
+        bool failed = false;
+        EXPECT_LE(WalkToEnd(db, &failed, 20000), 5000);
+        EXPECT_TRUE(failed);
+        expectDamageNamed(db.LastError());
+        EXPECT_EQ(db.OrderKeyCount(), 0);
+        expectDamageNamed(db.LastError());
+        EXPECT_TRUE(db.OrderRecNos().empty());
+        expectDamageNamed(db.LastError());
+    }
+}
+
 }  // namespace
