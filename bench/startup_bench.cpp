@@ -99,6 +99,46 @@ void BM_StartToMainWindowShown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The start's check of every key of every tag against its record: the shipped catalogue,
+// TALVENORA_BENCH_N recipes (default 1,000; each also a personal ingredient) with 20 lines
+// each, and the other tables of a first start. Goal: under 150 ms.
+bool AppendRecipeLines(int recipes) {
+    xbase::DbServer lines;
+    core::Status st = lines.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasIng)), xbase::DbServer::Share::kExclusive);
+    if (!st.ok()) return Fail(st);
+    for (int r = 0; r < recipes; ++r) {
+        for (int l = 0; l < 20; ++l) {
+            for (const core::Status& s :
+                 {lines.Append(), lines.FieldPut(1, xbase::Value(40001 + r)),
+                  lines.FieldPut(2, xbase::Value(1 + l / 10)),
+                  lines.FieldPut(3, xbase::Value(1 + l % 10)),
+                  lines.FieldPut(4, xbase::Value(1 + (r * 20 + l) * 7 % 8000)),
+                  lines.FieldPut(5, xbase::Value(100)),
+                  lines.FieldPut(6, xbase::Value(QStringLiteral("g")))}) {
+                if (!s.ok()) return Fail(s);
+            }
+        }
+    }
+    return lines.Close().ok();
+}
+
+void BM_StartupKeyCheck(benchmark::State& state) {
+    const int recipes = BenchRecordCount(1000);
+    QTemporaryDir data;
+    const QString saved = QDir::currentPath();
+    if (!MakeDataFolder(data.path(), 0, recipes) || !AppendRecipeLines(recipes)) {
+        state.SkipWithError("cannot build the data folder");
+        return;
+    }
+    for (auto _ : state) {
+        const QStringList log = CheckIndexKeyCounts();
+        if (!log.isEmpty()) state.SkipWithError(qPrintable(log.join(QLatin1Char('\n'))));
+    }
+    state.counters["recipes"] = recipes;
+    QDir::setCurrent(saved);
+}
+BENCHMARK(BM_StartupKeyCheck)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return RunProgramBenchmarks(argc, argv); }

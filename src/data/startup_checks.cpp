@@ -104,15 +104,21 @@ QStringList IndexedTableFiles() {
 QStringList BagFaults(const QString& file) {
     xbase::DbServer table;
     if (!table.Open(file, xbase::DbServer::Share::kShared, true).ok()) return {};
-    auto counts = table.OrderCounts();
-    if (!counts) return {counts.status().message()};
+    auto checks = table.OrderCheck();
+    if (!checks) return {checks.status().message()};
     QStringList faults;
-    for (const xbase::DbServer::TagCount& c : *counts) {
-        if (c.keys == c.records) continue;
-        faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
-                      .arg(c.tag)
-                      .arg(c.keys)
-                      .arg(c.records);
+    for (const xbase::DbServer::TagCheck& c : *checks) {
+        if (c.sound()) continue;
+        if (c.keys != c.records) {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
+                          .arg(c.tag)
+                          .arg(c.keys)
+                          .arg(c.records);
+        } else {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves que no son las de su registro")
+                          .arg(c.tag)
+                          .arg(c.mismatched);
+        }
     }
     return faults;
 }
@@ -173,7 +179,10 @@ QStringList CheckIndexKeyCounts() {
     QStringList log;
     for (const QString& file : IndexedTableFiles()) {
         if (!xbase::DbServer::Exists(file)) continue;
-        const QStringList faults = BagFaults(file);
+        QStringList faults = BagFaults(file);
+        // Another program's save between the pass over the records and the walk of the keys
+        // looks like a stale key once; a key left stale by a killed save is there again.
+        if (!faults.isEmpty()) faults = BagFaults(file);
         if (faults.isEmpty()) continue;
         xbase::DbServer table;
         core::Status st = table.Open(file, xbase::DbServer::Share::kExclusive);

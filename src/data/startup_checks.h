@@ -29,10 +29,12 @@ void CheckPurchaseLists();
 void CheckGeneralData();
 
 // 4. Each table of the program (the kept tables, the shipped catalogue and the category
-// table) whose bag holds in a tag another number of keys than the records that tag's
-// condition admits, or whose bag is damaged, gets its bag rebuilt: a writer killed between
-// an append and its commit leaves a record without keys, which no order would ever show.
-// Returns one log line per table rebuilt, or that needed it and could not be (another
+// table) whose bag holds in a tag a key that is not the one its record gives now (or that
+// its condition leaves out), lacks the key of a record, or is damaged, gets its bag
+// rebuilt: a writer killed between an append and its commit leaves a record without keys,
+// which no order would ever show, and one killed between writing a record and its keys
+// leaves the old key, which the next save would add to. Returns one log line per table
+// rebuilt, naming the table and its tags, or that needed it and could not be (another
 // program holding it); the start goes on either way.
 QStringList CheckIndexKeyCounts();
 

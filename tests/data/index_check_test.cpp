@@ -1,5 +1,6 @@
-// The start-up check of every bag's key counts: a writer killed between an append and its
-// commit leaves a record without keys, and the next start rebuilds that table's bag.
+// The start-up check of every bag's keys: a writer killed between an append and its commit
+// leaves a record without keys, one killed between a record and its keys leaves a stale key,
+// and the next start rebuilds that table's bag.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -118,6 +119,48 @@ TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
     ExpectEveryRecordInEveryOrder(path(PersonalFile()));
     ExpectEveryRecordInEveryOrder(path(CategoriesFile()));
     EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+}
+
+TEST_F(IndexCheck, AKeyLeftStaleByAKilledSaveIsMendedAtTheNextStart) {
+    // A recipe master whose record 1 was renamed, the save killed before its keys were
+    // written: tag NOMBRE holds the old name, and both tags hold as many keys as records.
+    for (const char* ext : {".DBF", ".CDX", ".FPT"}) {
+        const QString name = QStringLiteral("TlRecetasMast") + QLatin1String(ext);
+        testing_support::WriteFileBytes(
+            path(name), testing_support::ReadFileBytes(testing_support::DamagedDir() +
+                                                       QStringLiteral("/stale_key/") + name));
+    }
+    const auto names = [this] {
+        DbServer t(path(RecipeMasterFile()), DbServer::Share::kShared, true);
+        EXPECT_TRUE(t.SetOrder(QStringLiteral("NOMBRE")).ok());
+        QStringList out;
+        for (bool ok = t.GoTop(); ok && !t.Eof(); ok = t.Skip()) {
+            out << t.FieldGet(QStringLiteral("Campo03")).string().trimmed();
+        }
+        return out;
+    };
+    ASSERT_TRUE(names().contains(QStringLiteral("Receta v3636/H")));
+
+    const QStringList log = CheckIndexKeyCounts();
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Índice de \"TlRecetasMast.DBF\" reconstruido: "
+                                                 "la etiqueta NOMBRE tiene 1 claves que no son")))
+        << log[0].toStdString();
+    EXPECT_FALSE(log[0].contains(QStringLiteral("NUMERO"))) << log[0].toStdString();
+    EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+
+    // Renaming the recipe again now moves its one key: the list shows it once.
+    {
+        DbServer t(path(RecipeMasterFile()), DbServer::Share::kShared);
+        ASSERT_TRUE(t.GoTo(1));
+        ASSERT_TRUE(t.RLock().ok());
+        ASSERT_TRUE(t.FieldPut(QStringLiteral("Campo03"), QStringLiteral("Receta v3637/H")).ok());
+        ASSERT_TRUE(t.Unlock().ok());
+    }
+    QStringList listed = names();
+    EXPECT_EQ(listed.count(QStringLiteral("Receta v3637/H")), 1) << listed.join(u',').toStdString();
+    EXPECT_EQ(listed.size(), 2);
+    ExpectEveryRecordInEveryOrder(path(RecipeMasterFile()));
 }
 
 TEST_F(IndexCheck, ATableHeldByAnotherProgramIsNamedAndLeft) {

@@ -64,6 +64,14 @@ public:
     core::Result<int64_t> KeyNo(int64_t recNo);
     // Keys of tag `i`, and the records its condition admits, one pair per tag.
     core::Result<std::vector<std::pair<int64_t, int64_t>>> Counts();
+    // Each tag's keys against the keys its records give now (see DbServer::OrderCheck).
+    struct Check {
+        int64_t keys = 0;
+        int64_t records = 0;
+        int64_t mismatched = 0;
+        int64_t missing = 0;
+    };
+    core::Result<std::vector<Check>> CheckKeys();
     // Every record number in the controlling order, walking the keys only.
     core::Result<std::vector<int64_t>> RecNos();
 

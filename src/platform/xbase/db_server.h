@@ -212,6 +212,23 @@ public:
     // Walks every tag and reads the records only for tags with a condition; nothing when the
     // table has no bag. A damaged bag is Corruption naming it.
     core::Result<std::vector<TagCount>> OrderCounts();
+    // One tag of the bag checked key by key against its records.
+    struct TagCheck {
+        QString tag;
+        int64_t keys = 0;        // keys in the tag
+        int64_t records = 0;     // records its FOR condition admits
+        // Keys that are not the key their record gives now (a save killed between writing
+        // the record and its keys leaves the old one), whose record the condition leaves
+        // out, that point past the table or repeat a record.
+        int64_t mismatched = 0;
+        // Admitted records without their key. A tag is sound when both are 0.
+        int64_t missing = 0;
+        bool sound() const { return mismatched == 0 && missing == 0; }
+    };
+    // Every tag of the bag in creation order, each key compared with the key (and
+    // condition) its record gives now: one pass over the records, one walk of each tag.
+    // Nothing when the table has no bag. A damaged bag is Corruption naming it.
+    core::Result<std::vector<TagCheck>> OrderCheck();
     // Builds every tag of the bag again from its stored expressions; mends a damaged bag
     // whose headers can still be read. Refused (kLocked, with a message) while another
     // server or program has the table open.
