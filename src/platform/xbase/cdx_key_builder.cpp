@@ -91,7 +91,18 @@ CdxKeyBuilder CdxKeyBuilder::Compile(const Expression& key, const std::vector<Db
         b.m_pieces.push_back(p);
         return b;
     }
-    if (!b.Add(*root, fields)) b.m_pieces.clear();
+    if (!b.Add(*root, fields)) {
+        b.m_pieces.clear();
+        return b;
+    }
+    // Checks that can read 8 bytes from their field's start within the record go by words.
+    int recordLength = 1;
+    for (const DbfField& f : fields) recordLength = std::max(recordLength, f.offset + f.length);
+    for (Piece& piece : b.m_pieces) {
+        for (NumberCheck& c : piece.checks) {
+            c.word = c.decimals == 0 && c.length <= 8 && piece.offset + c.at + 8 <= recordLength;
+        }
+    }
     return b;
 }
 
@@ -180,6 +191,34 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
         return false;
     }
     return intDigits + decimals <= 15 && (nonzero || !negative);
+}
+
+// StrOwnText for a whole number of `length` <= 8 bytes, over the 8 bytes from its start
+// (byte i of the text in bits 8i..8i+7): every byte is classed at once.
+[[gnu::always_inline]] inline bool StrOwnWholeWord(const char* field, int length) {
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    // The high bit of each byte of x that is zero.
+    auto zeroBytes = [](uint64_t x) { return ~(((x & kLow7) + kLow7) | x) & kHigh; };
+    uint64_t w;
+    std::memcpy(&w, field, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const uint64_t inField = length >= 8 ? kHigh : kHigh & ((uint64_t(1) << (8 * length)) - 1);
+    const uint64_t blank = zeroBytes(w ^ (kOnes * ' ')) & inField;
+    const uint64_t y = w ^ (kOnes * '0');
+    const uint64_t digit =
+        zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3) & inField;
+    const uint64_t nonBlank = inField & ~blank;
+    if (nonBlank == 0) return false;
+    int start = std::countr_zero(nonBlank) / 8;
+    const bool negative = field[start] == '-';
+    start += negative;
+    if (start >= length) return false;
+    const uint64_t rest = inField & (~uint64_t(0) << (8 * start));
+    if ((rest & ~digit) != 0) return false;  // a byte after the sign that is not a digit
+    // A leading zero only as the whole number 0.
+    return field[start] != '0' || (start == length - 1 && !negative);
 }
 
 }  // namespace
@@ -324,7 +363,10 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
                 std::memcpy(dst + at, src, size_t(len));
                 for (const NumberCheck& c : p.checks) {
                     if (c.at >= len) break;
-                    if (StrOwnText(src + c.at, c.length, c.decimals)) continue;
+                    if (c.word ? StrOwnWholeWord(src + c.at, c.length)
+                               : StrOwnText(src + c.at, c.length, c.decimals)) {
+                        continue;
+                    }
                     StrText(src + c.at, c.length, c.length, c.decimals, str);
                     std::memcpy(dst + at + c.at, str, size_t(std::min(c.length, len - c.at)));
                 }

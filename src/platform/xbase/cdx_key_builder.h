@@ -42,6 +42,8 @@ private:
         int at = 0;      // bytes from the copy's start
         int length = 0;  // the field's width (= Str's width)
         int decimals = 0;
+        bool word = false;  // checked as one 8-byte word (whole numbers of up to 8 bytes
+                            // with 8 bytes of record from their start)
     };
     struct Piece {
         enum class Kind : unsigned char { kCopy, kUpper, kStr, kConstant, kNumber, kDate };

@@ -137,9 +137,7 @@ void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
 void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* out) {
     const int n = node.count();
     const int keyLength = node.keyLength;
-    uint32_t maxRec = 0;
-    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
-    const LeafLayout l = LayoutFor(keyLength, maxRec);
+    const LeafLayout l = LayoutFor(keyLength, CdxLeafMaxRecord(node));
     const uint8_t* keysBegin = node.keys.data();
     const int oldCount = core::LoadLe16(out + 2);
     if ((from > 0 || tail > 0) &&
@@ -174,14 +172,17 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
         uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
         for (int b = 0; b < l.bytes; ++b) e[b] = uint8_t(v >> (8 * b));
     };
-    auto entryOf = [&](int i, int* textEnd, bool exact) {
+    const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
+    // Compresses entry i, writes its text below *textEnd and lowers it; a short remainder is
+    // copied as 16 bytes when their lowest byte stays at or above `floor`.
+    auto entryOf = [&](int i, int* textEnd, int floor) {
         const uint8_t* k = node.key(i);
         const int trail = TrailingPad(k, keyLength, pad);
         const int dup = i ? CommonPrefix(k - keyLength, k, keyLength - trail) : 0;
         const int rem = keyLength - dup - trail;
         *textEnd -= rem;
         const uint8_t* remEnd = k + dup + rem;
-        if (!exact && rem <= 16 && remEnd - keysBegin >= 16) {
+        if (rem <= 16 && remEnd - keysBegin >= 16 && *textEnd + rem - 16 >= floor) {
             std::memcpy(out + *textEnd + rem - 16, remEnd - 16, 16);
         } else {
             std::memcpy(out + *textEnd, k + dup, size_t(rem));
@@ -189,17 +190,36 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
         return uint64_t(node.records[size_t(i)]) | (uint64_t(dup) << l.recBits) |
                (uint64_t(trail) << (l.recBits + l.countBits));
     };
-    const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
+    // The text of the image's first `count` entries: summed over them, or over the others
+    // when they are fewer (the image's text ends where its free bytes end).
+    auto imageTextBefore = [&](int count) {
+        int text = 0;
+        if (count <= oldCount - count) {
+            for (int i = 0; i < count; ++i) text += textOf(loadEntry(i));
+            return text;
+        }
+        for (int i = count; i < oldCount; ++i) text += textOf(loadEntry(i));
+        const int oldTextLow = kCdxLeafHeaderSize + oldCount * l.bytes + core::LoadLe16(out + 12);
+        return kCdxPageSize - oldTextLow - text;
+    };
     int textEnd = kCdxPageSize;
     if (tail > 0) {
-        // The text of the kept entries: the prefix's ends where the changed entries' begins,
-        // the tail's ends where the free bytes of the image end.
+        // The image's text is the prefix's, then the old changed entries', then the tail's,
+        // down to where the free bytes end: only the shorter of prefix and tail is summed
+        // entry by entry.
         const int oldEntriesEnd = kCdxLeafHeaderSize + oldCount * l.bytes;
         const int oldTextLow = oldEntriesEnd + core::LoadLe16(out + 12);
+        int oldMiddleText = 0;
+        for (int i = from; i < oldCount - tail; ++i) oldMiddleText += textOf(loadEntry(i));
         int tailText = 0;
-        for (int i = oldCount - tail; i < oldCount; ++i) tailText += textOf(loadEntry(i));
         int prefixText = 0;
-        for (int i = 0; i < from; ++i) prefixText += textOf(loadEntry(i));
+        if (tail <= from) {
+            for (int i = oldCount - tail; i < oldCount; ++i) tailText += textOf(loadEntry(i));
+            prefixText = kCdxPageSize - oldTextLow - oldMiddleText - tailText;
+        } else {
+            for (int i = 0; i < from; ++i) prefixText += textOf(loadEntry(i));
+            tailText = kCdxPageSize - oldTextLow - oldMiddleText - prefixText;
+        }
         textEnd -= prefixText;
         int middleText = 0;
         for (int i = from; i < n - tail; ++i) {
@@ -214,17 +234,16 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
         std::memmove(out + kCdxLeafHeaderSize + (n - tail) * l.bytes,
                      out + kCdxLeafHeaderSize + (oldCount - tail) * l.bytes,
                      size_t(tail * l.bytes));
-        for (int i = from; i < n - tail; ++i) storeEntry(i, entryOf(i, &textEnd, true));
+        for (int i = from; i < n - tail; ++i) storeEntry(i, entryOf(i, &textEnd, kCdxPageSize));
         textEnd = newTailLow;
     } else {
         uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries
-        // The current entries keep their words and text; their text ends where the next begins.
-        for (int i = 0; i < from; ++i) {
-            words[i] = loadEntry(i);
-            textEnd -= textOf(words[i]);
-        }
-        for (int i = from; i < n; ++i) words[i] = entryOf(i, &textEnd, false);
-        for (int i = 0; i < n; ++i) {
+        // The current entries keep their words and text where they are; the text of the
+        // others goes below theirs, without reaching the entries kept.
+        if (from > 0) textEnd -= imageTextBefore(from);
+        const int floor = from > 0 ? entriesEnd : 0;
+        for (int i = from; i < n; ++i) words[i] = entryOf(i, &textEnd, floor);
+        for (int i = from; i < n; ++i) {
             uint8_t* e = out + kCdxLeafHeaderSize + i * l.bytes;
             if (std::endian::native == std::endian::little && e + 8 <= out + entriesEnd) {
                 std::memcpy(e, &words[i], 8);
@@ -252,6 +271,7 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
 
 void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
     textBytes = -1;
+    if (maxRecord >= 0) maxRecord = std::max<int64_t>(maxRecord, rec);
     // The entry that was at i follows the new key: the ones after it only move.
     encodedTail = std::clamp(count() - i - 1, 0, encodedTail);
     encodedPrefix = std::min(encodedPrefix, i);
@@ -262,6 +282,7 @@ void CdxNode::Insert(int i, const uint8_t* k, uint32_t rec, uint32_t child) {
 
 void CdxNode::Erase(int i) {
     textBytes = -1;
+    if (records[size_t(i)] == maxRecord) maxRecord = -1;
     // The entry after i follows the one before it: the ones after that only move.
     encodedTail = std::clamp(count() - i - 2, 0, encodedTail);
     encodedPrefix = std::min(encodedPrefix, i);
@@ -273,6 +294,7 @@ void CdxNode::Erase(int i) {
 
 void CdxNode::MoveTail(int from, CdxNode* other) {
     textBytes = other->textBytes = -1;
+    maxRecord = other->maxRecord = -1;
     encodedTail = other->encodedTail = 0;
     encodedPrefix = std::min(encodedPrefix, from);
     other->encodedPrefix = std::min(other->encodedPrefix, other->count());
@@ -289,8 +311,9 @@ void CdxNode::MoveTail(int from, CdxNode* other) {
 CdxLeafFiller::CdxLeafFiller(int keyLength, uint8_t pad) : m_keyLength(keyLength), m_pad(pad) {
     m_node.keyLength = keyLength;
     m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(keyLength)));
+    // The keys' room is sized for the most entries a leaf holds and cut at Finish.
     const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
-    m_node.keys.reserve(size_t(most) * size_t(keyLength));
+    m_node.keys.resize(size_t(most) * size_t(keyLength));
     m_node.records.reserve(size_t(most));
     m_dup.reserve(size_t(most));
     m_trail.reserve(size_t(most));
@@ -314,7 +337,7 @@ bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
     m_entryBytes = entryBytes;
     m_entryLimit = limit;
     m_maxRecord = std::max(m_maxRecord, record);
-    m_node.keys.insert(m_node.keys.end(), key, key + len);
+    std::memcpy(m_node.keys.data() + size_t(n) * size_t(len), key, size_t(len));
     m_node.records.push_back(record);
     m_dup.push_back(uint8_t(dup));
     m_trail.push_back(uint8_t(trail));
@@ -362,12 +385,14 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     m_image[23] = uint8_t(l.bytes);
     std::memcpy(image, m_image, kCdxPageSize);
     m_node.textBytes = m_text;
+    m_node.maxRecord = m_maxRecord;
     m_node.encodedPrefix = m_node.encodedTail = n;
+    m_node.keys.resize(size_t(n) * size_t(m_keyLength));
     *node = std::move(m_node);
     m_node = CdxNode();
     m_node.keyLength = m_keyLength;
     const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
-    m_node.keys.reserve(size_t(most) * size_t(m_keyLength));
+    m_node.keys.resize(size_t(most) * size_t(m_keyLength));
     m_node.records.reserve(size_t(most));
     m_dup.clear();
     m_trail.clear();
@@ -396,10 +421,18 @@ int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord) {
     return 8;
 }
 
+uint32_t CdxLeafMaxRecord(const CdxNode& node) {
+    if (node.maxRecord < 0) {
+        uint32_t most = 0;
+        for (uint32_t r : node.records) most = std::max(most, r);
+        node.maxRecord = most;
+    }
+    return uint32_t(node.maxRecord);
+}
+
 int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad) {
     const int n = node.count();
-    uint32_t maxRec = 0;
-    for (uint32_t r : node.records) maxRec = std::max(maxRec, r);
+    const uint32_t maxRec = CdxLeafMaxRecord(node);
     if (node.textBytes < 0) {
         int text = 0;
         for (int i = 0; i < n; ++i) {
@@ -413,6 +446,9 @@ int CdxLeafUsedBytes(const CdxNode& node, uint8_t pad) {
         check += Remainder(i ? node.key(i - 1) : nullptr, node.key(i), node.keyLength, pad);
     }
     Q_ASSERT(check == node.textBytes);
+    uint32_t most = 0;
+    for (uint32_t r : node.records) most = std::max(most, r);
+    Q_ASSERT(most == maxRec);
 #endif
     return kCdxLeafHeaderSize + n * CdxLeafEntryBytes(node.keyLength, maxRec) + node.textBytes;
 }

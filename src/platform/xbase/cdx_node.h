@@ -56,6 +56,9 @@ struct CdxNode {
     // A leaf's key text bytes (the sum of its remainders), kept while known: -1 when not.
     // Insert, Erase and MoveTail forget it; a caller that knows the change sets it again.
     mutable int textBytes = -1;
+    // The greatest record number of a leaf, kept while known: -1 when not (an erase of it,
+    // MoveTail). It sets the width of the leaf's entries.
+    mutable int64_t maxRecord = -1;
     // Leading entries whose encoding in the page image the pager keeps is still current
     // (EncodeCdxLeafFrom); the mutators lower it to the first entry they touch.
     int encodedPrefix = 0;
@@ -86,6 +89,9 @@ int CdxCountBits(int keyLength);
 
 // Bytes of key text a leaf stores for `key` after `prev` (nullptr for the first entry).
 int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad);
+
+// The greatest record number of a leaf (0 when empty), counted once and kept in the node.
+uint32_t CdxLeafMaxRecord(const CdxNode& node);
 
 // Bytes per entry a leaf needs for record numbers up to `maxRecord`.
 int CdxLeafEntryBytes(int keyLength, uint32_t maxRecord);

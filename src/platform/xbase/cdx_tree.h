@@ -115,6 +115,9 @@ private:
     int m_keyLength;
     uint8_t m_pad;
     std::function<void()> m_rootChanged;
+    // The path of an insert or remove, kept between them: a shared append inserts one key
+    // per update and would otherwise allocate its path each time.
+    CdxCursor m_change;
 };
 
 }  // namespace xbase

@@ -17,7 +17,7 @@ bool SameMax(const CdxNode& parent, int index, const CdxNode& child) {
 }  // namespace
 
 core::Status CdxTree::Insert(const uint8_t* key, uint32_t record) {
-    CdxCursor c;
+    CdxCursor& c = m_change;
     auto less = [&](const uint8_t* e, uint32_t r) {
         return CdxCompare(e, r, key, record, m_keyLength) < 0;
     };
@@ -98,7 +98,7 @@ core::Status CdxTree::Split(std::vector<CdxCursor::Step>& path, size_t level) {
 }
 
 core::Status CdxTree::Remove(const uint8_t* key, uint32_t record) {
-    CdxCursor c;
+    CdxCursor& c = m_change;
     auto less = [&](const uint8_t* e, uint32_t r) {
         return CdxCompare(e, r, key, record, m_keyLength) < 0;
     };
@@ -250,39 +250,66 @@ struct PackedKey {
 
 constexpr size_t kPackedKeyBytes = 12;
 
-// The byte `d` of a packed pair, counting from the least significant (0-3 the record number,
-// 4-7 key bytes 11-8, 8-15 key bytes 7-0).
-inline unsigned DigitOf(const PackedKey& k, int d) {
-    return unsigned((d < 8 ? k.low >> (8 * d) : k.high >> (8 * (d - 8))) & 0xFF);
+// Moves the pairs from `src` to `dst` in the order of their byte at `shift` of the high or
+// low word, keeping the order of pairs with the same byte.
+template <bool kHigh>
+void Scatter(const PackedKey* src, PackedKey* dst, size_t n, int shift,
+             const std::array<uint32_t, 256>& count) {
+    uint32_t offsets[256];
+    uint32_t sum = 0;
+    for (int b = 0; b < 256; ++b) {
+        offsets[b] = sum;
+        sum += count[size_t(b)];
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned byte = unsigned(((kHigh ? src[i].high : src[i].low) >> shift) & 0xFF);
+        dst[offsets[byte]++] = src[i];
+    }
 }
 
 // A least-significant-byte-first radix sort of the packed pairs. Index keys share many bytes
-// (the blanks before short numbers, a code's fixed letters): a byte that is the same in every
-// pair costs no pass. The passes are stable, so pairs that came in record order (a build
-// reads the table in order) need none for the record number.
-void RadixSort(std::vector<PackedKey>& items, bool inRecordOrder) {
+// (the blanks before short numbers, a code's fixed letters, the pad after short keys): a byte
+// that is the same in every pair costs no pass. The passes are stable, so pairs that came in
+// record order (a build reads the table in order) need none for the record number.
+// Digits: 0-3 the record number, 4-7 key bytes 11-8, 8-15 key bytes 7-0.
+void RadixSort(std::vector<PackedKey>& items, int keyLength, bool inRecordOrder) {
     const size_t n = items.size();
-    std::vector<std::array<uint32_t, 256>> counts(16);
-    for (auto& c : counts) c.fill(0);
+    std::array<std::array<uint32_t, 256>, 16> counts{};
+    // Key bytes past the key's length are zero in every pair.
+    const int lowKeyDigits = std::clamp(keyLength - 8, 0, 4);
+    const int firstKeyDigit = 8 - lowKeyDigits;  // of the low word's key digits 4-7
+    const int highKeyDigits = std::min(keyLength, 8);
     for (const PackedKey& k : items) {
-        for (int d = 0; d < 8; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
-        for (int d = 0; d < 8; ++d) ++counts[size_t(8 + d)][(k.high >> (8 * d)) & 0xFF];
+        for (int d = firstKeyDigit; d < 8; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
+        for (int d = 8 - highKeyDigits; d < 8; ++d) {
+            ++counts[size_t(8 + d)][(k.high >> (8 * d)) & 0xFF];
+        }
+    }
+    if (!inRecordOrder) {
+        for (const PackedKey& k : items) {
+            for (int d = 0; d < 4; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
+        }
     }
     std::vector<PackedKey> other(n);
     PackedKey* src = items.data();
     PackedKey* dst = other.data();
-    for (int d = inRecordOrder ? 4 : 0; d < 16; ++d) {
-        auto& count = counts[size_t(d)];
-        if (count[DigitOf(src[0], d)] == n) continue;
-        uint32_t offsets[256];
-        uint32_t sum = 0;
-        for (int b = 0; b < 256; ++b) {
-            offsets[b] = sum;
-            sum += count[size_t(b)];
+    auto pass = [&](int d) {
+        const bool high = d >= 8;
+        const int shift = 8 * (high ? d - 8 : d);
+        const unsigned first = unsigned(((high ? src[0].high : src[0].low) >> shift) & 0xFF);
+        if (counts[size_t(d)][first] == n) return;  // the same byte in every pair
+        if (high) {
+            Scatter<true>(src, dst, n, shift, counts[size_t(d)]);
+        } else {
+            Scatter<false>(src, dst, n, shift, counts[size_t(d)]);
         }
-        for (size_t i = 0; i < n; ++i) dst[offsets[DigitOf(src[i], d)]++] = src[i];
         std::swap(src, dst);
+    };
+    if (!inRecordOrder) {
+        for (int d = 0; d < 4; ++d) pass(d);
     }
+    for (int d = firstKeyDigit; d < 8; ++d) pass(d);
+    for (int d = 16 - highKeyDigits; d < 16; ++d) pass(d);
     if (src != items.data()) items.swap(other);
 }
 
@@ -290,14 +317,17 @@ void SortPacked(CdxKeyList& list) {
     const size_t len = size_t(list.keyLength);
     std::vector<PackedKey> items(list.size());
     bool inRecordOrder = true;
+    uint32_t previous = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         uint8_t head[16] = {};
         std::memcpy(head, list.key(i), len);
+        const uint32_t record = list.records[i];
         items[i] = {core::LoadBe64(head),
-                    (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]};
-        inRecordOrder = inRecordOrder && (i == 0 || list.records[i - 1] < list.records[i]);
+                    (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | record};
+        inRecordOrder = inRecordOrder && (i == 0 || previous < record);
+        previous = record;
     }
-    RadixSort(items, inRecordOrder);
+    RadixSort(items, list.keyLength, inRecordOrder);
     for (size_t i = 0; i < items.size(); ++i) {
         uint8_t head[16];
         core::StoreBe64(head, items[i].high);

@@ -182,24 +182,29 @@ core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
     CdxKeyList entries;
     entries.keyLength = keyLength;
     const int64_t n = m_table->recordCount();
-    entries.keys.reserve(size_t(n) * size_t(keyLength));
+    const size_t len = size_t(keyLength);
+    // Keys go straight into their place in the list, sized for every record and cut after.
+    entries.keys.resize(size_t(n) * len);
     entries.records.reserve(size_t(n));
     QByteArray bytes(m_table->recordLength(), ' ');
     for (int64_t rec = 1; rec <= n; ++rec) {
         if (auto s = m_table->ReadRecord(rec, bytes.data(), false); !s.ok()) return s;
-        auto in = InTag(condition, rec, bytes.constData());
-        if (!in) return in.status();
-        if (!*in) continue;
-        if (builder.valid()) {
-            uint8_t built[kCdxMaxKeyLength];
-            builder.Build(bytes.constData(), built);
-            entries.Add(built, uint32_t(rec));
-            continue;
+        if (!condition.isEmpty()) {
+            auto in = InTag(condition, rec, bytes.constData());
+            if (!in) return in.status();
+            if (!*in) continue;
         }
-        auto k = KeyOf(key, type, keyLength, rec, bytes.constData());
-        if (!k) return k.status();
-        entries.Add(*k, uint32_t(rec));
+        uint8_t* out = entries.keys.data() + entries.records.size() * len;
+        if (builder.valid()) {
+            builder.Build(bytes.constData(), out);
+        } else {
+            auto k = KeyOf(key, type, keyLength, rec, bytes.constData());
+            if (!k) return k.status();
+            std::memcpy(out, k->constData(), len);
+        }
+        entries.records.push_back(uint32_t(rec));
     }
+    entries.keys.resize(entries.records.size() * len);
     entries.Sort();
     return entries;
 }

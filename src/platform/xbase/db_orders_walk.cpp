@@ -94,7 +94,11 @@ core::Status DbOrders::Appended(int64_t recNo, const QByteArray& record) {
     for (const TagState& t : m_tags) {
         auto in = InTag(t.condition, recNo, record.constData());
         core::Status s = in.status();
-        if (in.ok() && *in) {
+        if (in.ok() && *in && t.builder.valid()) {
+            uint8_t key[kCdxMaxKeyLength];
+            t.builder.Build(record.constData(), key);
+            s = t.tag->tree().Insert(key, uint32_t(recNo));
+        } else if (in.ok() && *in) {
             auto key = KeyOf(t, recNo, record.constData());
             s = key ? t.tag->tree().Insert(reinterpret_cast<const uint8_t*>(key->constData()),
                                            uint32_t(recNo))

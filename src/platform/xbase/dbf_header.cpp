@@ -187,10 +187,11 @@ DbfHeader NewDbfHeader(const FieldList& fields, QDate today) {
 void EncodeDbfCountBlock(const DbfHeader& h, char out[8]) {
     auto* p = reinterpret_cast<uint8_t*>(out);
     p[0] = h.version;
-    const QDate d = h.lastUpdate.isValid() ? h.lastUpdate : QDate(1900, 1, 1);
-    p[1] = uint8_t(std::clamp(d.year() - 1900, 0, 255));
-    p[2] = uint8_t(d.month());
-    p[3] = uint8_t(d.day());
+    int year = 1900, month = 1, day = 1;
+    if (h.lastUpdate.isValid()) h.lastUpdate.getDate(&year, &month, &day);  // one calendar sum
+    p[1] = uint8_t(std::clamp(year - 1900, 0, 255));
+    p[2] = uint8_t(month);
+    p[3] = uint8_t(day);
     core::StoreLe32(p + 4, h.recordCount);
 }
 

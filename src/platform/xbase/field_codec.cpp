@@ -62,6 +62,27 @@ int DecimalDigits(double value, int decimals, char* digits, int capacity, int* c
     return intDigits;
 }
 
+// Writes `whole`.`frac` (frac below 10^decimals, written with exactly `decimals` digits)
+// right-aligned into out[0, width) with blanks before and a '-' when `negative`; false, with
+// `out` untouched, when it needs more than `width` bytes. Digits go straight into the field,
+// from its end.
+bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int width, char* out) {
+    int digits = 1;
+    for (uint64_t n = whole; n >= 10; n /= 10) ++digits;
+    const int len = digits + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
+    if (len > width) return false;
+    char* p = out + width;
+    for (int i = 0; i < decimals; ++i, frac /= 10) *--p = char('0' + frac % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--p = '-';
+    while (p > out) *--p = ' ';
+    return true;
+}
+
 }  // namespace
 
 bool WriteNumberField(double value, int width, int decimals, char* out) {
@@ -69,23 +90,7 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
     if (std::fabs(value) >= 1e21) return false;  // wider than any numeric field
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         // Whole numbers (most fields) need no rounding: their digits, then zero decimals.
-        char text[48];
-        char* end = text + sizeof text;
-        char* p = end;
-        for (uint64_t n = uint64_t(std::fabs(value)); p == end || n != 0; n /= 10) {
-            *--p = char('0' + n % 10);
-        }
-        if (value < 0) *--p = '-';
-        const int intLen = int(end - p);
-        const int len = intLen + (decimals > 0 ? decimals + 1 : 0);
-        if (len > width) return false;
-        std::memset(out, ' ', size_t(width - len));
-        std::memcpy(out + width - len, p, size_t(intLen));
-        if (decimals > 0) {
-            out[width - decimals - 1] = '.';
-            std::memset(out + width - decimals, '0', size_t(decimals));
-        }
-        return true;
+        return PutFixed(uint64_t(std::fabs(value)), 0, decimals, value < 0, width, out);
     }
     const double scaled = std::fabs(value) * kPow10[std::min(decimals, 22)];
     if (decimals <= 15 && scaled < 0x1p52) {
@@ -97,23 +102,9 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
         const double whole = std::floor(scaled);
         const double frac = scaled - whole;
         if (std::fabs(frac - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
-            uint64_t n = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
-            char text[40];
-            char* end = text + sizeof text;
-            char* p = end;
-            for (int i = 0; i < decimals; ++i, n /= 10) *--p = char('0' + n % 10);
-            *--p = '.';
-            const bool zero = n == 0 && std::all_of(p + 1, end, [](char c) { return c == '0'; });
-            do {
-                *--p = char('0' + n % 10);
-                n /= 10;
-            } while (n != 0);
-            if (value < 0 && !zero) *--p = '-';
-            const int len = int(end - p);
-            if (len > width) return false;
-            std::memset(out, ' ', size_t(width - len));
-            std::memcpy(out + width - len, p, size_t(len));
-            return true;
+            const uint64_t n = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
+            const uint64_t unit = uint64_t(kPow10[decimals]);
+            return PutFixed(n / unit, n % unit, decimals, value < 0 && n != 0, width, out);
         }
     }
     char digits[64];
