@@ -44,7 +44,12 @@ struct DishLine {
 // dishes' last change, or was built for other diners of the first eight meal types (with more
 // than eight meal types the control record cannot tell, so the list is always rebuilt).
 // A rebuild is whole or nothing: every row is computed before anything is written, and the
-// control record is stamped only after the rows are stored.
+// control record is stamped only after the rows are stored. The rows are stored in place when
+// the new list fits the old one (every new row's ingredient and supplier in an old row, in
+// the same order, and at most as many old rows gone as kept): each row is written over its
+// old row, whose index keys it keeps, and the rows left over are flagged deleted. Otherwise
+// the old rows are deleted and the table packed into a new file while the new rows are
+// appended.
 class PurchaseList {
 public:
     static PurchaseList Menus();  // "MenuIngs.DBF", "MenuIngCtl.DBF"
