@@ -101,6 +101,8 @@ CdxKeyBuilder CdxKeyBuilder::Compile(const Expression& key, const std::vector<Db
     for (Piece& piece : b.m_pieces) {
         for (NumberCheck& c : piece.checks) {
             c.word = c.decimals == 0 && c.length <= 8 && piece.offset + c.at + 8 <= recordLength;
+            c.wordBytes = 0x8080808080808080ull >> (8 * (8 - std::min(c.length, 8)));
+            c.wordLast = uint64_t(0x80) << (8 * (std::min(c.length, 8) - 1));
         }
     }
     return b;
@@ -193,9 +195,11 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
     return intDigits + decimals <= 15 && (nonzero || !negative);
 }
 
-// StrOwnText for a whole number of `length` <= 8 bytes, over the 8 bytes from its start
-// (byte i of the text in bits 8i..8i+7): every byte is classed at once.
-[[gnu::always_inline]] inline bool StrOwnWholeWord(const char* field, int length) {
+// StrOwnText for a whole number of up to 8 bytes, over the 8 bytes from its start (byte i of
+// the text in bits 8i..8i+7): every byte is classed at once. `inField` has the high bit of
+// each byte of the field, `last` that of its last byte.
+[[gnu::always_inline]] inline bool StrOwnWholeWord(const char* field, uint64_t inField,
+                                                   uint64_t last) {
     constexpr uint64_t kHigh = 0x8080808080808080ull;
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -204,21 +208,16 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
     uint64_t w;
     std::memcpy(&w, field, 8);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    const uint64_t inField = length >= 8 ? kHigh : kHigh & ((uint64_t(1) << (8 * length)) - 1);
-    const uint64_t blank = zeroBytes(w ^ (kOnes * ' ')) & inField;
     const uint64_t y = w ^ (kOnes * '0');
-    const uint64_t digit =
-        zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3) & inField;
-    const uint64_t nonBlank = inField & ~blank;
-    if (nonBlank == 0) return false;
-    int start = std::countr_zero(nonBlank) / 8;
-    const bool negative = field[start] == '-';
-    start += negative;
-    if (start >= length) return false;
-    const uint64_t rest = inField & (~uint64_t(0) << (8 * start));
-    if ((rest & ~digit) != 0) return false;  // a byte after the sign that is not a digit
+    const uint64_t digit = zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3);
+    const uint64_t nonBlank = inField & ~zeroBytes(w ^ (kOnes * ' '));
+    const uint64_t first = nonBlank & (0 - nonBlank);  // the first byte that is not a blank
+    const uint64_t negative = first & zeroBytes(w ^ (kOnes * '-'));
+    const uint64_t firstDigit = negative ? first << 8 : first;
+    // From the first digit to the end only digits (a blank text or a lone '-' has none).
+    if ((firstDigit & inField) == 0 || (inField & ~(firstDigit - 1) & ~digit) != 0) return false;
     // A leading zero only as the whole number 0.
-    return field[start] != '0' || (start == length - 1 && !negative);
+    return (firstDigit & zeroBytes(y)) == 0 || (firstDigit == last && !negative);
 }
 
 }  // namespace
@@ -363,7 +362,7 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
                 std::memcpy(dst + at, src, size_t(len));
                 for (const NumberCheck& c : p.checks) {
                     if (c.at >= len) break;
-                    if (c.word ? StrOwnWholeWord(src + c.at, c.length)
+                    if (c.word ? StrOwnWholeWord(src + c.at, c.wordBytes, c.wordLast)
                                : StrOwnText(src + c.at, c.length, c.decimals)) {
                         continue;
                     }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "platform/core/bytes.h"
 #include "platform/core/status.h"
 
 // B-tree pages of a CDX tag (512 bytes each).
@@ -148,9 +149,17 @@ private:
 };
 
 // Compares two keys as unsigned bytes, then record numbers.
+// Eight bytes at a time, in place: a descent compares a key on every level of the tree.
 inline int CdxCompare(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb, int len) {
-    const int c = std::memcmp(a, b, size_t(len));
-    if (c != 0) return c;
+    int i = 0;
+    for (; i + 8 <= len; i += 8) {
+        const uint64_t x = core::LoadBe64(a + i);
+        const uint64_t y = core::LoadBe64(b + i);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    for (; i < len; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    }
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 

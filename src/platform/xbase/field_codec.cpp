@@ -13,6 +13,14 @@
 namespace xbase {
 namespace {
 
+// 10^0 .. 10^19, every power a uint64_t holds.
+constexpr uint64_t kPow10Int[] = {
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull,    10000000000000000ull,    100000000000000000ull,
+    1000000000000000000ull, 10000000000000000000ull};
+
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -68,16 +76,19 @@ int DecimalDigits(double value, int decimals, char* digits, int capacity, int* c
 // from its end.
 bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int width, char* out) {
     int digits = 1;
-    for (uint64_t n = whole; n >= 10; n /= 10) ++digits;
+    while (digits < 20 && whole >= kPow10Int[digits]) ++digits;
     const int len = digits + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
     if (len > width) return false;
     char* p = out + width;
     for (int i = 0; i < decimals; ++i, frac /= 10) *--p = char('0' + frac % 10);
     if (decimals > 0) *--p = '.';
+    // Most fields hold numbers of a few digits: 32-bit steps while they are enough.
+    for (; whole > 0xFFFFFFFFu; whole /= 10) *--p = char('0' + whole % 10);
+    auto small = uint32_t(whole);
     do {
-        *--p = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+        *--p = char('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
     if (negative) *--p = '-';
     while (p > out) *--p = ' ';
     return true;
@@ -86,24 +97,29 @@ bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int wi
 }  // namespace
 
 bool WriteNumberField(double value, int width, int decimals, char* out) {
-    if (!std::isfinite(value) || width <= 0 || decimals < 0 || decimals > 24) return false;
-    if (std::fabs(value) >= 1e21) return false;  // wider than any numeric field
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
-        // Whole numbers (most fields) need no rounding: their digits, then zero decimals.
-        return PutFixed(uint64_t(std::fabs(value)), 0, decimals, value < 0, width, out);
+    if (width <= 0 || decimals < 0 || decimals > 24) return false;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e21)) return false;  // wider than any numeric field, or not finite
+    // Whole parts by conversion to integers (no rounding calls into the maths library).
+    if (magnitude < 1e15) {
+        const auto whole = uint64_t(magnitude);
+        if (double(whole) == magnitude) {
+            // Whole numbers (most fields) need no rounding: their digits, then zero decimals.
+            return PutFixed(whole, 0, decimals, value < 0, width, out);
+        }
     }
-    const double scaled = std::fabs(value) * kPow10[std::min(decimals, 22)];
+    const double scaled = magnitude * kPow10[std::min(decimals, 22)];
     if (decimals <= 15 && scaled < 0x1p52) {
         // Most numbers with decimals (quantities, prices): the value scaled to a whole number
         // of its last decimal and rounded there, without writing its decimal text first. The
         // scaled double lies within a few units of its last place of the scaled shortest
         // decimal form; when it is further than that from a half, both round alike. Otherwise
         // the digits decide below.
-        const double whole = std::floor(scaled);
-        const double frac = scaled - whole;
+        const auto whole = uint64_t(scaled);
+        const double frac = scaled - double(whole);
         if (std::fabs(frac - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
-            const uint64_t n = uint64_t(whole) + (frac > 0.5 ? 1 : 0);
-            const uint64_t unit = uint64_t(kPow10[decimals]);
+            const uint64_t n = whole + (frac > 0.5 ? 1 : 0);
+            const uint64_t unit = kPow10Int[decimals];
             return PutFixed(n / unit, n % unit, decimals, value < 0 && n != 0, width, out);
         }
     }
