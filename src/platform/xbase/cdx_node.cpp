@@ -221,10 +221,23 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
             tailText = kCdxPageSize - oldTextLow - oldMiddleText - prefixText;
         }
         textEnd -= prefixText;
+        // The changed entries compressed once (an insert changes one or two).
+        struct Changed {
+            uint64_t word;
+            int dup;
+            int rem;
+        };
+        Changed changed[kCdxPageSize];
         int middleText = 0;
         for (int i = from; i < n - tail; ++i) {
             const uint8_t* k = node.key(i);
-            middleText += Remainder(i ? k - keyLength : nullptr, k, keyLength, pad);
+            const int trail = TrailingPad(k, keyLength, pad);
+            const int dup = i ? CommonPrefix(k - keyLength, k, keyLength - trail) : 0;
+            const int rem = keyLength - dup - trail;
+            changed[i - from] = {uint64_t(node.records[size_t(i)]) | (uint64_t(dup) << l.recBits) |
+                                     (uint64_t(trail) << (l.recBits + l.countBits)),
+                                 dup, rem};
+            middleText += rem;
         }
         const int newTailLow = textEnd - middleText - tailText;
         Q_ASSERT(newTailLow >= entriesEnd);
@@ -234,7 +247,12 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
         std::memmove(out + kCdxLeafHeaderSize + (n - tail) * l.bytes,
                      out + kCdxLeafHeaderSize + (oldCount - tail) * l.bytes,
                      size_t(tail * l.bytes));
-        for (int i = from; i < n - tail; ++i) storeEntry(i, entryOf(i, &textEnd, kCdxPageSize));
+        for (int i = from; i < n - tail; ++i) {
+            const Changed& c = changed[i - from];
+            textEnd -= c.rem;
+            std::memcpy(out + textEnd, node.key(i) + c.dup, size_t(c.rem));
+            storeEntry(i, c.word);
+        }
         textEnd = newTailLow;
     } else {
         uint64_t words[kCdxPageSize];  // a leaf that fits holds at most 162 entries

@@ -57,6 +57,19 @@ void CdxTree::SetMax(CdxNode* parent, int index, const CdxNode& child) {
 }
 
 core::Status CdxTree::Descend(CdxCursor* c, Less less, bool forInsert) {
+    return DescendWith(c, less, forInsert);
+}
+
+core::Status CdxTree::DescendToPair(CdxCursor* c, const uint8_t* key, uint32_t record,
+                                    bool forInsert) {
+    const int len = m_keyLength;
+    return DescendWith(
+        c, [=](const uint8_t* e, uint32_t r) { return CdxCompare(e, r, key, record, len) < 0; },
+        forInsert);
+}
+
+template <typename LessFn>
+core::Status CdxTree::DescendWith(CdxCursor* c, const LessFn& less, bool forInsert) {
     c->path.clear();
     c->valid = false;
     c->generation = m_pager->generation();

@@ -92,6 +92,10 @@ private:
 
     core::Result<CdxNode*> Load(uint32_t page);
     core::Status Descend(CdxCursor* c, Less less, bool forInsert);
+    // Descend to the place of (key, record), comparing in place (inserts and removes).
+    core::Status DescendToPair(CdxCursor* c, const uint8_t* key, uint32_t record, bool forInsert);
+    template <typename LessFn>
+    core::Status DescendWith(CdxCursor* c, const LessFn& less, bool forInsert);
     core::Status Settle(CdxCursor* c);  // fills key/record from the path or invalidates
     core::Status Resume(CdxCursor* c, bool* exact);
     // The cursor's pair, before a step moves it (keyLength bytes into `key`).

@@ -18,10 +18,7 @@ bool SameMax(const CdxNode& parent, int index, const CdxNode& child) {
 
 core::Status CdxTree::Insert(const uint8_t* key, uint32_t record) {
     CdxCursor& c = m_change;
-    auto less = [&](const uint8_t* e, uint32_t r) {
-        return CdxCompare(e, r, key, record, m_keyLength) < 0;
-    };
-    if (auto s = Descend(&c, less, true); !s.ok()) return s;
+    if (auto s = DescendToPair(&c, key, record, true); !s.ok()) return s;
     auto leaf = Load(c.path.back().page);
     if (!leaf) return leaf.status();
     // The leaf's text is counted by the change, not again over every key.
@@ -99,10 +96,7 @@ core::Status CdxTree::Split(std::vector<CdxCursor::Step>& path, size_t level) {
 
 core::Status CdxTree::Remove(const uint8_t* key, uint32_t record) {
     CdxCursor& c = m_change;
-    auto less = [&](const uint8_t* e, uint32_t r) {
-        return CdxCompare(e, r, key, record, m_keyLength) < 0;
-    };
-    if (auto s = Descend(&c, less, false); !s.ok()) return s;
+    if (auto s = DescendToPair(&c, key, record, false); !s.ok()) return s;
     if (c.path.empty()) return core::Status::NotFound(QStringLiteral("key not in the index"));
     auto leaf = Load(c.path.back().page);
     if (!leaf) return leaf.status();
