@@ -21,7 +21,7 @@ public:
     QString name() const override { return m_name; }
 
     Status ReadAt(int64_t offset, int64_t size, QByteArray* out) override {
-        out->resize(size);
+        if (out->size() != size) out->resize(size);  // a buffer read again keeps its size
         int64_t done = 0;
         while (done < size) {
             const ssize_t n = ::pread(m_fd, out->data() + done, size - done, offset + done);
@@ -32,7 +32,7 @@ public:
             if (n == 0) break;
             done += n;
         }
-        out->resize(done);
+        if (done != size) out->resize(done);
         return Status::Ok();
     }
 

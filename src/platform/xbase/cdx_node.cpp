@@ -420,11 +420,7 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(m_keyLength)));
 }
 
-int CdxCountBits(int keyLength) {
-    int bits = 0;
-    for (int len = keyLength; len; len >>= 1) ++bits;
-    return bits;
-}
+int CdxCountBits(int keyLength) { return int(std::bit_width(unsigned(std::max(keyLength, 0)))); }
 
 int CdxLeafRemainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad) {
     return Remainder(prev, key, keyLength, pad);

@@ -217,12 +217,14 @@ double ReadNumberField(const char* text, int width) {
 }
 
 void WriteTextField(const QString& text, int width, char* out) {
-    int n = 0;
-    for (QChar c : text) {
-        if (n == width) break;
-        out[n++] = core::ToCp1252Char(c);
+    const int n = int(std::min<qsizetype>(text.size(), width));
+    const QChar* src = text.constData();
+    for (int i = 0; i < n; ++i) {
+        // Windows-1252 is Latin-1 but for 0x80-0x9F: only those go through the table.
+        const char16_t u = src[i].unicode();
+        out[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : core::ToCp1252Char(QChar(u));
     }
-    if (n < width) std::memset(out + n, ' ', width - n);
+    for (int i = n; i < width; ++i) out[i] = ' ';
 }
 
 QDate ReadDateField(const char* text) {
