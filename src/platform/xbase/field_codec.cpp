@@ -1,6 +1,7 @@
 #include "platform/xbase/field_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -74,23 +75,48 @@ int DecimalDigits(double value, int decimals, char* digits, int capacity, int* c
 // right-aligned into out[0, width) with blanks before and a '-' when `negative`; false, with
 // `out` untouched, when it needs more than `width` bytes. Digits go straight into the field,
 // from its end.
+// Two decimal digits per entry, "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last `count` digits of `n` ending before `end`, two at a time.
+inline void PutDigits(uint64_t n, int count, char* end) {
+    while (count >= 2) {
+        const auto pair = unsigned(n % 100);
+        n /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+        count -= 2;
+    }
+    if (count == 1) *--end = char('0' + n % 10);
+}
+
 bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int width, char* out) {
-    int digits = 1;
-    while (digits < 20 && whole >= kPow10Int[digits]) ++digits;
+    // Digits of the whole part: from its bit width, then one comparison.
+    int digits = (int(std::bit_width(whole | 1)) * 1233) >> 12;
+    digits += digits < 20 && whole >= kPow10Int[digits];
+    digits = std::max(digits, 1);
     const int len = digits + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
     if (len > width) return false;
-    char* p = out + width;
-    for (int i = 0; i < decimals; ++i, frac /= 10) *--p = char('0' + frac % 10);
-    if (decimals > 0) *--p = '.';
-    // Most fields hold numbers of a few digits: 32-bit steps while they are enough.
-    for (; whole > 0xFFFFFFFFu; whole /= 10) *--p = char('0' + whole % 10);
-    auto small = uint32_t(whole);
-    do {
-        *--p = char('0' + small % 10);
-        small /= 10;
-    } while (small != 0);
-    if (negative) *--p = '-';
-    while (p > out) *--p = ' ';
+    char* end = out + width;
+    if (decimals > 0) {
+        PutDigits(frac, decimals, end);
+        end -= decimals + 1;
+        *end = '.';
+    }
+    PutDigits(whole, digits, end);
+    end -= digits;
+    if (negative) *--end = '-';
+    // The blanks before it, four at a time where they are four or more.
+    const int pad = int(end - out);
+    if (pad >= 4) {
+        for (int i = 0; i + 4 <= pad; i += 4) std::memcpy(out + i, "    ", 4);
+        std::memcpy(out + pad - 4, "    ", 4);
+    } else {
+        for (int i = 0; i < pad; ++i) out[i] = ' ';
+    }
     return true;
 }
 
@@ -102,7 +128,7 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
     if (!(magnitude < 1e21)) return false;  // wider than any numeric field, or not finite
     // Whole parts by conversion to integers (no rounding calls into the maths library).
     if (magnitude < 1e15) {
-        const auto whole = uint64_t(magnitude);
+        const auto whole = uint64_t(int64_t(magnitude));
         if (double(whole) == magnitude) {
             // Whole numbers (most fields) need no rounding: their digits, then zero decimals.
             return PutFixed(whole, 0, decimals, value < 0, width, out);
@@ -115,7 +141,7 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
         // scaled double lies within a few units of its last place of the scaled shortest
         // decimal form; when it is further than that from a half, both round alike. Otherwise
         // the digits decide below.
-        const auto whole = uint64_t(scaled);
+        const auto whole = uint64_t(int64_t(scaled));
         const double frac = scaled - double(whole);
         if (std::fabs(frac - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
             const uint64_t n = whole + (frac > 0.5 ? 1 : 0);
