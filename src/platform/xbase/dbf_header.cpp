@@ -187,8 +187,14 @@ DbfHeader NewDbfHeader(const FieldList& fields, QDate today) {
 void EncodeDbfCountBlock(const DbfHeader& h, char out[8]) {
     auto* p = reinterpret_cast<uint8_t*>(out);
     p[0] = h.version;
-    int year = 1900, month = 1, day = 1;
-    if (h.lastUpdate.isValid()) h.lastUpdate.getDate(&year, &month, &day);  // one calendar sum
+    // Every shared append writes this block: the calendar sums are made once a day.
+    static thread_local QDate known;
+    static thread_local int year = 1900, month = 1, day = 1;
+    if (h.lastUpdate != known) {
+        known = h.lastUpdate;
+        year = 1900, month = 1, day = 1;
+        if (known.isValid()) known.getDate(&year, &month, &day);
+    }
     p[1] = uint8_t(std::clamp(year - 1900, 0, 255));
     p[2] = uint8_t(month);
     p[3] = uint8_t(day);

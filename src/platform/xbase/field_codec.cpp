@@ -115,7 +115,10 @@ bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int wi
         for (int i = 0; i + 4 <= pad; i += 4) std::memcpy(out + i, "    ", 4);
         std::memcpy(out + pad - 4, "    ", 4);
     } else {
-        for (int i = 0; i < pad; ++i) out[i] = ' ';
+        // (Spelled out: a loop here becomes a call to the library's memset.)
+        if (pad > 0) out[0] = ' ';
+        if (pad > 1) out[1] = ' ';
+        if (pad > 2) out[2] = ' ';
     }
     return true;
 }
