@@ -88,6 +88,7 @@ core::Status CdxTree::DescendWith(CdxCursor* c, const LessFn& less, bool forInse
         }
         if (node->isLeaf()) {
             c->path.push_back({page, lo});
+            m_descendedLeaf = node;
             return core::Status::Ok();
         }
         if (node->count() == 0) {

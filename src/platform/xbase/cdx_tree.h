@@ -105,7 +105,8 @@ private:
     core::Status CheckStep(const CdxCursor& c, const uint8_t* leftKey, uint32_t leftRecord,
                            bool forward) const;
     core::Status LeftmostFrom(CdxCursor* c, uint32_t page, bool rightmost);
-    core::Status FixUpAfterInsert(std::vector<CdxCursor::Step>& path);
+    // `leaf`: the node of path.back() when the caller holds it.
+    core::Status FixUpAfterInsert(std::vector<CdxCursor::Step>& path, CdxNode* leaf = nullptr);
     core::Status FixUpAfterRemove(std::vector<CdxCursor::Step>& path);
     core::Status Split(std::vector<CdxCursor::Step>& path, size_t level);
     core::Status Unlink(CdxNode* node);
@@ -122,6 +123,8 @@ private:
     // The path of an insert or remove, kept between them: a shared append inserts one key
     // per update and would otherwise allocate its path each time.
     CdxCursor m_change;
+    // The leaf the last descent reached (valid until the tree changes).
+    CdxNode* m_descendedLeaf = nullptr;
 };
 
 }  // namespace xbase

@@ -19,20 +19,21 @@ bool SameMax(const CdxNode& parent, int index, const CdxNode& child) {
 core::Status CdxTree::Insert(const uint8_t* key, uint32_t record) {
     CdxCursor& c = m_change;
     if (auto s = DescendToPair(&c, key, record, true); !s.ok()) return s;
-    auto leaf = Load(c.path.back().page);
-    if (!leaf) return leaf.status();
+    CdxNode* leaf = m_descendedLeaf;
     // The leaf's text is counted by the change, not again over every key.
-    const int text = CdxLeafTextAfterInsert(**leaf, c.path.back().index, key, m_pad);
-    (*leaf)->Insert(c.path.back().index, key, record);
-    (*leaf)->textBytes = text;
+    const int text = CdxLeafTextAfterInsert(*leaf, c.path.back().index, key, m_pad);
+    leaf->Insert(c.path.back().index, key, record);
+    leaf->textBytes = text;
     m_pager->MarkDirty(c.path.back().page);
     m_pager->Bump();
-    return FixUpAfterInsert(c.path);
+    return FixUpAfterInsert(c.path, leaf);
 }
 
-core::Status CdxTree::FixUpAfterInsert(std::vector<CdxCursor::Step>& path) {
+core::Status CdxTree::FixUpAfterInsert(std::vector<CdxCursor::Step>& path, CdxNode* leaf) {
     for (size_t level = path.size(); level-- > 0;) {
-        auto node = Load(path[level].page);
+        core::Result<CdxNode*> node = leaf;
+        leaf = nullptr;  // a split changes the path: later levels are loaded
+        if (!*node) node = Load(path[level].page);
         if (!node) return node.status();
         if (!Fits(**node)) {
             if (auto s = Split(path, level); !s.ok()) return s;
