@@ -31,6 +31,8 @@ struct ListRow {
     QString purchaseUnit;  // replaced by "Kg" or "litros" when a line converts to them
     double quantity = 0;   // raw quantities summed, whatever their units
     double converted = 0;  // purchase units, kilograms or litres
+    double units = 0;      // the part of `converted` counted in purchase units
+    double weighed = 0;    // the part of `converted` weighed in kilograms or litres
 };
 
 bool IsLitre(const QString& unit) {
@@ -99,12 +101,14 @@ private:
         ListRow& row = RowOf(key, unit);
         const Ingredient& in = row.ingredient;
         double converted = 0;
+        bool inPurchaseUnits = false;
         // Base units bought by the kilogram or litre are weighed at the ingredient's unit
         // weight, as its recipes weigh them: N cups of rice are N x 185 g, not N over a content
         // rounded to two decimals (or worked out from a household cup).
         const bool byWeight = IsKiloOrLitre(in.purchaseUnit) && in.unitWeight > 0;
         if (!in.purchaseUnit.isEmpty() && in.content > 0 && unit == in.baseUnit && !byWeight) {
             converted = quantity / in.content;
+            inPurchaseUnits = true;
         } else if (unit == QLatin1String("g") || unit == QLatin1String("ml")) {
             converted = quantity / 1000;
             row.purchaseUnit = unit == QLatin1String("ml") ? QStringLiteral("litros")
@@ -126,7 +130,14 @@ private:
                                                               : QStringLiteral("Kg");
         }
         row.quantity += quantity;
-        row.converted += converted;
+        (inPurchaseUnits ? row.units : row.weighed) += converted;
+        row.converted = row.units + row.weighed;
+        // Packs and kilograms do not add up: once a line of the row is weighed (the row then
+        // reads "Kg" or "litros"), its packs are weighed too, by their content.
+        const double packGrams = in.content * in.unitWeight;
+        if (row.units > 0 && row.weighed > 0 && packGrams > 0) {
+            row.converted = row.weighed + row.units * packGrams / 1000;
+        }
     }
 
     // How many times a recipe's lines (written for all its portions) go into the list: the

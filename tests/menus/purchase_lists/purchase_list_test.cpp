@@ -207,6 +207,18 @@ TEST_F(PurchaseListTest, BaseUnitsBoughtByWeightWeighTheIngredientsOwnUnitWeight
                           QStringLiteral("litros")}});
 }
 
+TEST_F(PurchaseListTest, PacksAndKilogramsOfOneIngredientAreNeverAddedUp) {
+    // Loaves by the bag of 12 (60 g each): 24 loaves are 2 bags, but with 600 g more the row
+    // is in kilograms, the bags weighed too.
+    AddDishes(1, {{1, 104, 24, QStringLiteral("pieza")}});
+    AddDishes(2, {{1, 104, 24, QStringLiteral("pieza")}, {1, 104, 600, QStringLiteral("g")}});
+    ASSERT_EQ(Update(1, Diners({1})).outcome, PurchaseList::Outcome::kRebuilt);
+    ASSERT_EQ(Update(2, Diners({1})).outcome, PurchaseList::Outcome::kRebuilt);
+    ExpectRows(Rows(1), {{104, 24, QStringLiteral("pieza"), 2, QStringLiteral("bolsa")}});
+    ExpectRows(Rows(2), {{104, 624, QStringLiteral("pieza"), 24 * 60 / 1000.0 + 0.6,
+                          QStringLiteral("Kg")}});
+}
+
 TEST_F(PurchaseListTest, RecipeServedByWeightBecomesPortionsThroughItsGramsPerPortion) {
     struct Case {
         const char* name;
