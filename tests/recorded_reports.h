@@ -77,3 +77,20 @@ inline void SetKitchenReportHeader() {
     GDIR2 = QStringLiteral("Tel. 81 1234 5678");
     GDIR3 = QStringLiteral("cocina@comedor.mx");
 }
+
+// Header texts as a kitchen may type them that read as expressions, or would break one: each
+// prints exactly as typed.
+inline QStringList TypedHeaderTexts() {
+    return {QStringLiteral("55-12-34-56"), QStringLiteral("1/0"), QStringLiteral("DATE()"),
+            QStringLiteral("Comedor \"El Sol\""), QStringLiteral("a'b"),
+            // 70 characters, as long as the general data keep.
+            QStringLiteral("Calzada de los Insurgentes Sur 1234, Colonia Del Valle, CDMX, 03100 MX")};
+}
+
+// The organisation's address, phone and e-mail all set to `text`.
+inline void SetReportHeaderTexts(const QString& text) {
+    GUSUARIO = QStringLiteral("Comedor Industrial del Norte");
+    GDIR1 = text;
+    GDIR2 = text;
+    GDIR3 = text;
+}

@@ -43,9 +43,10 @@ QString DollarText(double value);
 std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
     const RecipeReportSubject& recipe, int diners);
 
-// Runs report `file` of the current folder for `recipe` scaled to `diners`: the shipped
-// catalogue is bound to the alias "TlIngredSA", the twelve variables are set as values and
-// again as update expressions, portrait; then a preview or a print with the job "Marquell",
+// Runs report `file` of the current folder for `recipe` scaled to `diners` through the
+// kitchen report runner (shell/report_runner.h): the shipped catalogue is bound to the alias
+// "TlIngredSA", the twelve variables are set as values (texts as typed), portrait; then a
+// preview or a print with the job "Marquell",
 // the print file "Marquell.PRN", the title "Talvenora SA" and the message "Imprimiendo".
 // A report file that is missing or cannot be read is told to the user as "No se pudo abrir el
 // reporte " and its name, and nothing is printed. `owner` hears RPREPORTENDED.

@@ -31,3 +31,9 @@ void SETGLOBALES() {
     GREG01.clear();
     GREG02.clear();
 }
+
+std::vector<std::pair<QString, xbase::Value>> ReportHeaderVariables() {
+    return {{QStringLiteral("Usuario"), GUSUARIO},   {QStringLiteral("dgp"), GREG01},
+            {QStringLiteral("ssa"), GREG02},         {QStringLiteral("Direccion"), GDIR1},
+            {QStringLiteral("Telefonos"), GDIR2},    {QStringLiteral("Email"), GDIR3}};
+}

@@ -338,6 +338,20 @@ TEST_F(RecipeReportsTest, HeaderTextsThatReadAsExpressionsPrintAsTyped) {
     d->Destroy();
 }
 
+TEST_F(RecipeReportsTest, EveryHeaderTextPrintsAsTyped) {
+    REPORTESR* d = Dialog();
+    d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(2, 0));
+    for (const QString& typed : TypedHeaderTexts()) {
+        SCOPED_TRACE(typed.toStdString());
+        SetReportHeaderTexts(typed);
+        d->PIMPRIME(false);
+        EXPECT_TRUE(notifier().entries().empty()) << notifier().texts().join(u'|').toStdString();
+        const QString text = PdfText(QStringLiteral("header-typed"));
+        EXPECT_GE(text.count(typed), 3) << text.toStdString();  // address, phone, e-mail
+    }
+    d->Destroy();
+}
+
 TEST_F(RecipeReportsTest, AMissingReportFileIsToldByName) {
     ASSERT_TRUE(QFile::remove(program().File(QStringLiteral("RecCosto.rpt"))));
     REPORTESR* d = Dialog();

@@ -1,83 +1,35 @@
 #include "menus/common/menu_reports.h"
 
-#include <memory>
-
-#include <QDir>
-
 #include "data/in_use_message.h"
 #include "data/shared_servers.h"
-#include "platform/notify/held_notices.h"
 #include "platform/notify/notifier.h"
 #include "shell/report_globals.h"
-#include "shell/rpreport2.h"
+#include "shell/report_runner.h"
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Talvenora SA");
-
-// One report run as the menu and weekly windows print it.
-struct ReportRun {
-    QString file;
-    std::vector<report::RpReport::TableAlias> aliases;
-    bool landscape = false;
-    QString title;
-    // The purchase list to bring up to date before the report connects; none when null.
-    const PurchaseList* list = nullptr;
-    int number = 0;
-    const std::vector<MealDiners>* diners = nullptr;
-    const PurchaseList::DishSource* dishes = nullptr;
-    std::vector<std::pair<QString, xbase::Value>> variables;
-    QString job;
-    QString printFile;
-    bool preview = false;
-};
-
-// Builds the purchase list afresh, from the menus, recipes and ingredients as they are now;
-// false (the user told why) when it could not be.
-bool BringPurchaseListUpToDate(const ReportRun& r) {
-    const PurchaseList::Result result = r.list->Rebuild(r.number, *r.diners, *r.dishes);
+// Builds `list` afresh for `number` before its report connects, from the menus, recipes and
+// ingredients as they are now; false (the user told why) when it could not be.
+bool BuildPurchaseList(const PurchaseList& list, int number,
+                       const std::vector<MealDiners>& diners,
+                       const PurchaseList::DishSource& dishes) {
+    const PurchaseList::Result result = list.Rebuild(number, diners, dishes);
     switch (result.outcome) {
         case PurchaseList::Outcome::kCurrent:
         case PurchaseList::Outcome::kRebuilt:
             return true;
         case PurchaseList::Outcome::kBusy:
-            notify::CurrentNotifier().Error(TableInUseMessage(result.file), kProgramTitle);
+            notify::CurrentNotifier().Error(TableInUseMessage(result.file), KitchenReportTitle());
             return false;
         case PurchaseList::Outcome::kFailed:
-            notify::CurrentNotifier().Error(result.error, kProgramTitle);
+            notify::CurrentNotifier().Error(result.error, KitchenReportTitle());
             return false;
     }
     return false;
 }
 
-bool RunReport(QObject* owner, const ReportRun& run) {
-    auto held = std::make_unique<notify::HeldNotices>();
-    RPREPORT2 rep(owner, run.file, QDir::currentPath(), run.aliases);
-    held.reset();
-    if (!rep.IsValid()) {
-        notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir el reporte ") + run.file +
-                                            QStringLiteral("\n") + rep.errorText(),
-                                        kProgramTitle);
-        rep.Close();
-        return false;
-    }
-    rep.SetPaperSize(1);
-    rep.SetLandscape(run.landscape);
-    if (!run.title.isEmpty()) rep.SetVariableValue(QStringLiteral("Titulo"), run.title);
-    bool ran = !run.list || BringPurchaseListUpToDate(run);
-    if (ran) ran = rep.Connect2Source();
-    if (ran) {
-        for (const auto& [name, value] : run.variables) rep.SetVariableValue(name, value);
-        for (const auto& [name, value] : run.variables) rep.SetVarUpdateExpression(name, value);
-        const QString message = QStringLiteral("Imprimiendo");
-        if (run.preview) {
-            rep.PrintPreview(run.job, run.printFile, kProgramTitle, message);
-        } else {
-            ran = rep.Print(run.job, run.printFile, kProgramTitle, message);
-        }
-    }
-    rep.Close();
-    return ran;
+KitchenReport::Output OutputOf(bool preview) {
+    return preview ? KitchenReport::Output::kPreview : KitchenReport::Output::kPrint;
 }
 
 }  // namespace
@@ -94,47 +46,49 @@ QString MenuReportTitle(int report) {
 bool MenuReportNeedsPurchaseList(int report) { return report == 3 || report == 4; }
 
 std::vector<std::pair<QString, xbase::Value>> MenuReportVariables(qint64 menu) {
-    return {
-        {QStringLiteral("Usuario"), GUSUARIO},
-        {QStringLiteral("Direccion"), GDIR1},
-        {QStringLiteral("Telefonos"), GDIR2},
-        {QStringLiteral("Email"), GDIR3},
-        {QStringLiteral("NumMenu"), xbase::Value(menu)},
-    };
+    std::vector<std::pair<QString, xbase::Value>> variables = ReportHeaderVariables();
+    variables.emplace_back(QStringLiteral("NumMenu"), xbase::Value(menu));
+    return variables;
 }
 
 bool RunMenuReport(QObject* owner, const MenuReportRequest& request) {
-    ReportRun run;
-    run.file = request.file;
-    run.aliases = {{QStringLiteral("TlIngreds"), GBASEINGRED, GINDICEINGRED},
+    KitchenReport job;
+    job.file = request.file;
+    job.aliases = {{QStringLiteral("TlIngreds"), GBASEINGRED, GINDICEINGRED},
                    {QStringLiteral("TlIngredSA"), GBASEINGRED, GINDICEINGRED}};
-    run.landscape = request.report == 1;
-    run.title = MenuReportTitle(request.report);
+    job.variables = MenuReportVariables(request.menu);
+    if (const QString title = MenuReportTitle(request.report); !title.isEmpty()) {
+        job.variables.emplace_back(QStringLiteral("Titulo"), title);
+    }
+    job.paper = 1;
+    job.landscape = request.report == 1;
     const PurchaseList menus = PurchaseList::Menus();
-    if (MenuReportNeedsPurchaseList(request.report)) run.list = &menus;
-    run.number = int(request.menu);
-    run.diners = &request.diners;
-    run.dishes = &request.dishes;
-    run.variables = MenuReportVariables(request.menu);
-    run.job = QStringLiteral(u"Menús");
-    run.printFile = QStringLiteral(u"Menús.PRN");
-    run.preview = request.preview;
-    return RunReport(owner, run);
+    if (MenuReportNeedsPurchaseList(request.report)) {
+        job.prepare = [&] {
+            return BuildPurchaseList(menus, int(request.menu), request.diners, request.dishes);
+        };
+    }
+    job.output = OutputOf(request.preview);
+    job.job = QStringLiteral(u"Menús");
+    job.printFile = QStringLiteral(u"Menús.PRN");
+    job.message = QStringLiteral("Imprimiendo");
+    return RunKitchenReport(owner, job).ran;
 }
 
 bool RunWeekStoreOrder(QObject* owner, const WeekReportRequest& request) {
-    ReportRun run;
-    run.file = QStringLiteral("RSemanal");
-    run.title = QStringLiteral(u"Orden de Almacén para el Menú ");
+    KitchenReport job;
+    job.file = QStringLiteral("RSemanal");
+    job.variables = MenuReportVariables(request.week);
+    job.variables.back().first = QStringLiteral("NumSemana");
+    job.variables.emplace_back(QStringLiteral("Titulo"), MenuReportTitle(3));
+    job.paper = 1;
     const PurchaseList weeks = PurchaseList::Weeks();
-    run.list = &weeks;
-    run.number = int(request.week);
-    run.diners = &request.diners;
-    run.dishes = &request.dishes;
-    run.variables = MenuReportVariables(request.week);
-    run.variables.back().first = QStringLiteral("NumSemana");
-    run.job = QStringLiteral("Semanas");
-    run.printFile = QStringLiteral("Semanas.PRN");
-    run.preview = request.preview;
-    return RunReport(owner, run);
+    job.prepare = [&] {
+        return BuildPurchaseList(weeks, int(request.week), request.diners, request.dishes);
+    };
+    job.output = OutputOf(request.preview);
+    job.job = QStringLiteral("Semanas");
+    job.printFile = QStringLiteral("Semanas.PRN");
+    job.message = QStringLiteral("Imprimiendo");
+    return RunKitchenReport(owner, job).ran;
 }

@@ -23,35 +23,24 @@ constexpr int kNumero = 3;
 }  // namespace
 
 REPORTESM::REPORTESM(gui::Window* oOwner, xbase::DbServer& comidas)
-    : gui::DataDialog(oOwner, &kReportesMTemplate, true), m_comidas(comidas) {
+    : ReportGridDialog(oOwner, &kReportesMTemplate, true), m_comidas(comidas) {
     m_meals = ReadMealDiners(comidas);
-    POSTINIT();
-}
-
-REPORTESM::~REPORTESM() {
-    if (grid::bBrowser* g = BREPORTES()) g->Use(static_cast<grid::RowSource*>(nullptr));
-}
-
-grid::bBrowser* REPORTESM::BREPORTES() const {
-    return qobject_cast<grid::bBrowser*>(Control(QStringLiteral("BREPORTES")));
-}
-
-void REPORTESM::POSTINIT() {
     grid::Rows rows;
     for (const MealDiners& m : m_meals) {
         rows.push_back({xbase::Value(m.name), xbase::Value(m.diners), xbase::Value(m.number)});
     }
-    m_server = std::make_unique<grid::bArrayServer>(
-        std::move(rows), xbase::FieldList{{QStringLiteral("Comida"), 'C', 15, 0},
-                                          {QStringLiteral("Comensales"), 'N', 6, 0},
-                                          {QStringLiteral("Numero"), 'N', 2, 0}});
     grid::bBrowser* g = BREPORTES();
+    if (g) {
+        QFont font = g->font();
+        font.setPointSize(11);
+        g->setFont(font);
+    }
+    POSTINIT(std::move(rows),
+             {{QStringLiteral("Comida"), 'C', 15, 0},
+              {QStringLiteral("Comensales"), 'N', 6, 0},
+              {QStringLiteral("Numero"), 'N', 2, 0}},
+             {kComida, kComensales}, true);
     if (!g) return;
-    QFont font = g->font();
-    font.setPointSize(11);
-    g->setFont(font);
-    g->Use(m_server.get(), {kComida, kComensales}, true);
-    g->SetEditable(true);
     g->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
     const int widths[] = {116, 118};
     for (int column = 1; column <= 2; ++column) {
@@ -60,7 +49,6 @@ void REPORTESM::POSTINIT() {
             c->SetWidth(widths[column - 1]);
         }
     }
-    g->GoTop();
     g->Recalculate();
 }
 
@@ -72,15 +60,15 @@ QVariant REPORTESM::CELLEDIT(const QVariantList& args) {
     if (!column || column->FieldPos() != kComensales) return {};
     // The grid would read the text as its own number; the diners rule (whole, rounded, never
     // negative) is written here instead.
-    m_server->GoTo(event->EditCell.RecNo);
-    (void)m_server->FieldPut(kComensales, xbase::Value(DinersFromText(event->EditText())));
+    OBREPORTES()->GoTo(event->EditCell.RecNo);
+    (void)OBREPORTES()->FieldPut(kComensales, xbase::Value(DinersFromText(event->EditText())));
     event->Refused = true;
     return {};
 }
 
 std::vector<MealDiners> REPORTESM::Diners() const {
     std::vector<MealDiners> meals = m_meals;
-    const grid::Rows& rows = m_server->rows();
+    const grid::Rows& rows = OBREPORTES()->rows();
     for (size_t i = 0; i < meals.size() && i < rows.size(); ++i) {
         meals[i].diners = int(rows[i][kComensales - 1].number());
     }

@@ -7,12 +7,8 @@
 #include <QVariantList>
 
 #include "menus/purchase_lists/purchase_list.h"
-#include "platform/gui/data_dialog.h"
+#include "shell/report_grid_dialog.h"
 
-namespace grid {
-class bArrayServer;
-class bBrowser;
-}  // namespace grid
 namespace xbase {
 class DbServer;
 }
@@ -22,13 +18,12 @@ class DbServer;
 // "TlComidas.DBF" when it opens; "&Continuar" writes them back into the table (under a lock of
 // the whole table) and ends the dialog accepted, "C&ancelar" ends it and changes nothing.
 // Modal.
-class REPORTESM : public gui::DataDialog {
+class REPORTESM : public ReportGridDialog {
     Q_OBJECT
 public:
     // `comidas`: the owner's server of "TlComidas.DBF" (not owned), read now and written by
     // "&Continuar".
     REPORTESM(gui::Window* oOwner, xbase::DbServer& comidas);
-    ~REPORTESM() override;
 
     // The grid's cell-edit event: an ended edit of the diners column takes the typed number
     // (DinersFromText), and any ended edit counts as an edit of the diners.
@@ -44,16 +39,11 @@ public:
     // The diners as the grid holds them.
     std::vector<MealDiners> Diners() const;
 
-    grid::bBrowser* BREPORTES() const;
-    grid::bArrayServer* OBREPORTES() const { return m_server.get(); }
-
 private:
-    void POSTINIT();
     void EndOpenEdit();
 
     xbase::DbServer& m_comidas;
     std::vector<MealDiners> m_meals;
-    std::unique_ptr<grid::bArrayServer> m_server;
     bool m_accepted = false;
     bool m_edited = false;
 };

@@ -7,16 +7,13 @@
 #include "data/in_use_message.h"
 #include "menus/week/semanal.h"
 #include "menus/week/week_export.h"
-#include "platform/notify/held_notices.h"
 #include "platform/notify/notifier.h"
-#include "platform/report/rp_report.h"
 #include "platform/xbase/db_server.h"
-#include "shell/report_globals.h"
+#include "shell/report_runner.h"
 #include "shell/shell_folder.h"
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Talvenora SA");
 constexpr int kDocumentsFolder = 0x0005;  // the user's documents
 
 }  // namespace
@@ -32,48 +29,22 @@ void SEMANAL::PEXPORTA() {
     if (!stored.ok()) {
         const QString table = QFileInfo(m_t.export_->FileName()).fileName();
         notify::CurrentNotifier().Error(LockFailureMessage(stored, LockKind::kRecord, table),
-                                        kProgramTitle);
+                                        KitchenReportTitle());
         return;
     }
 
     const QString weekName = CSEMANAL().trimmed();
     const QString path = WeekExportPath(GETSHELLFOLDER(kDocumentsFolder), weekName, week);
-    bool exported = false;
-    QString fault;
-    {
-        // The engine's own words about a fault are told once below, with the file's path.
-        notify::HeldNotices held;
-        report::RpReport rep(this, QStringLiteral("ExpSemanal.RPT"), QString());
-        if (rep.IsValid()) {
-            const QString filter = QStringLiteral("TlSemana.Semana==%1").arg(week);
-            if (rep.Connect2Source()) {
-                const std::pair<QString, xbase::Value> variables[] = {
-                    {QStringLiteral("Usuario"), GUSUARIO},   {QStringLiteral("dgp"), GREG01},
-                    {QStringLiteral("ssa"), GREG02},         {QStringLiteral("Direccion"), GDIR1},
-                    {QStringLiteral("Telefonos"), GDIR2},    {QStringLiteral("Email"), GDIR3},
-                    {QStringLiteral("nSemana"), xbase::Value(week)},
-                };
-                for (const auto& [name, value] : variables) rep.SetVariableValue(name, value);
-                for (const auto& [name, value] : variables) rep.SetVarUpdateExpression(name, value);
-                rep.SetLandscape(true);
-                rep.SetFilterExpression(filter);
-                exported = rep.PrintExport(kProgramTitle,
-                                           QStringLiteral("Exportando el Programa ") + weekName,
-                                           report::ExportKind::RP_ASCII, path);
-            }
-        }
-        fault = rep.errorText();
-        rep.Close();
-    }
-    if (exported) {
+    const KitchenReportOutcome outcome = RunWeekExport(this, week, weekName, path);
+    if (outcome.ran) {
         notify::CurrentNotifier().Message(
             QStringLiteral("El programa semanal se exportó al archivo\n") +
                 QDir::toNativeSeparators(path),
-            kProgramTitle, notify::Icon::kInformation);
+            KitchenReportTitle(), notify::Icon::kInformation);
     } else {
         notify::CurrentNotifier().Error(
             QStringLiteral("No se pudo exportar el programa semanal al archivo\n") +
-                QDir::toNativeSeparators(path) + QStringLiteral("\n") + fault,
-            kProgramTitle);
+                QDir::toNativeSeparators(path) + QStringLiteral("\n") + outcome.fault,
+            KitchenReportTitle());
     }
 }

@@ -8,6 +8,7 @@
 
 #include "menus/week/week_store.h"
 #include "platform/core/status.h"
+#include "shell/report_runner.h"
 
 namespace xbase {
 class DbServer;
@@ -56,3 +57,10 @@ QString WeekExportFileName(const QString& weekName, qint64 week);
 
 // The export file's path inside `documents` (the home folder when `documents` is empty).
 QString WeekExportPath(const QString& documents, const QString& weekName, qint64 week);
+
+// Writes the week's export file `path` with the export report "ExpSemanal.RPT" of the current
+// folder over the week's rows of "TlSapSemana.dbf" (StoreWeekLayout writes them): the report
+// header's variables and "nSemana" as values, landscape, filtered to the week; the message
+// names the week. Nothing is told to the user: the outcome carries the engine's fault.
+KitchenReportOutcome RunWeekExport(QObject* owner, qint64 week, const QString& weekName,
+                                   const QString& path);

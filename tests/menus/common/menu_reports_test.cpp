@@ -233,6 +233,22 @@ TEST_F(MenuReportsTest, PreviewSetsTheSameVariablesAndShowsTheProgramTitle) {
     EXPECT_EQ(QDir::currentPath(), program.folder());
 }
 
+TEST_F(MenuReportsTest, EveryHeaderTextPrintsAsTyped) {
+    PANTMENU* w = TypedMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    Choose(w, 1);
+    for (const QString& typed : TypedHeaderTexts()) {
+        SCOPED_TRACE(typed.toStdString());
+        SetReportHeaderTexts(typed);
+        Press(w, "PIMPRIME");
+        EXPECT_TRUE(program.notifier().entries().empty())
+            << program.notifier().texts().join(u'|').toStdString();
+        const QString text = m_recorded.LastPdfText(QStringLiteral("menu-header-typed"));
+        EXPECT_GE(text.count(typed), 3) << text.toStdString();  // address, phone, e-mail
+    }
+}
+
 TEST_F(MenuReportsTest, AMissingReportFileIsToldByNameAndAFailedSaveStopsThePrint) {
     PANTMENU* w = TypedMenu();
     ASSERT_NE(w, nullptr);

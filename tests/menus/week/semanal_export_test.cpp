@@ -19,6 +19,7 @@
 #include "menus/week/semanal.h"
 #include "menus/week/week_export.h"
 #include "platform/xbase/db_server.h"
+#include "shell/report_globals.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
 
@@ -224,6 +225,33 @@ TEST_F(WeeklyExportTest, ARowHeldByAnotherUserIsToldAndNothingIsExported) {
     ASSERT_TRUE(other.Unlock().ok());
     Press(w, "PEXPORTA");
     EXPECT_TRUE(QFile::exists(csv));
+}
+
+// The export's report run without a window: the stored rows of the week, whatever the header
+// texts hold; a report that cannot run tells no one and answers its fault.
+TEST_F(WeeklyExportTest, TheExportRunWritesTheStoredWeekAndAnswersItsFault) {
+    table_rows::Append(WeeksFile(), {{{"SEMANA", 3}, {"NOMBRE", QStringLiteral("Semana Tres")}}});
+    table_rows::Append(QStringLiteral("TlSapSemana.dbf"),
+                       {{{"SEMANA", 3}, {"TIEMPO", 1}, {"ORDEN", 1}, {"NUMERO01", 20001},
+                         {"PLATILLO01", QStringLiteral("Prueba solido")}},
+                        {{"SEMANA", 4}, {"TIEMPO", 1}, {"ORDEN", 1}, {"NUMERO02", 20002},
+                         {"PLATILLO02", QStringLiteral("Otra semana")}}});
+    GUSUARIO = QStringLiteral("DATE()");
+    GDIR2 = QStringLiteral("55-12-34-56");
+    GDIR3 = QStringLiteral("1/0");
+    const QString csv = Documents(QStringLiteral("Semana Tres.csv"));
+    const KitchenReportOutcome done = RunWeekExport(nullptr, 3, QStringLiteral("Semana Tres"), csv);
+    EXPECT_TRUE(done.ran) << done.fault.toStdString();
+    EXPECT_EQ(Bytes(csv), "\xEF\xBB\xBF" + kHeader + "1,Desayuno,1,20001,Prueba solido,,,,,,,,,,,,\r\n");
+
+    ASSERT_TRUE(QFile::remove(program.File(QStringLiteral("ExpSemanal.RPT"))));
+    const QString other = Documents(QStringLiteral("Otra.csv"));
+    const KitchenReportOutcome failed = RunWeekExport(nullptr, 3, QStringLiteral("Otra"), other);
+    EXPECT_FALSE(failed.ran);
+    EXPECT_TRUE(failed.fault.contains(QStringLiteral("ExpSemanal"))) << failed.fault.toStdString();
+    EXPECT_FALSE(QFile::exists(other));
+    EXPECT_TRUE(program.notifier().entries().empty())
+        << program.notifier().texts().join(u'|').toStdString();
 }
 
 TEST(WeekExportFileName, IsTheTrimmedNameWithReservedCharactersReplaced) {

@@ -150,6 +150,20 @@ TEST_F(WeeklyPrintTest, CancelledDinersPrintNothingAndChangeNoTable) {
     EXPECT_TRUE(w->LMODIFICADO) << "an edited diners cell marks the week changed";
 }
 
+TEST_F(WeeklyPrintTest, EveryHeaderTextPrintsAsTyped) {
+    SEMANAL* w = TypedWeek();
+    ASSERT_NE(w, nullptr);
+    for (const QString& typed : TypedHeaderTexts()) {
+        SCOPED_TRACE(typed.toStdString());
+        SetReportHeaderTexts(typed);
+        ASSERT_TRUE(PressAnswering(w, "PIMPRIME", "PCONTINUAR"));
+        EXPECT_TRUE(program.notifier().texts().isEmpty())
+            << program.notifier().texts().join(u'|').toStdString();
+        const QString text = m_recorded.LastPdfText(QStringLiteral("week-header-typed"));
+        EXPECT_GE(text.count(typed), 3) << text.toStdString();  // address, phone, e-mail
+    }
+}
+
 // The store order as a kitchen reads it: a saved week of two menus opened again from the
 // list and printed for 4 diners, its pages written to PDF and read back by pdftotext (the PDF
 // kept in TALVENORA_REPORT_PDF_DIR when that is set).
