@@ -12,8 +12,15 @@ namespace {
 core::Result<QString> MakeBackupFolder(const QString& dataFolder) {
     const QString path = core::ResolveInFolder(dataFolder, BackupFolderName());
     const QFileInfo info(path);
+    if (info.isSymLink()) {
+        // Followed, it would write the archive wherever the link points.
+        return core::Status::IoError(
+            QStringLiteral(u"La carpeta %1 es un vínculo a otro lugar; el respaldo se escribe "
+                           u"sólo en una carpeta %2 propia de la carpeta de datos")
+                .arg(QDir::toNativeSeparators(path), BackupFolderName()));
+    }
     if (info.isDir()) return path;
-    if (info.exists() || info.isSymLink()) {
+    if (info.exists()) {
         return core::Status::IoError(
             QStringLiteral(u"No se puede crear la carpeta %1: ya existe un archivo con ese nombre")
                 .arg(QDir::toNativeSeparators(path)));
@@ -34,7 +41,8 @@ const QStringList& BackupMasks() {
         QStringLiteral("TlRecetas*.*"),    QStringLiteral("TalvenoraSA.DBF"),
         QStringLiteral("Proveedores.*"),   QStringLiteral("TlComidas*.*"),
         QStringLiteral("Precios.*"),       QStringLiteral("RecCateg.*"),
-        QStringLiteral("TlIngredSA.*"),
+        QStringLiteral("TlIngredSA.*"),    QStringLiteral("TlSemana.*"),
+        QStringLiteral("TlSAMSemana.*"),
     };
     return kMasks;
 }
@@ -46,13 +54,18 @@ QString BackupArchiveName(const QDate& day) {
 
 QString BackupFolderName() { return QStringLiteral("Respaldo"); }
 
-core::Result<QString> WriteBackupArchive(const QString& dataFolder, const QDate& day) {
+core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const QDate& day) {
     auto folder = MakeBackupFolder(dataFolder);
     if (!folder.ok()) return folder.status();
     const QString archivePath = core::ResolveInFolder(*folder, BackupArchiveName(day));
+    if (QFileInfo(archivePath).isSymLink()) {
+        return core::Status::IoError(
+            QStringLiteral(u"El respaldo %1 es un vínculo a otro lugar; no se escribió")
+                .arg(QDir::toNativeSeparators(archivePath)));
+    }
     auto added = archive::AddFiles(archivePath, dataFolder, BackupMasks());
     if (!added.ok()) return added.status();
-    return archivePath;
+    return BackupWritten{archivePath, added->leftOut};
 }
 
 bool RunBackup(const QString& dataFolder, const QDate& day) {
@@ -64,8 +77,12 @@ bool RunBackup(const QString& dataFolder, const QDate& day) {
             caption);
         return false;
     }
-    notify::CurrentNotifier().Message(
-        QStringLiteral(u"El proceso de respaldo concluyó satisfactoriamente"), caption,
-        notify::Icon::kInformation);
+    QString text = QStringLiteral(u"El proceso de respaldo concluyó satisfactoriamente");
+    if (!written->leftOut.isEmpty()) {
+        text += QStringLiteral(u"\nNo se respaldaron, por ser vínculos u otros archivos que no "
+                               u"son tablas: ") +
+                written->leftOut.join(QStringLiteral(", "));
+    }
+    notify::CurrentNotifier().Message(text, caption, notify::Icon::kInformation);
     return true;
 }

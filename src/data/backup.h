@@ -11,8 +11,8 @@
 // backup the same day replaces its entries).
 
 // The masks, in the order they are added; a mask with ".*" takes the table with its memo and
-// index files. The week tables, the report catalogue and the purchase-list control tables
-// are not in the list.
+// index files. The report catalogue, the purchase lists and the week's export layout (all
+// made again from other tables) are not in the list; the weeks and their days are.
 const QStringList& BackupMasks();
 
 // "TlSA" followed by the day as yymmdd and ".zip" ("TlSA261214.zip" for 14 December 2026).
@@ -21,15 +21,24 @@ QString BackupArchiveName(const QDate& day);
 // The name of the backup folder inside the data folder.
 QString BackupFolderName();
 
+// What a backup wrote: the archive's path, and the masked names left out because they are
+// links or other files that are not regular (never read).
+struct BackupWritten {
+    QString archive;
+    QStringList leftOut;
+};
+
 // Writes the backup of `day`: makes the folder "Respaldo" in `dataFolder` when nothing of
-// that name exists (any case), then adds the masked files of `dataFolder` to the day's
-// archive. Returns the archive's path, or a Status naming the cause: a file named
-// "Respaldo" in the way or a folder that cannot be made, a table that cannot be read, any
-// libzip error, or a failed final write of the archive. A failure leaves an existing
-// archive of the day as it was.
-core::Result<QString> WriteBackupArchive(const QString& dataFolder, const QDate& day);
+// that name exists (any case), then adds the masked regular files of `dataFolder` to the
+// day's archive. Returns what was written, or a Status naming the cause: a file named
+// "Respaldo" in the way, a symbolic link in its place or in the archive's (the archive is
+// written only inside the data folder's own folder), a folder that cannot be made, a table
+// that cannot be read, any libzip error, or a failed final write of the archive. A failure
+// leaves an existing archive of the day as it was.
+core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const QDate& day);
 
 // What "Continuar" does: writes the archive and tells the user what really happened through
 // the Notifier, "El proceso de respaldo concluyó satisfactoriamente" or an error box with the
-// cause (caption "Respaldo" both). True when the archive was written.
+// cause (caption "Respaldo" both); files left out as links are named after the first.
+// True when the archive was written.
 bool RunBackup(const QString& dataFolder, const QDate& day);

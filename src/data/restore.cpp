@@ -36,6 +36,7 @@ const QStringList& RestoreMasks() {
         QStringLiteral("Consulta*.*"),  QStringLiteral("recordat*.*"),
         QStringLiteral("pacientes.*"),  QStringLiteral("TlRecetas*.*"),
         QStringLiteral("Talvenora.DBF"), QStringLiteral("Personal.*"),
+        QStringLiteral("TlSemana.*"),   QStringLiteral("TlSAMSemana.*"),
     };
     return kMasks;
 }

@@ -31,12 +31,13 @@ const QStringList kBackedUp = {
     QStringLiteral("TlComidas.DBF"),    QStringLiteral("TlComidas.CDX"),
     QStringLiteral("Precios.DBF"),      QStringLiteral("Precios.CDX"),
     QStringLiteral("RecCateg.Dbf"),     QStringLiteral("TlIngredSA.Dbf"),
-    QStringLiteral("TlIngredSA.CDX"),
+    QStringLiteral("TlIngredSA.CDX"),   QStringLiteral("TlSemana.DBF"),
+    QStringLiteral("TlSemana.CDX"),     QStringLiteral("TLSAMSEMANA.DBF"),
+    QStringLiteral("TLSAMSEMANA.CDX"),
 };
 const QStringList kLeftOut = {
     QStringLiteral("MenuIngCtl.DBF"),  QStringLiteral("MenuIngCtl.CDX"),
     QStringLiteral("SemanaIngs.DBF"),  QStringLiteral("SemanaIngCtl.DBF"),
-    QStringLiteral("TlSemana.DBF"),    QStringLiteral("TLSAMSEMANA.DBF"),
     QStringLiteral("TlSapSemana.dbf"), QStringLiteral("REPORTES.DBF"),
     QStringLiteral("TalvenoraSX.DBF"), QStringLiteral("Marquell.ini"),
 };
@@ -64,7 +65,7 @@ protected:
 TEST(BackupNames, ArchiveNameCarriesTheDay) {
     EXPECT_EQ(BackupArchiveName(QDate(2026, 12, 14)), QStringLiteral("TlSA261214.zip"));
     EXPECT_EQ(BackupArchiveName(QDate(2031, 1, 5)), QStringLiteral("TlSA310105.zip"));
-    EXPECT_EQ(BackupMasks().size(), 11);
+    EXPECT_EQ(BackupMasks().size(), 13);
 }
 
 TEST_F(BackupTest, WritesTheMaskedFilesOfTheDay) {
@@ -121,20 +122,50 @@ TEST_F(BackupTest, AFileNamedRespaldoIsReportedNotSuccess) {
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Respaldo"))), QByteArray("in the way"));
 }
 
-TEST_F(BackupTest, ATableThatCannotBeReadIsNamed) {
+TEST_F(BackupTest, ALinkInTheDataFolderIsLeftOutAndNamed) {
+    // A table file replaced by a link to a file outside, and one by a link to nothing.
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    WriteFileBytes(outside, "not the kitchen's");
+    for (const auto& [name, target] :
+         {std::pair{QStringLiteral("Personal.DBF"), outside},
+          std::pair{QStringLiteral("Precios.CDX"), dir.filePath(QStringLiteral("gone"))}}) {
+        QFile::remove(dir.filePath(name));
+        ASSERT_TRUE(QFile::link(target, dir.filePath(name)));
+    }
     notify::RecordingNotifier notifier;
     ASSERT_TRUE(RunBackup(dir.path(), day));
-    const QString archive = ArchivePath(QStringLiteral("TlSA261214.zip"));
-    const QByteArray before = ReadFileBytes(archive);
-    QFile::remove(dir.filePath(QStringLiteral("Precios.CDX")));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")),
-                            dir.filePath(QStringLiteral("Precios.CDX"))));
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts()[0].startsWith(kDone));
+    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("Personal.DBF")) &&
+                notifier.texts()[0].contains(QStringLiteral("Precios.CDX")))
+        << notifier.texts()[0].toStdString();
+    const QStringList listed = Listed(ArchivePath(QStringLiteral("TlSA261214.zip")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Personal.DBF")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Precios.CDX")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Personal.CDX")));
+}
+
+TEST_F(BackupTest, ARespaldoLinkedOutOfTheDataFolderIsRefusedAndNamed) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("Respaldo"))));
+    notify::RecordingNotifier notifier;
+    EXPECT_FALSE(RunBackup(dir.path(), day));
+    ASSERT_EQ(notifier.entries().size(), 1u);
+    EXPECT_EQ(notifier.entries()[0].icon, notify::Icon::kError);
+    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("Respaldo")) &&
+                notifier.texts()[0].contains(QStringLiteral(u"vínculo")))
+        << notifier.texts()[0].toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    // Nor is the day's archive written through a link in its place.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Respaldo"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Respaldo")));
+    const QString target = elsewhere.filePath(QStringLiteral("target.zip"));
+    ASSERT_TRUE(QFile::link(target, ArchivePath(QStringLiteral("TlSA261214.zip"))));
     notifier.clear();
     EXPECT_FALSE(RunBackup(dir.path(), day));
-    ASSERT_EQ(notifier.texts().size(), 1);
-    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("Precios.CDX")))
-        << notifier.texts()[0].toStdString();
-    EXPECT_EQ(ReadFileBytes(archive), before) << "the day's archive stays as it was";
+    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("TlSA261214.zip")));
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(BackupTest, ADamagedArchiveOfTheDayIsReported) {

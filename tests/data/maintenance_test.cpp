@@ -21,7 +21,8 @@ TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesExactlyTheMaskedTables) {
         "Proveedores.FPT",   "RecCateg.Dbf",      "TalvenoraSA.DBF",   "TlComidas.CDX",
         "TlComidas.DBF",     "TlIngredSA.CDX",    "TlIngredSA.Dbf",    "TlRecetasIng.CDX",
         "TlRecetasIng.DBF",  "TlRecetasMast.CDX", "TlRecetasMast.DBF", "TlRecetasMast.FPT",
-        "TlRecetasProc.CDX", "TlRecetasProc.DBF", "TlRecetasProc.FPT"};
+        "TlRecetasProc.CDX", "TlRecetasProc.DBF", "TlRecetasProc.FPT", "TLSAMSEMANA.CDX",
+        "TLSAMSEMANA.DBF",   "TLSEMANA.CDX",      "TLSEMANA.DBF"};
     expected.sort();
 
     bool closedMeanwhile = false;
@@ -35,8 +36,8 @@ TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesExactlyTheMaskedTables) {
                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     listed.sort();
     EXPECT_EQ(listed, expected);
-    for (const QString& name : listed) {
-        EXPECT_FALSE(name.contains(QLatin1String("Semana"), Qt::CaseInsensitive)) << name.toStdString();
+    for (const QString& name : listed) {  // the export's layout is made again from the weeks
+        EXPECT_FALSE(name.contains(QLatin1String("SAPSemana"), Qt::CaseInsensitive)) << name.toStdString();
     }
     EXPECT_TRUE(RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), archive})
                     .contains("No errors detected"));

@@ -57,6 +57,39 @@ TEST(RestoreArchive, BringsBackRecipesAndPersonalIngredientsOnly) {
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Precios.DBF"))), QByteArray("changed"));
 }
 
+TEST(RestoreArchive, BringsBackTheWeeksAndTheirDays) {
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("TlSemana.DBF"), QStringLiteral("TlSemana.CDX"),
+                               QStringLiteral("TlSAMSemana.dbf"), QStringLiteral("TlSAMSemana.CDX")};
+    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "backed up " + name.toLatin1());
+    notify::RecordingNotifier notifier;
+    ASSERT_TRUE(RunBackup(dir.path(), QDate(2026, 12, 14)));
+    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "changed");
+    auto written = RestoreArchive(dir.path(), QStringLiteral("TlSA261214.zip"));
+    ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
+    for (const QString& name : names) {
+        EXPECT_EQ(ReadFileBytes(dir.filePath(name)), "backed up " + name.toLatin1()) << name.toStdString();
+    }
+}
+
+TEST(RestoreArchive, AnArchiveWithoutTheWeeksStillRestores) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data + QStringLiteral("/Respaldo"));
+    // An archive as the backup wrote it before it took the weeks.
+    RunPython(QStringLiteral("import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                             "    z.writestr('Personal.DBF', 'old backup')\n"
+                             "    z.writestr('TlRecetasMast.DBF', 'old recipes')\n"),
+              {data + QStringLiteral("/Respaldo/TlSA261201.zip")});
+    WriteFileBytes(data + QStringLiteral("/TlSemana.DBF"), "this week");
+    auto written = RestoreArchive(data, QStringLiteral("TlSA261201.zip"));
+    ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
+    EXPECT_EQ(written->size(), 2);
+    EXPECT_EQ(ReadFileBytes(data + QStringLiteral("/Personal.DBF")), QByteArray("old backup"));
+    EXPECT_EQ(ReadFileBytes(data + QStringLiteral("/TlSemana.DBF")), QByteArray("this week"));
+}
+
 TEST(RestoreArchive, RefusesEntriesOutsideTheDataFolder) {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));

@@ -1,6 +1,13 @@
 #include "platform/archive/zip_archive.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -21,39 +28,66 @@ namespace {
 
 // The files of `folder` that the masks name, in the order of the masks, each once.
 QStringList MatchingFiles(const QString& folder, const QStringList& masks) {
-    // Broken links are listed too (QDir::System), so that a table that cannot be read is
-    // reported rather than silently left out of the backup.
+    // Links and other special files are listed too (QDir::System), so that they can be named
+    // as left out.
     const QStringList names = QDir(folder).entryList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList chosen;
     for (const QString& mask : masks) {
         for (const QString& name : names) {
-            if (QFileInfo(QDir(folder).filePath(name)).isDir()) continue;
+            const QFileInfo info(QDir(folder).filePath(name));
+            if (info.isDir() && !info.isSymLink()) continue;
             if (MatchesMask(name, mask) && !chosen.contains(name)) chosen << name;
         }
     }
     return chosen;
 }
 
-core::Status CheckReadable(const QString& path, const QString& name) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) return core::Status::Ok();
-    const QString message = name + QStringLiteral(": ") + file.errorString();
-    return file.exists() ? core::Status::IoError(message) : core::Status::NotFound(message);
+// Opens `path` for reading without following a link. *regular is false, and nothing is
+// opened, when the name is a link or not a regular file.
+core::Result<FILE*> OpenRegular(const QString& path, const QString& name, bool* regular) {
+    *regular = false;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) return nullptr;  // a symbolic link
+        const QString message = name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+        return err == ENOENT ? core::Status::NotFound(message) : core::Status::IoError(message);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return core::Status::IoError(name + QStringLiteral(": ") +
+                                     QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    *regular = true;
+    return file;
 }
 
+// Adds the regular file `path` as entry `name`; *regular false when it is not one.
 core::Status AddOne(zip_t* za, const QString& archivePath, const QString& path,
-                    const QString& name) {
-    core::Status readable = CheckReadable(path, name);
-    if (!readable.ok()) return readable;
+                    const QString& name, bool* regular) {
+    auto opened = OpenRegular(path, name, regular);
+    if (!opened.ok()) return opened.status();
+    if (!*regular) return core::Status::Ok();
     const QByteArray entryName = name.toUtf8();
     const auto fail = [&](const QString& what) {
         return core::Status::IoError(archivePath + QStringLiteral(": ") + what +
                                      QStringLiteral(" ") + name + QStringLiteral(": ") +
                                      ArchiveText(za));
     };
-    zip_source_t* source = zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
-    if (source == nullptr) return fail(QStringLiteral("cannot read"));
+    // The source owns the open file from here and reads it when the archive is written.
+    zip_source_t* source = zip_source_filep(za, *opened, 0, -1);
+    if (source == nullptr) {
+        std::fclose(*opened);
+        return fail(QStringLiteral("cannot read"));
+    }
     zip_int64_t index = zip_name_locate(za, entryName.constData(), ZIP_FL_NOCASE);
     if (index >= 0 && QString::fromUtf8(zip_get_name(za, zip_uint64_t(index), 0)) != name) {
         // Same name in another case: the entry takes the spelling of the file on disk.
@@ -85,15 +119,19 @@ core::Status AddOne(zip_t* za, const QString& archivePath, const QString& path,
 
 bool IsPlainEntryName(const QString& name) { return core::IsPlainFileName(name); }
 
-core::Result<QStringList> AddFiles(const QString& archivePath, const QString& folder,
-                                   const QStringList& masks) {
+core::Result<AddedFiles> AddFiles(const QString& archivePath, const QString& folder,
+                                  const QStringList& masks) {
     const QStringList names = MatchingFiles(folder, masks);
     auto opened = Open(archivePath, ZIP_CREATE);
     if (!opened.ok()) return opened.status();
     ArchiveHandle za = std::move(opened.value());
+    AddedFiles out;
     for (const QString& name : names) {
-        core::Status added = AddOne(za.get(), archivePath, QDir(folder).filePath(name), name);
+        bool regular = false;
+        core::Status added =
+            AddOne(za.get(), archivePath, QDir(folder).filePath(name), name, &regular);
         if (!added.ok()) return added;  // the handle is discarded: the archive is untouched
+        (regular ? out.added : out.leftOut) << name;
     }
     // libzip writes the whole archive to a temporary file in the archive's folder and renames
     // it over the archive only when everything was written.
@@ -101,7 +139,7 @@ core::Result<QStringList> AddFiles(const QString& archivePath, const QString& fo
         return core::Status::IoError(archivePath + QStringLiteral(": ") + ArchiveText(za.get()));
     }
     (void)za.release();  // closed successfully: libzip freed it
-    return names;
+    return out;
 }
 
 core::Result<std::vector<Entry>> ListEntries(const QString& archivePath) {

@@ -20,17 +20,26 @@ struct Entry {
     bool deflated = false;       // stored with deflate (else another method)
 };
 
-// Adds to the archive `archivePath` every file directly in `folder` whose name matches one
-// of `masks` (file_mask.h; no recursion, folders never match), in the order of the masks,
-// each under its plain name, deflated at level 9. An entry of the same name (compared without
-// regard to case) is replaced; the archive is created when missing.
+// What AddFiles did: the names added, and the matching names left out because they are
+// not regular files (symbolic links, devices, pipes), whose content is never read.
+struct AddedFiles {
+    QStringList added;
+    QStringList leftOut;
+};
+
+// Adds to the archive `archivePath` every regular file directly in `folder` whose name
+// matches one of `masks` (file_mask.h; no recursion, folders never match), in the order of
+// the masks, each under its plain name, deflated at level 9. Each file is opened without
+// following a link; a name that is a link or not a regular file is left out and listed.
+// An entry of the same name (compared without regard to case) is replaced; the archive is
+// created when missing.
 // The whole update is written to a temporary file beside the archive and renamed over it
 // when complete, so a failure leaves the previous archive as it was.
-// Returns the names added, or the first fault: a file that cannot be read (NotFound /
-// IoError naming it), an archive that cannot be opened or is no ZIP file (Corruption), or
-// any libzip error, the final write included (IoError with libzip's text).
-core::Result<QStringList> AddFiles(const QString& archivePath, const QString& folder,
-                                   const QStringList& masks);
+// Returns what was added and left out, or the first fault: a file that cannot be read
+// (NotFound / IoError naming it), an archive that cannot be opened or is no ZIP file
+// (Corruption), or any libzip error, the final write included (IoError with libzip's text).
+core::Result<AddedFiles> AddFiles(const QString& archivePath, const QString& folder,
+                                  const QStringList& masks);
 
 // The entries of the archive, in the archive's order.
 core::Result<std::vector<Entry>> ListEntries(const QString& archivePath);

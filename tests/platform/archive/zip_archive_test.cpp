@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -93,8 +95,10 @@ TEST_F(ZipArchiveTest, AddsMatchingFilesFlatAndDeflated) {
 
     auto added = archive::AddFiles(zip, data, {QStringLiteral("personal.*")});
     ASSERT_TRUE(added.ok()) << added.status().message().toStdString();
-    EXPECT_EQ(*added, QStringList({QStringLiteral("Personal.CDX"), QStringLiteral("Personal.DBF")}));
-    EXPECT_EQ(UnzipNames(zip), *added);
+    EXPECT_EQ(added->added,
+              QStringList({QStringLiteral("Personal.CDX"), QStringLiteral("Personal.DBF")}));
+    EXPECT_TRUE(added->leftOut.isEmpty());
+    EXPECT_EQ(UnzipNames(zip), added->added);
     EXPECT_TRUE(UnzipTests(zip));
 
     auto entries = archive::ListEntries(zip);
@@ -127,18 +131,25 @@ TEST_F(ZipArchiveTest, ReplacesAnEntryWhoseNameDiffersInCase) {
     EXPECT_EQ(UnzipNames(zip), QStringList({QStringLiteral("Precios.DBF")}));
 }
 
-TEST_F(ZipArchiveTest, AnUnreadableFileIsNamedAndTheArchiveKept) {
+TEST_F(ZipArchiveTest, LinksAndSpecialFilesAreLeftOutNamedAndNeverRead) {
     Write(QStringLiteral("Precios.DBF"), "kept");
-    ASSERT_TRUE(archive::AddFiles(zip, data, {QStringLiteral("Precios.*")}).ok());
-    const QByteArray before = ReadFileBytes(zip);
-    // A link to nothing stands for a table file that cannot be opened.
+    const QString outside = dir.filePath(QStringLiteral("secret"));
+    WriteFileBytes(outside, "not in the folder");
+    ASSERT_TRUE(QFile::link(outside, QDir(data).filePath(QStringLiteral("Precios.CDX"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")),
-                            QDir(data).filePath(QStringLiteral("Precios.CDX"))));
+                            QDir(data).filePath(QStringLiteral("Precios.FPT"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(data).filePath(QStringLiteral("Precios.tmp")))
+                           .constData(),
+                       0600),
+              0);
     auto added = archive::AddFiles(zip, data, {QStringLiteral("Precios.*")});
-    ASSERT_FALSE(added.ok());
-    EXPECT_TRUE(added.status().message().contains(QStringLiteral("Precios.CDX")))
-        << added.status().message().toStdString();
-    EXPECT_EQ(ReadFileBytes(zip), before);
+    ASSERT_TRUE(added.ok()) << added.status().message().toStdString();
+    EXPECT_EQ(added->added, QStringList({QStringLiteral("Precios.DBF")}));
+    QStringList leftOut = added->leftOut;
+    leftOut.sort();
+    EXPECT_EQ(leftOut, QStringList({QStringLiteral("Precios.CDX"), QStringLiteral("Precios.FPT"),
+                                    QStringLiteral("Precios.tmp")}));
+    EXPECT_EQ(UnzipNames(zip), QStringList({QStringLiteral("Precios.DBF")}));
 }
 
 TEST_F(ZipArchiveTest, ReportsAFileThatIsNoArchive) {
