@@ -90,18 +90,13 @@ RpReport::EndedHandler& EndedCallback() {
     return handler;
 }
 
-// "C:\Cocina\Datos" -> "/Cocina/Datos"; "" -> the current folder.
-QString NormaliseFolder(QString folder) {
-    if (folder.size() >= 2 && folder[1] == QLatin1Char(':') && folder[0].isLetter()) {
-        folder = folder.mid(2);
-    }
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (folder.isEmpty()) return QDir::currentPath();
-    return folder;
+// "" -> the current folder. A path of the file system is never split on "\": a data folder
+// named "d\..\..\x" is that one folder, not two levels up.
+QString NormaliseFolder(const QString& folder) {
+    return folder.isEmpty() ? QDir::currentPath() : folder;
 }
 
-QString FindReportFile(const QString& name) {
-    const QString path = QDir::fromNativeSeparators(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+QString FindReportFile(const QString& path) {
     QString resolved = core::ResolvePath(path);
     if (QFileInfo(resolved).isFile()) return resolved;
     if (QFileInfo(path).suffix().isEmpty()) {

@@ -46,8 +46,9 @@ public:
 
     // Loads `reportFile` (absolute or relative to the current folder, each part of the path
     // found without regard to case; ".rpt" is tried when the name has no extension).
-    // `folder` is where the report's tables are ("" = the current folder; a leading drive
-    // letter such as "C:" is ignored and "\" separates folders). User and password are
+    // `folder` is where the report's tables are ("" = the current folder). Both are paths of
+    // this file system, taken as they are: "\" is an ordinary character of a name here, so
+    // a Windows-style folder text ("C:\Rep") is converted by whoever read it. User and password are
     // accepted and not used. When `owner` is (or lies in) a window of the GUI layer, that
     // window's method RPREPORTENDED runs with this report as its argument at the end of
     // every print, preview or export; the window may close or delete the report there.

@@ -107,13 +107,27 @@ TEST_F(RpReportTest, ATableOutsideTheReportsFolderMakesTheReportInvalid) {
 }
 
 TEST_F(RpReportTest, FindsTheFileWithoutRegardToCaseOrExtensionAndRebindsAliases) {
-    RpReport report(nullptr, m_dir.filePath(QStringLiteral("LISTADO")), QStringLiteral("C:\\Cocina"),
+    RpReport report(nullptr, m_dir.filePath(QStringLiteral("LISTADO")), QStringLiteral("/Cocina"),
                     {{QStringLiteral("tlingredsa"), QStringLiteral("/datos/TlIngredSA.Dbf"),
                       QStringLiteral("/datos/TlIngredSA.CDX")}});
     ASSERT_TRUE(report.IsValid());
     EXPECT_EQ(report.tableFolder(), QStringLiteral("/Cocina"));
     ASSERT_TRUE(report.Connect2Source());
     EXPECT_EQ(m_opened, QStringList{QStringLiteral("/datos/TlIngredSA.Dbf|/datos/TlIngredSA.CDX")});
+}
+
+TEST_F(RpReportTest, AFolderOrFileWhoseNameHoldsABackslashIsThatOneName) {
+    // "\" is an ordinary character of a name here: the folder below is one folder of m_dir,
+    // never "victim" two levels up.
+    const QString folder = m_dir.filePath(QStringLiteral("d\\..\\..\\victim"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testing_support::WriteFileBytes(folder + QStringLiteral("/Catalogo.dbf"), "ours");
+    testing_support::WriteFileBytes(folder + QStringLiteral("/Listado\\Copia.rpt"), kListing);
+    RpReport report(nullptr, folder + QStringLiteral("/Listado\\Copia.rpt"), folder);
+    ASSERT_TRUE(report.IsValid());
+    EXPECT_EQ(report.tableFolder(), folder);
+    ASSERT_TRUE(report.Connect2Source());
+    EXPECT_EQ(m_opened, QStringList{folder + QStringLiteral("/Catalogo.dbf|")});
 }
 
 TEST_F(RpReportTest, PreviewPrintToFileAndExportEachEndTheRun) {
