@@ -1,5 +1,6 @@
 #include "shell/splash_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -10,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/gui/command_errors.h"
+#include "platform/gui/dialog_notifier.h"
 #include "resources/shell_templates.h"
 
 namespace {
@@ -52,6 +54,8 @@ SPLASHSCREEN::SPLASHSCREEN(gui::Window* oOwner)
     m_timer->setInterval(kLifeMs);
     connect(m_timer, &QTimer::timeout, this,
             [this] { gui::RunGuarded(QStringLiteral("TIMER"), [this] { TIMER(); }); });
+    // A message of the start shown while the splash is up belongs to no window it could end.
+    gui::NeverOwnsMessages(this);
     CentreOnScreen(this);
 }
 
@@ -71,7 +75,14 @@ void SPLASHSCREEN::SHOW() {
     }
 }
 
-void SPLASHSCREEN::TIMER() { Destroy(); }
+void SPLASHSCREEN::TIMER() {
+    // A message of the start is still open: the splash waits for it to be answered.
+    if (QApplication::activeModalWidget() != nullptr) {
+        m_timer->start(kWaitMs);
+        return;
+    }
+    Destroy();
+}
 
 SPLASHSCREEN::Pause SPLASHSCREEN::SetPause(Pause pause) {
     return std::exchange(CurrentPause(), std::move(pause));

@@ -8,12 +8,15 @@ class QTimer;
 
 // The start-up picture: a modeless popup without title bar, centred on the screen, above the
 // other windows, that ends itself three seconds after it was shown. Its timer is delivered
-// by the event loop, so it ends once events are processed after those three seconds.
+// by the event loop, so it ends once events are processed after those three seconds and no
+// message of the start is open.
 class SPLASHSCREEN : public gui::DialogWindow {
     Q_OBJECT
 public:
     static constexpr int kLifeMs = 3000;
     static constexpr int kPauseMs = 1000;
+    // How often the splash looks again whether a message of the start was answered.
+    static constexpr int kWaitMs = 250;
 
     explicit SPLASHSCREEN(gui::Window* oOwner);
     ~SPLASHSCREEN() override;
@@ -21,7 +24,7 @@ public:
     // Shows the window topmost, starts its one-shot timer, lets the waiting events run once,
     // and then pauses the calling thread for a second.
     void SHOW();
-    // The timer's handler: ends the window.
+    // The timer's handler: ends the window, or waits while a message of the start is open.
     void TIMER();
 
     QTimer* timer() const { return m_timer; }

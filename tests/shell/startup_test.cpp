@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
 #include "data/startup_checks.h"
+#include "platform/gui/dialog_notifier.h"
 #include "platform/gui/mdi_client.h"
 #include "platform/gui/menu.h"
 #include "platform/report/printer_profile.h"
@@ -305,6 +308,46 @@ TEST(Splash, IsGoneOnceTheEventLoopRanThreeSeconds) {
     // Three seconds later the event loop delivers the timer's event.
     QTimerEvent expired(timer->timerId());
     QCoreApplication::sendEvent(timer, &expired);
+    DrainEvents();
+    EXPECT_EQ(splash, nullptr);
+}
+
+TEST(Splash, WaitsForAStartUpMessageThatStaysOpenPastItsTime) {
+    // A folder where the shipped catalogue should go: the start tells it in a message box.
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("TlIngredSA.Dbf")));
+    StartedProgram program(data.path());
+    gui::DialogNotifier boxes;  // real boxes, each answered below
+    notify::Notifier* previous = notify::SetNotifier(&boxes);
+    int answered = 0;
+    bool splashWaited = true;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        EXPECT_NE(box->parentWidget(), program.app().splash());
+        // The splash's three seconds run out while the box is open: it stays and waits.
+        if (SPLASHSCREEN* splash = program.app().splash()) {
+            QTimerEvent expired(splash->timer()->timerId());
+            QCoreApplication::sendEvent(splash->timer(), &expired);
+            DrainEvents();
+            splashWaited = splashWaited && program.app().splash() != nullptr;
+        }
+        ++answered;
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+    });
+    answer.start();
+    program.Start();
+    answer.stop();
+    notify::SetNotifier(previous);
+    EXPECT_GE(answered, 1);
+    EXPECT_TRUE(splashWaited);
+    // Answered, the splash ends when its time is next up.
+    QPointer<SPLASHSCREEN> splash = program.app().splash();
+    ASSERT_NE(splash, nullptr);
+    QTimerEvent expired(splash->timer()->timerId());
+    QCoreApplication::sendEvent(splash->timer(), &expired);
     DrainEvents();
     EXPECT_EQ(splash, nullptr);
 }

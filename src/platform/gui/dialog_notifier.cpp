@@ -40,12 +40,20 @@ notify::Answer ToAnswer(int button) {
     }
 }
 
+constexpr char kNeverOwnsMessages[] = "talvenoraNeverOwnsMessages";
+
 }  // namespace
+
+void NeverOwnsMessages(QWidget* w) { w->setProperty(kNeverOwnsMessages, true); }
 
 notify::Answer DialogNotifier::Show(const QString& text, const QString& caption,
                                     notify::Icon icon, notify::Buttons buttons) {
+    QWidget* owner = QApplication::activeWindow();
+    const bool ownerless = owner && owner->property(kNeverOwnsMessages).toBool();
     QMessageBox box(BoxIcon(icon), caption, text, BoxButtons(buttons),
-                    QApplication::activeWindow());
+                    ownerless ? nullptr : owner);
+    // Above the window it did not take as owner, which may stay on top of the others.
+    if (ownerless) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (buttons == notify::Buttons::kRetryCancel || buttons == notify::Buttons::kOkCancel ||
         buttons == notify::Buttons::kYesNoCancel) {
         box.setEscapeButton(QMessageBox::Cancel);

@@ -1,5 +1,6 @@
 #include "platform/gui/window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -52,8 +53,18 @@ void Window::Show() {
 void Window::Hide() { frame()->hide(); }
 
 void Window::Destroy() {
-    m_forcedClose = true;
     QWidget* f = frame();
+    // A dialog owned by this window runs its own event loop: deleting the window now would
+    // delete the dialog under it. The window ends once that dialog is gone.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != f) {
+        for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget()) {
+            if (w != f) continue;
+            QObject::connect(modal, &QObject::destroyed, f, [this] { Destroy(); },
+                             Qt::QueuedConnection);
+            return;
+        }
+    }
+    m_forcedClose = true;
     f->setAttribute(Qt::WA_DeleteOnClose, true);
     f->close();
 }

@@ -59,7 +59,8 @@ public:
 
     virtual void Show();
     virtual void Hide();
-    // Ends the window as its own terminate button does: also when Close is greyed.
+    // Ends the window as its own terminate button does: also when Close is greyed. While a
+    // modal dialog the window owns is open, the window ends once that dialog is gone.
     virtual void Destroy();
     bool IsVisible() const;
     // Runs the end of the window (OnEnd) unless it already ran: the windows embedded in it
