@@ -89,7 +89,11 @@ void STANDARDSHELLWINDOW::MODIFICAINGRED() {
 
 // ---- Window commands ----
 
-void STANDARDSHELLWINDOW::FILEEXIT() { close(); }
+void STANDARDSHELLWINDOW::FILEEXIT() {
+    // The command may come from a child's menu, which the close deletes: it closes once the
+    // click has returned.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
 
 void STANDARDSHELLWINDOW::FILEPRINTERSETUP() {
     notify::FileRequest request;

@@ -28,7 +28,11 @@ Menu::Menu(const MenuTable& table, Window* owner)
     }
 }
 
-Menu::~Menu() { qDeleteAll(m_popups); }
+Menu::~Menu() {
+    // A popup may be delivering the very command that ends this menu's window: it goes once
+    // control is back in the event loop.
+    for (QMenu* popup : m_popups) popup->deleteLater();
+}
 
 void Menu::BuildPopup(const MenuPopupSpec& spec) {
     auto* popup = new QMenu(Utf8(spec.caption));
