@@ -92,7 +92,10 @@ core::Status DbOrders::Appended(int64_t recNo, const QByteArray& record) {
     if (m_tags.empty()) return core::Status::Ok();
     if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
     for (const TagState& t : m_tags) {
-        auto in = InTag(t.condition, recNo, record.constData());
+        // A tag without a condition takes every record (most tags): nothing to evaluate.
+        core::Result<bool> in = t.condition.isEmpty()
+                                    ? core::Result<bool>(true)
+                                    : InTag(t.condition, recNo, record.constData());
         core::Status s = in.status();
         if (in.ok() && *in && t.builder.valid()) {
             uint8_t key[kCdxMaxKeyLength];

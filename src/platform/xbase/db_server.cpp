@@ -242,10 +242,12 @@ core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText)
 }
 
 core::Status DbServer::FieldPut(int pos, const Value& value) {
-    core::Status st = CheckWritable(true);
-    if (!st.ok()) return st;
+    // The usual cases (exclusive use, a file lock, a new record) pass without the call.
+    if (!m_table || m_readOnly || m_eof || (m_shared && !m_fileLocked && !m_appendPending)) {
+        if (core::Status writable = CheckWritable(true); !writable.ok()) return writable;
+    }
     char buf[64];
-    st = CheckValue(pos, value, buf);
+    core::Status st = CheckValue(pos, value, buf);
     if (!st.ok()) return Fail(st);
     const DbfField& f = m_table->fields()[pos - 1];
     if (!m_dirty) std::memcpy(m_original.data(), m_record.constData(), m_record.size());
