@@ -162,6 +162,11 @@ TEST_F(PProveedoresTest, ASupplierNeedsAShortNameAndKeepsItsNamesWithoutBlanksAr
     EXPECT_TRUE(w->InFormView());
     EXPECT_EQ(testing_support::ReadFileBytes(Table()), table);
 
+    // Tab in a multi-line text goes on to the next control, as in every other edit.
+    Type(w, "CDIRECCION", QStringLiteral("Calle 5"));
+    QTest::keyClick(w->Control(QStringLiteral("CDIRECCION")), Qt::Key_Tab);
+    EXPECT_EQ(Shown(w, "CDIRECCION"), QStringLiteral("Calle 5"));
+
     m_program.notifier().clear();
     w->SetControlValue(QStringLiteral("CNOMBRE_CORTO"), QStringLiteral(" ALFA "));
     w->SetControlValue(QStringLiteral("CNOMBRE"), QStringLiteral("  Abarrotes del Centro "));
