@@ -24,7 +24,7 @@
 #include "shell/standard_shell_window.h"
 #include "shell/window_centring.h"
 
-APP::APP() {
+APP::APP() : m_spanish(std::make_unique<SpanishTranslation>()) {
     RegisterShellClasses();
     // An error thrown under a command shows and is logged; the program goes on.
     InstallCommandErrorReport();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QStringList>
 #include <QString>
@@ -7,6 +9,7 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/shell_window.h"
+#include "shell/spanish_texts.h"
 #include "shell/splash_screen.h"
 
 class DATOSGRALES;
@@ -16,7 +19,8 @@ class STANDARDSHELLWINDOW;
 // shows the splash, makes sure every table exists in its current layout, reads the folder
 // settings and the report-header data, opens the main window maximised, asks for the
 // organisation's data on a first start, loads the supplier list and runs the event loop
-// until the main window ends.
+// until the main window ends. While it lives, Qt's dialogs and the messages of the layers
+// below the windows read in Spanish (SpanishTranslation).
 class APP : public gui::App {
 public:
     APP();
@@ -47,6 +51,7 @@ private:
     // Appends the start-up checks' lines (bags rebuilt) to the program's log, with the time.
     static void LogStartupLines(const QStringList& lines);
 
+    std::unique_ptr<SpanishTranslation> m_spanish;
     QString m_resourceFolder;
     QPointer<SPLASHSCREEN> m_splash;
     QPointer<QWidget> m_firstStartWindow;

@@ -1,5 +1,6 @@
 #include "platform/grid/cell_text.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -56,7 +57,8 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
                 QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
             if (!kNumber.match(c).hasMatch()) {
                 return core::Status::InvalidArgument(
-                    QStringLiteral("\"%1\" is not a number").arg(t));
+                    QCoreApplication::translate("grid", "The quantity is not a number: \"%1\"")
+                        .arg(t));
             }
             return xbase::Value(QLocale::c().toDouble(c));
         }
@@ -69,7 +71,8 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
             if (t.isEmpty()) return xbase::Value::EmptyDate();
             const QDate d = xbase::PicTextToDate(t, QString(), true);
             if (!d.isValid()) {
-                return core::Status::InvalidArgument(QStringLiteral("\"%1\" is not a date").arg(t));
+                return core::Status::InvalidArgument(
+                    QCoreApplication::translate("grid", "The date is not valid: \"%1\"").arg(t));
             }
             return xbase::Value(d);
         }

@@ -1,5 +1,7 @@
 #include "platform/grid/table_source.h"
 
+#include <QCoreApplication>
+
 #include "platform/xbase/db_server.h"
 
 namespace grid {
@@ -95,17 +97,25 @@ core::Status TableSource::BeginEdit(int64_t recNo) {
     m_editLocked = false;
     if (!Writable()) {
         return core::Status::NotSupported(
-            QStringLiteral("%1: the table is open read-only").arg(m_server->FileName()));
+            QCoreApplication::translate("grid", "%1: the table is open read-only")
+                .arg(m_server->FileName()));
     }
     if (!GoToCounted(recNo) || m_server->Eof()) {
         return m_server->LastError().ok()
-                   ? core::Status::NotFound(QStringLiteral("%1: record %2 is gone")
-                                                .arg(m_server->FileName())
-                                                .arg(recNo))
+                   ? core::Status::NotFound(
+                         QCoreApplication::translate("grid", "%1: record %2 is gone")
+                             .arg(m_server->FileName())
+                             .arg(recNo))
                    : m_server->LastError();
     }
     if (m_server->Shared()) {
-        if (core::Status s = m_server->RLock(recNo); !s.ok()) return s;
+        if (core::Status s = m_server->RLock(recNo); !s.ok()) {
+            if (!s.IsLocked()) return s;
+            return core::Status::Locked(
+                QCoreApplication::translate("grid", "%1: record %2 is in use by another user")
+                    .arg(m_server->FileName())
+                    .arg(recNo));
+        }
         m_editLocked = true;
     }
     m_editRecNo = recNo;
@@ -135,7 +145,8 @@ core::Status TableSource::EndEdit() {
 core::Status TableSource::AppendRecord() {
     if (!Writable()) {
         return core::Status::NotSupported(
-            QStringLiteral("%1: the table is open read-only").arg(m_server->FileName()));
+            QCoreApplication::translate("grid", "%1: the table is open read-only")
+                .arg(m_server->FileName()));
     }
     return m_server->Append(false);
 }

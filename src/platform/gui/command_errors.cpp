@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtDebug>
 
@@ -48,7 +49,7 @@ QString ExceptionText(std::exception_ptr error) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
     }
-    return QStringLiteral("Unknown error");
+    return QCoreApplication::translate("gui", "Unknown error");
 }
 
 bool RunGuarded(const QString& where, const std::function<void()>& fn) {

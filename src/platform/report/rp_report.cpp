@@ -1,5 +1,6 @@
 #include "platform/report/rp_report.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
@@ -52,17 +53,22 @@ core::Result<QPrinterInfo> DefaultPrinter() {
     const QString profilePath = PrinterProfile::CurrentPath();
     if (profilePath.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) return core::Status::NotFound(QStringLiteral("No printer is installed."));
+        if (info.isNull())
+            return core::Status::NotFound(
+                QCoreApplication::translate("report", "No printer is installed."));
         return info;
     }
     const QString name = PrinterProfile(profilePath).DefaultPrinterName();
     if (name.isEmpty()) {
         return core::Status::NotFound(
-            QStringLiteral("No default printer is chosen (%1).").arg(QDir::toNativeSeparators(profilePath)));
+            QCoreApplication::translate("report", "No default printer is chosen (%1).")
+                .arg(QDir::toNativeSeparators(profilePath)));
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
-        return core::Status::NotFound(QStringLiteral("The printer \"%1\" is not installed.").arg(name));
+        return core::Status::NotFound(
+            QCoreApplication::translate("report", "The printer \"%1\" is not installed.")
+                .arg(name));
     }
     return info;
 }
@@ -133,7 +139,7 @@ RpReport::~RpReport() = default;
 
 bool RpReport::Fail(const core::Status& status) {
     m_error = status.message();
-    notify::CurrentNotifier().Error(m_error, QStringLiteral("Report"));
+    notify::CurrentNotifier().Error(m_error, QCoreApplication::translate("report", "Report"));
     return false;
 }
 
