@@ -46,9 +46,7 @@ QString NumberField::SetField(const QString& text, int sign, bool& minusPending)
     }
     // A negative shown in parentheses or with "DB" stays negative: the stripping below would
     // otherwise lose its only sign.
-    const QString trimmed = text.trimmed();
-    const bool marked = (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) ||
-                        trimmed.endsWith(QStringLiteral("DB"));
+    const bool marked = MarkedNegative(text);
     QString digits;
     for (QChar c : text) {
         if (!stripSet.contains(c)) digits += c;
@@ -61,4 +59,20 @@ QString NumberField::SetField(const QString& text, int sign, bool& minusPending)
 QString NumberField::SetField(const QString& text, int sign) const {
     bool unused = false;
     return SetField(text, sign, unused);
+}
+
+bool NumberField::MarkedNegative(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return (trimmed.startsWith(u'(') && trimmed.endsWith(u')')) ||
+           trimmed.endsWith(QStringLiteral("DB"));
+}
+
+QString NumberField::BlankMarks(const QString& text) {
+    QString plain = text;
+    plain.replace(u'(', u' ').replace(u')', u' ');
+    qsizetype end = plain.size();
+    while (end > 0 && plain[end - 1] == u' ') --end;
+    if (end >= 2 && plain.mid(end - 2, 2) == QLatin1String("DB"))
+        plain.replace(end - 2, 2, QStringLiteral("  "));
+    return plain;
 }

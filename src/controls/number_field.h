@@ -32,4 +32,11 @@ struct NumberField {
     QString SetField(const QString& text, int sign) const;
     // The number a text begins with (leading blanks, sign, digits, decimal separator).
     double Number(QStringView text) const;
+
+    // True when `text` shows a negative by marks rather than a "-": in parentheses (picture
+    // function "(") or followed by "DB" (function "X").
+    static bool MarkedNegative(const QString& text);
+    // `text` with those marks blanked, each character where it stood: every parenthesis, and
+    // a "DB" at its end.
+    static QString BlankMarks(const QString& text);
 };

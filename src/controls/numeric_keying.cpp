@@ -158,6 +158,7 @@ void Keying::ReplaceWholeValue() {
             m_key.key == NumericKey::kCharacter ? QString(m_key.character) : QString();
     }
     m_fraction = zeros;
+    m_markedNegative = false;  // the key is the new value, with its own sign
     m_text = SetField(m_integerPart + m_point + m_fraction, 1);
     m_wholeSelected = false;
     const int separator = SeparatorPosition();
@@ -201,7 +202,10 @@ KeyingResult CutNumber(const NumberField& field, const RIGHTSLEFORMATTEDSTRING& 
         formatted.DELETESELECTION(state.text, state.selectionStart, state.selectionFinish);
     KeyingResult result;
     result.minusPending = state.minusPending;
-    result.text = field.SetField(deleted.text, 1, result.minusPending);
+    // Cutting may take one of the marks of a negative in parentheses; the sign stays.
+    const QString plain = NumberField::BlankMarks(deleted.text);
+    const int sign = NumberField::MarkedNegative(state.text) && !plain.contains(u'-') ? -1 : 1;
+    result.text = field.SetField(plain, sign, result.minusPending);
     // Formatting keeps the width, so the gap keeps its distance from the end.
     const int fromEnd = int(deleted.text.size()) - deleted.caret;
     result.caret = qBound(0, int(result.text.size()) - fromEnd, int(result.text.size()));

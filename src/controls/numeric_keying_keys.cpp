@@ -15,7 +15,7 @@ void Keying::DeleteOneDigit() {
     }
     if (m_field.type == 'N') {
         m_text = SetField(m_integerPart + m_point + Fraction(), 1);
-        QString plain = m_text.trimmed();
+        QString plain = NumberField::BlankMarks(m_text).trimmed();
         if (plain.startsWith(u'$')) plain.remove(0, 1);
         if (m_field.Number(plain) == 0) {
             m_start = m_caret = m_decimals > 0 ? SeparatorPosition() - 1 : int(m_text.size());
@@ -70,7 +70,13 @@ void Keying::KeyIntoNumber() {
     if (c == u'-') {
         TypeMinus();
     } else if (c == u'+') {
-        if (m_text.contains(u'-')) m_text = SetField(m_integerPart + m_point + Fraction(), -1);
+        if (m_text.contains(u'-')) {
+            m_text = SetField(m_integerPart + m_point + Fraction(), -1);
+        } else if (m_markedNegative) {
+            m_markedNegative = false;
+            m_text =
+                SetField(m_decimals > 0 ? m_integerPart + m_point + Fraction() : m_integerPart, 1);
+        }
     } else if (c == u'.' || c == u',') {
         JumpIntoFraction();
     } else if (c.isDigit()) {
@@ -85,7 +91,7 @@ void Keying::KeyIntoNumber() {
 // A "-" over zero waits for the digits; otherwise it makes the value negative when the
 // sign has room.
 void Keying::TypeMinus() {
-    if (m_text.contains(u'-')) return;
+    if (m_text.contains(u'-') || m_markedNegative) return;  // negative already
     const QString digits = TrimLeft(m_integerPart);
     if (m_field.Number(digits) == 0 && m_field.Number(m_fraction) == 0) {
         m_minusPending = true;
@@ -128,7 +134,8 @@ void Keying::DigitIntoInteger(QChar digit) {
             m_refused = true;
             return;
         }
-        if (zero && (m_field.Number(m_original) == 0 || m_finish >= m_separatorAtRemoval)) {
+        if (zero && (m_field.Number(NumberField::BlankMarks(m_original)) == 0 ||
+                     m_finish >= m_separatorAtRemoval)) {
             m_integerPart = QString(digit);  // the digit replaces the zero
             m_caret = 32767;
             m_selectionRemoved = false;
@@ -144,7 +151,7 @@ void Keying::DigitIntoInteger(QChar digit) {
         } else if (digits.size() >= width && !zero) {
             m_refused = true;
             return;
-        } else if (zero && m_field.Number(m_original) == 0) {
+        } else if (zero && m_field.Number(NumberField::BlankMarks(m_original)) == 0) {
             m_integerPart = QString(digit);
             m_caret = width;
         } else {

@@ -18,13 +18,14 @@ public:
           m_point(field.symbols.decimalPoint),
           m_thousands(field.symbols.thousandsSeparator),
           m_decimals(field.Decimals()),
-          m_text(state.text),
+          m_text(NumberField::BlankMarks(state.text)),
           m_original(state.text),
           m_start(state.selectionStart),
           m_finish(state.selectionFinish),
           m_caret(state.selectionStart),
           m_wholeSelected(state.wholeSelected),
-          m_minusPending(state.minusPending) {}
+          m_minusPending(state.minusPending),
+          m_markedNegative(NumberField::MarkedNegative(state.text)) {}
 
     KeyingResult Run();
 
@@ -64,8 +65,16 @@ private:
     int SeparatorPosition() const { return int(m_text.indexOf(m_point)) + 1; }
     int KeyedSign() const { return m_minusPending ? -1 : 1; }
     QString Fraction() const { return m_fraction.left(m_decimals); }
+    // SETFIELD, keeping a sign shown by marks. Parentheses and "DB" stand around the whole
+    // text, and the steps cut it apart (the fraction keeps its digits only), which would drop
+    // the sign: the steps work on the text with its marks blanked, and the sign the marks
+    // showed is given back here, until a key changes it (m_markedNegative).
     QString SetField(const QString& text, int sign) {
-        return m_field.SetField(text, sign, m_minusPending);
+        const QString plain = NumberField::BlankMarks(text);
+        if (m_markedNegative && !plain.contains(u'-')) sign = -sign;
+        QString result = m_field.SetField(plain, sign, m_minusPending);
+        m_markedNegative = NumberField::MarkedNegative(result);
+        return result;
     }
 
     const NumberField& m_field;
@@ -86,6 +95,7 @@ private:
     int m_fractionCaret = 0;  // the caret within the fraction, from 1
     bool m_wholeSelected;
     bool m_minusPending;
+    bool m_markedNegative;  // the text shows a negative in parentheses or with "DB"
     bool m_refused = false;
 };
 
