@@ -25,6 +25,7 @@
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -90,8 +91,11 @@ PRECETAS::PRECETAS(gui::Window* oOwner, RecipeTables tables)
     SetCaption(WindowCaption());
     SetMenu(std::make_unique<STANDARDSHELLMENU>());
     // POSTINIT
-    CHANGEMYDIALOG(this, true, false, false);
+    // The close box stays: it asks what "&Terminar" asks of an edited recipe and ends the
+    // window (its slot in the main window empties itself).
+    CHANGEMYDIALOG(this, false, false, false);
     BuildList();
+    GrowGridsWithWindow(*this, {{"DBINGRED", 0.6}, {"DBPROCEDIMIENTO", 0.4}}, {"OBROWSER"});
     TABLA();
 }
 
@@ -220,17 +224,23 @@ void PRECETAS::PDESCARTAR() {
         if (HasCurrentRecipe()) AskAndDelete();
         return;
     }
-    if (INICIA(HasCurrentRecipe() ? OBROWSER()->CurrentRecNo() : 0)) FORMA();
+    // With no recipe in the list there is nothing to go back to but the list itself.
+    if (!HasCurrentRecipe()) {
+        TABLA();
+    } else if (INICIA(OBROWSER()->CurrentRecNo())) {
+        FORMA();
+    }
 }
 
 void PRECETAS::PTERMINAR() {
     if (!m_edicion) {
         EndWindow();
-    } else if (GUARDAR()) {
-        // A refused save keeps the form with the user's edits.
+    } else if (MayLeaveForm()) {
         TABLA();
     }
 }
+
+bool PRECETAS::QUERYCLOSE() { return !m_edicion || MayLeaveForm(); }
 
 void PRECETAS::PREPORTES() {
     if (m_edicion) {

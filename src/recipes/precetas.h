@@ -88,6 +88,11 @@ public:
     // Checks, totals and stores the recipe in the form; false (its message shown, nothing
     // written) when a check fails. The flag is accepted and has no effect.
     bool GUARDAR(bool lFlag = false);
+    // The close box: in the form view the same question as "&Terminar" (an unchanged recipe
+    // goes without one); false keeps the window open.
+    bool QUERYCLOSE();
+    // True when the form differs from what it showed after its last load or save.
+    bool FormChanged() const;
     // Deletes the recipe of master record nRecord with its lines, steps and personal record.
     void BORRAR(int64_t nRecord);
 
@@ -146,10 +151,16 @@ private:
     gui::ComboBox* Categories() const;
     // The servers a save or deletion works on; none, with a message, without the catalogue.
     std::optional<RecipeStore> Store() const;
+    // What the form holds, as a save takes it.
+    RecipeDraft FormDraft() const;
+    // Leaving the form: nothing to ask when it is unchanged; else save, discard or stay.
+    // True when the form may be left.
+    bool MayLeaveForm();
 
     RecipeTables m_tables;
     std::unique_ptr<grid::bArrayServer> m_ingredTable;
     std::unique_ptr<grid::bArrayServer> m_stepTable;
     QPointer<QWidget> m_lastEditor;  // OULTIMOEDITOR
     bool m_edicion = false;
+    RecipeDraft m_shown;  // the form as loaded or last saved
 };

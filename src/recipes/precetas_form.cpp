@@ -4,6 +4,7 @@
 
 #include "controls/calcsle.h"
 #include "data/lookup_lists.h"
+#include "data/pick_order.h"
 #include "data/quantities.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
@@ -89,6 +90,7 @@ bool PRECETAS::INICIA(int64_t nRecord) {
     BindGrids(std::move(contents.ingredients), std::move(contents.steps));
     LMODIFICADO = false;
     if (nRecord <= 0) INSERTA();
+    m_shown = FormDraft();
     return true;
 }
 
@@ -191,7 +193,7 @@ void PRECETAS::EditStarting(grid::CellEditEvent& event) {
                                     QStringLiteral("COMBOBOX"), 256, 2);
     event.EditControl = editor;
     if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
-        combo->FillUsing(field == ing::kIngred ? GNOMBRESING : GUNIDADES);
+        combo->FillUsing(field == ing::kIngred ? PickOrder(GNOMBRESING) : GUNIDADES);
     }
 }
 

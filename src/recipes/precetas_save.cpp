@@ -24,10 +24,7 @@ std::optional<RecipeStore> PRECETAS::Store() const {
                        *GDBPERSONAL};
 }
 
-bool PRECETAS::GUARDAR(bool lFlag) {
-    (void)lFlag;
-    std::optional<RecipeStore> store = Store();
-    if (!store) return false;
+RecipeDraft PRECETAS::FormDraft() const {
     RecipeDraft draft;
     draft.number = NNUMRECETA;
     draft.record = NREGISTRO;
@@ -39,6 +36,30 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     draft.cooked = COCINADO();
     draft.ingredients = IngredientRows();  // open cell edits are finished first
     draft.steps = StepRows();
+    return draft;
+}
+
+bool PRECETAS::FormChanged() const { return !(FormDraft() == m_shown); }
+
+bool PRECETAS::MayLeaveForm() {
+    if (!FormChanged()) return true;
+    switch (notify::CurrentNotifier().Show(QStringLiteral("¿Desea guardar las Modificaciones? "),
+                                           QStringLiteral("Recetas"), notify::Icon::kQuestion,
+                                           notify::Buttons::kYesNoCancel)) {
+        case notify::Answer::kYes:
+            return GUARDAR();  // a refused save keeps the form
+        case notify::Answer::kNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PRECETAS::GUARDAR(bool lFlag) {
+    (void)lFlag;
+    std::optional<RecipeStore> store = Store();
+    if (!store) return false;
+    RecipeDraft draft = FormDraft();
     SaveOutcome saved;
     try {
         saved = SaveRecipe(*store, std::move(draft));
@@ -56,6 +77,7 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     m_ingredTable->Use(std::move(saved.ingredients));
     m_ingredTable->Refresh();
     OBROWSER()->Refresh();
+    m_shown = FormDraft();
     return true;
 }
 

@@ -37,6 +37,8 @@ struct RecipeDraft {
     QString cooked;       // "Cocinado" or "Crudo"
     RecipeRows ingredients;
     RecipeRows steps;
+
+    bool operator==(const RecipeDraft&) const = default;
 };
 
 struct SaveOutcome {

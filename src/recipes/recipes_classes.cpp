@@ -18,6 +18,8 @@ void RegisterRecipesClasses() {
         .Method(QStringLiteral("PNUEVO"), &PRECETAS::PNUEVO)
         .Method(QStringLiteral("PDESCARTAR"), &PRECETAS::PDESCARTAR)
         .Method(QStringLiteral("PTERMINAR"), &PRECETAS::PTERMINAR)
+        .Method(QStringLiteral("QUERYCLOSE"),
+                [](PRECETAS& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); })
         .Method(QStringLiteral("PREPORTES"), &PRECETAS::PREPORTES)
         .Method(QStringLiteral("CELLEDIT"), &PRECETAS::CELLEDIT)
         .Method(QStringLiteral("LIMPIO"), &PRECETAS::LIMPIO)

@@ -46,7 +46,8 @@ TEST_F(RecipeWindowTest, CtrlROpensOneWindowInTheListView) {
     EXPECT_EQ(OpenWindow(), w);  // a second Ctrl+R shows the same window
     EXPECT_EQ(w->Caption(), QStringLiteral("Recetas"));
     EXPECT_FALSE(w->LEDICION());
-    EXPECT_FALSE(w->IsSystemCommandEnabled(gui::SystemCommand::kClose));
+    // The close box works: it does what "&Terminar" does.
+    EXPECT_TRUE(w->IsSystemCommandEnabled(gui::SystemCommand::kClose));
     EXPECT_TRUE(w->IsSystemCommandEnabled(gui::SystemCommand::kMinimise));
     EXPECT_TRUE(Shown(w, "OBROWSER"));
     EXPECT_TRUE(Shown(w, "CBUSCAR"));
@@ -242,6 +243,79 @@ TEST_F(RecipeWindowTest, TerminarInTheListEndsTheWindowAndEmptiesTheSlot) {
     DrainEvents();
     EXPECT_EQ(m_main->ORECETAS, nullptr);
     EXPECT_NE(OpenWindow(), nullptr);
+}
+
+TEST_F(RecipeWindowTest, ANewRecipeLeftUnchangedGoesWithoutAQuestionOrARecord) {
+    PRECETAS* w = OpenWindow();  // a first day: no recipe yet
+    ASSERT_NE(w, nullptr);
+    Click(w, "PNUEVO");
+    ASSERT_TRUE(w->LEDICION());
+    Click(w, "PTERMINAR");
+    EXPECT_FALSE(w->LEDICION());
+    Click(w, "PNUEVO");
+    Click(w, "PDESCARTAR");  // no recipe to go back to: the list
+    EXPECT_FALSE(w->LEDICION());
+    Click(w, "PNUEVO");
+    ASSERT_TRUE(w->frame()->close());  // the close box
+    DrainEvents();
+    EXPECT_EQ(m_main->ORECETAS, nullptr);
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+    EXPECT_EQ(master.RecCount(), 0);
+}
+
+TEST_F(RecipeWindowTest, AnEditedRecipeAsksToSaveDiscardOrStay) {
+    AddKitchen();
+    const QString question = QStringLiteral("¿Desea guardar las Modificaciones? ");
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    TypeSearch(w, QStringLiteral("Bu"));
+    Click(w, "PGUARDAREDITAR");
+    ASSERT_EQ(w->NNUMRECETA, 40002);
+    // Stay: the form keeps the edit, by "&Terminar" and by the close box alike.
+    w->SetNPORCION(8);
+    m_program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    Click(w, "PTERMINAR");
+    EXPECT_TRUE(w->LEDICION());
+    m_program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    EXPECT_FALSE(w->frame()->close());
+    DrainEvents();
+    ASSERT_EQ(m_main->ORECETAS, w);
+    EXPECT_EQ(w->NPORCION().number(), 8);
+    ASSERT_EQ(m_program.notifier().entries().size(), 2u);
+    for (const auto& e : m_program.notifier().entries()) {
+        EXPECT_EQ(e.text, question);
+        EXPECT_EQ(e.caption, QStringLiteral("Recetas"));
+        EXPECT_EQ(e.buttons, notify::Buttons::kYesNoCancel);
+    }
+    // Discard: the list, and the stored recipe as it was.
+    m_program.notifier().ScriptAnswer(notify::Answer::kNo);
+    Click(w, "PTERMINAR");
+    EXPECT_FALSE(w->LEDICION());
+    {
+        xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+        ASSERT_TRUE(master.GoTo(m_budin));
+        EXPECT_EQ(master.FieldGet(7).number(), 6);
+    }
+    // Save: the edit reaches the table; an unchanged form then goes without a question.
+    Click(w, "PGUARDAREDITAR");
+    w->SetNPORCION(8);
+    m_program.notifier().clear();
+    m_program.notifier().ScriptAnswer(notify::Answer::kYes);
+    Click(w, "PTERMINAR");
+    EXPECT_EQ(m_program.notifier().texts(), QStringList{question});
+    EXPECT_FALSE(w->LEDICION());
+    {
+        xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+        ASSERT_TRUE(master.GoTo(m_budin));
+        EXPECT_EQ(master.FieldGet(7).number(), 8);
+    }
+    Click(w, "PGUARDAREDITAR");
+    m_program.notifier().clear();
+    ASSERT_TRUE(w->frame()->close());
+    DrainEvents();
+    EXPECT_EQ(m_main->ORECETAS, nullptr);
+    EXPECT_TRUE(m_program.notifier().entries().empty());
 }
 
 TEST_F(RecipeWindowTest, ATableThatDoesNotOpenIsNamedAndTheWindowStaysClosed) {

@@ -236,7 +236,7 @@ TEST_F(RecipeSaveTest, EachRefusalShowsItsTextAndWritesNothing) {
         }
         m_program.notifier().clear();
         const QList<QByteArray> before = Snapshot();
-        Click(m_w, "PTERMINAR");  // a refused save keeps the form
+        Click(m_w, "PGUARDAREDITAR");  // a refused save keeps the form
         EXPECT_EQ(m_program.notifier().texts(), c.texts) << c.name;
         EXPECT_TRUE(Snapshot() == before) << c.name;
         EXPECT_TRUE(m_w->LEDICION()) << c.name;
