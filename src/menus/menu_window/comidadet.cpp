@@ -5,6 +5,7 @@
 
 #include "controls/right_sle.h"
 #include "data/lookup_lists.h"
+#include "data/pick_order.h"
 #include "data/quantities.h"
 #include "menus/menu_window/bbrowserpme.h"
 #include "menus/menu_window/meal_line_edit.h"
@@ -136,7 +137,7 @@ void COMIDADET::BeforeEdit(grid::CellEditEvent& event) {
                                                 QStringLiteral("COMBOBOX"), 256, 2);
     event.EditControl = editor;
     if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
-        combo->FillUsing(field == meal_row::kPlatillo ? GNOMBRESING : GUNIDADES);
+        combo->FillUsing(field == meal_row::kPlatillo ? PickOrder(GNOMBRESING) : GUNIDADES);
     }
 }
 

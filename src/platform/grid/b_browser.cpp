@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "platform/grid/cell_text.h"
 #include "platform/grid/frozen_view.h"
@@ -199,12 +200,30 @@ void bBrowser::WordBreakInMemo(bool on) {
     m_frozen->setWordWrap(on);
 }
 
-int bBrowser::ContentWidth(const bDataColumn& column) const {
-    const QFontMetrics capFm(m_captionView.font);
+namespace {
+
+// The widest line of a caption in `font`.
+int CaptionTextWidth(const QFont& font, const bDataColumn& column) {
+    const QFontMetrics fm(font);
     int width = 0;
     for (const QString& line : CaptionText(column.Caption()).split(QLatin1Char('\n'))) {
-        width = std::max(width, capFm.horizontalAdvance(line));
+        width = std::max(width, fm.horizontalAdvance(line));
     }
+    return width;
+}
+
+}  // namespace
+
+int bBrowser::CaptionWidth(const bDataColumn& column) const {
+    const int width = CaptionTextWidth(m_captionView.font, column);
+    if (width == 0) return 0;
+    // The header keeps a margin on either side of its text.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return width + 2 * margin + 2;
+}
+
+int bBrowser::ContentWidth(const bDataColumn& column) const {
+    int width = CaptionTextWidth(m_captionView.font, column);
     const QFontMetrics dataFm(m_dataView.font);
     const xbase::FieldSpec& f = column.FieldSpec();
     int chars = f.length;
@@ -221,6 +240,8 @@ void bBrowser::ApplyColumnWidths() {
         int w = col.Width();
         if (w == bDataColumn::kFitToContent) w = ContentWidth(col);
         if (w == bDataColumn::kDefaultWidth) w = horizontalHeader()->defaultSectionSize();
+        // A width given in pixels was chosen for another font: the caption is never cut.
+        w = std::max(w, CaptionWidth(col));
         setColumnWidth(c - 1, w);
         m_frozen->setColumnWidth(c - 1, w);
     }
@@ -264,7 +285,16 @@ void bBrowser::SyncToServer() {
         const int column = std::max(currentIndex().column(), std::min(m_freeze, ColumnCount() - 1));
         const QModelIndex idx = m_model->index(row, std::max(column, 0));
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
-        scrollTo(idx);
+        // A row found out of view comes to the middle, with the rows around it in view.
+        const QRect shown = visualRect(idx);
+        const bool inView =
+            shown.isValid() && shown.top() >= 0 && shown.bottom() <= viewport()->height();
+        if (!inView) {
+            scrollTo(idx);  // sideways only as far as the column needs
+            const int across = horizontalScrollBar()->value();
+            scrollTo(idx, PositionAtCenter);
+            horizontalScrollBar()->setValue(across);
+        }
     } else {
         selectionModel()->clear();
         if (rec == 0 && m_model->rowCount() > 0) scrollToBottom();

@@ -89,6 +89,8 @@ public:
     void Recalculate();
     // The width a column needs for its caption and its field's width.
     int ContentWidth(const bDataColumn& column) const;
+    // The width its caption needs (its widest line); no column is made narrower.
+    int CaptionWidth(const bDataColumn& column) const;
 
     // ---- Rows and the server ----
     // Reads the rows again from the server (its order, new and removed records) and shows
@@ -148,6 +150,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Typing into a cell opens its editor with the typed key replacing its text.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class GridDelegate;
@@ -161,6 +166,9 @@ private:
     void SyncToServer();
     void PrefetchVisible();
     void RaiseCellEdit(CellEditEvent& event);
+    // Shows a cell's error, then gives the focus back to that cell (row and column 0-based).
+    void ShowCellError(const QString& text, int row, int column);
+    void FocusCell(int row, int column);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowError(const QString& text);
 
@@ -170,6 +178,9 @@ private:
     void FinishEdit(QWidget* editor, const QModelIndex& index);
     void EditorGone(QWidget* editor);
     void OnDoubleClick(const QModelIndex& index);
+    // A key typed into cell `index` (in this view or the frozen one): opens the cell's editor
+    // in the view that shows the cell and gives it the key over its whole text selected.
+    bool EditByTyping(const QModelIndex& index, QKeyEvent* key);
 
     GridModel* m_model;
     GridDelegate* m_delegate;

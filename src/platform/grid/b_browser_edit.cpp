@@ -1,8 +1,11 @@
 // Cell editing: the editors, the cell-edit events and writing the value into its record.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
@@ -13,6 +16,16 @@
 #include "platform/notify/notifier.h"
 
 namespace grid {
+
+namespace {
+
+// A column as the user knows it: its caption on one line, else its field's name.
+QString ColumnTitle(const bDataColumn& column) {
+    QString caption = CaptionText(column.Caption()).simplified();
+    return caption.isEmpty() ? column.FieldName() : caption;
+}
+
+}  // namespace
 
 QString EditorText(const QWidget* editor) {
     if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
@@ -33,7 +46,69 @@ void bBrowser::RaiseCellEdit(CellEditEvent& event) {
 }
 
 void bBrowser::ShowError(const QString& text) {
-    notify::CurrentNotifier().Error(text, QStringLiteral("Error"));
+    notify::CurrentNotifier().Error(text, QCoreApplication::translate("grid", "Error"));
+}
+
+void bBrowser::ShowCellError(const QString& text, int row, int column) {
+    ShowError(text);
+    // The message box took the focus; when it closes the focus must come back to the cell
+    // the message spoke of, not to whatever window the box's owner last had active. The
+    // editor is still closing now, so the grid takes the focus once that is done.
+    QTimer::singleShot(0, this, [this, row, column] { FocusCell(row, column); });
+}
+
+void bBrowser::FocusCell(int row, int column) {
+    if (row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount()) {
+        return;
+    }
+    QAbstractItemView* view = column < m_freeze ? static_cast<QAbstractItemView*>(m_frozen) : this;
+    if (QWidget* top = view->window()) top->activateWindow();
+    setCurrentIndex(m_model->index(row, column));
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// The typed key replaces what the editor holds, as it does in any edit whose text is
+// selected; a combo box takes it in its line, where typing offers its list.
+void TypeIntoEditor(QWidget* editor, const QKeyEvent& key) {
+    QWidget* target = editor;
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) {
+        target = combo->lineEdit();
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(target)) memo->selectAll();
+    QKeyEvent typed(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                    ushort(key.count()));
+    QCoreApplication::sendEvent(target, &typed);
+}
+
+}  // namespace
+
+bool bBrowser::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
+        return EditByTyping(index, static_cast<QKeyEvent*>(event));
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void bBrowser::keyPressEvent(QKeyEvent* event) {
+    QTableView::keyPressEvent(event);
+    if (IsEditing()) event->accept();
+}
+
+bool bBrowser::EditByTyping(const QModelIndex& index, QKeyEvent* key) {
+    if (!(editTriggers() & AnyKeyPressed) || !index.isValid()) return false;
+    // The key has reached the grid from the editor's own view: it was typed there already.
+    if (IsEditing()) return true;
+    // Qt's own handing of the key to a new editor appends it to the text a combo box shows,
+    // and the frozen columns' view passed it on to the grid, which typed it a second time.
+    const bool opened = index.column() < m_freeze
+                            ? m_frozen->OpenEditor(index)
+                            : QTableView::edit(index, EditKeyPressed, nullptr);
+    if (!opened || !IsEditing()) return opened;
+    TypeIntoEditor(m_openEditor.data(), *key);
+    return true;
 }
 
 QWidget* bBrowser::EditCreate(int column, int row, int64_t recNo, const QString& kind, int style,
@@ -97,19 +172,22 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     const int64_t recNo = m_source->RecNoAt(index.row());
     auto value = col->ReadText(EditorText(editor));
     if (!value) {
-        ShowError(value.status().message());
+        ShowCellError(value.status().message(), index.row(), index.column());
         return;
     }
     if (!FitsField(col->FieldSpec(), *value)) {
-        ShowError(QStringLiteral("%1 does not fit the field %2 (%3 digits, %4 decimals)")
-                      .arg(EditorText(editor).trimmed(), col->FieldName())
-                      .arg(col->FieldSpec().length)
-                      .arg(col->FieldSpec().decimals));
+        ShowCellError(
+            QCoreApplication::translate(
+                "grid", "The number does not fit the field %1: %2 (%3 digits, %4 decimals)")
+                .arg(ColumnTitle(*col), EditorText(editor).trimmed())
+                .arg(col->FieldSpec().length)
+                .arg(col->FieldSpec().decimals),
+            index.row(), index.column());
         return;
     }
     if (core::Status s = m_source->BeginEdit(recNo); !s.ok()) {
         (void)m_source->EndEdit();
-        ShowError(s.message());
+        ShowCellError(s.message(), index.row(), index.column());
         return;
     }
     CellEditEvent event;
@@ -130,7 +208,7 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     }
     core::Status s = m_source->PutField(col->FieldPos(), *value);
     core::Status e = m_source->EndEdit();
-    if (!s.ok() || !e.ok()) ShowError((s.ok() ? e : s).message());
+    if (!s.ok() || !e.ok()) ShowCellError((s.ok() ? e : s).message(), index.row(), index.column());
     m_model->RowChanged(index.row());
 }
 

@@ -1,18 +1,41 @@
 #pragma once
 
+#include <memory>
+
 #include <QComboBox>
 #include <QStringList>
 
+class QCompleter;
+class QStringListModel;
+
 // The combo-box cell editor a window asks a grid for (bBrowser::EditCreate with kind
-// "COMBOBOX"): editable, so a typed text is taken as well as a picked one.
+// "COMBOBOX"): editable, so a typed text is taken as well as a picked one. As the user types,
+// a list under the cell offers the entries in which every typed word begins a word, accents
+// and case aside (WordMatcher); picking one puts it into the cell. The lists, this one and
+// the combo's own, are as wide as the longest entry needs (within the screen).
 namespace grid {
+
+class WordMatcher;
 
 class ComboEditor : public QComboBox {
     Q_OBJECT
 public:
     explicit ComboEditor(QWidget* parent);
+    ~ComboEditor() override;
     // Fills the list with `items` in their order.
     void FillUsing(const QStringList& items);
+
+    // The list offered for the text typed so far (empty while none is offered).
+    QStringList Offered() const;
+    QCompleter* WordCompleter() const { return m_completer; }
+
+private:
+    void Offer(const QString& typed);
+    int ListWidth(const QStringList& entries) const;
+
+    std::shared_ptr<const WordMatcher> m_matcher;
+    QCompleter* m_completer;
+    QStringListModel* m_offered;
 };
 
 }  // namespace grid

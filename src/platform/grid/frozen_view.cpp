@@ -1,6 +1,7 @@
 #include "platform/grid/frozen_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -55,6 +56,19 @@ void FrozenView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     QTableView::mouseDoubleClickEvent(event);
     if (idx.isValid()) m_grid->OnDoubleClick(idx);
+}
+
+bool FrozenView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
+        return m_grid->EditByTyping(index, static_cast<QKeyEvent*>(event));
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void FrozenView::keyPressEvent(QKeyEvent* event) {
+    QTableView::keyPressEvent(event);
+    // A key that opened an editor is done with: it must not reach the grid behind as well.
+    if (m_grid->IsEditing()) event->accept();
 }
 
 void FrozenView::scrollContentsBy(int dx, int dy) {

@@ -15,8 +15,14 @@ public:
     explicit FrozenView(bBrowser* grid);
     // Places the view over the grid's left room, header included.
     void UpdatePlace();
+    // Opens the editor of `index` as F2 does.
+    bool OpenEditor(const QModelIndex& index) {
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    }
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

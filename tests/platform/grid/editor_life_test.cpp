@@ -22,6 +22,9 @@ using xbase::Value;
 // Qt's warnings while a case runs.
 QStringList g_warnings;
 void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The offscreen platform cannot raise a popup (the combo's list of names offered as the
+    // user types) nor give it the keyboard; it says so, and that is no fault of the grid.
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
     if (type == QtWarningMsg) g_warnings << text;
 }
 
