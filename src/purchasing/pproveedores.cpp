@@ -18,6 +18,7 @@
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ PPROVEEDORES::PPROVEEDORES(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPPro
         }
     }
     POSTINIT();
+    GrowGridsWithWindow(*this, {}, {"OBROWSER"});
 }
 
 PPROVEEDORES::~PPROVEEDORES() {

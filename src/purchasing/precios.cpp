@@ -21,6 +21,7 @@
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/window_layout.h"
 
 namespace pf = price_field;
 
@@ -80,6 +81,7 @@ PRECIOS::PRECIOS(gui::Window* oOwner) : gui::DataWindow(oOwner, &kPrecios) {
         label->setBuddy(Control(QStringLiteral("BUSCAR")));
     }
     POSTINIT();
+    GrowGridsWithWindow(*this, {{"BRINGREDIENTES", 1.0}});
 }
 
 PRECIOS::~PRECIOS() {

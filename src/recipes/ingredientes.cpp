@@ -19,6 +19,7 @@
 #include "recipes/ingredientes_template.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ INGREDIENTES::INGREDIENTES(gui::Window* oOwner, bool extra)
         }
     }
     POSTINIT(extra);
+    GrowGridsWithWindow(*this, {{"BRINGREDIENTES", 1.0}});
 }
 
 INGREDIENTES::~INGREDIENTES() {

@@ -28,6 +28,13 @@ REPORTESR::REPORTESR(gui::Window* oOwner, const RecipeReportSubject& recipe,
               {QStringLiteral("Nombre"), 'C', 40, 0},
               {QStringLiteral("Reporte"), 'C', 20, 0}},
              {1, 2}, false);
+    // The report names are read whole.
+    if (grid::bBrowser* g = BREPORTES()) {
+        for (int column : {1, 2}) {
+            g->GetOpenColumn(column)->SetWidth(grid::bDataColumn::kFitToContent);
+        }
+        g->Recalculate();
+    }
     SetNCOMENSALES(m_recipe.portions);
 }
 

@@ -37,6 +37,9 @@ void MENUREPS::POSTINIT() {
     grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
     grid->SetEditable(false);
     grid->Use(m_rows.get(), {1, 2});
+    // The report names are read whole.
+    for (int column : {1, 2})
+        grid->GetOpenColumn(column)->SetWidth(grid::bDataColumn::kFitToContent);
     grid->Recalculate();
 }
 

@@ -59,6 +59,13 @@ void DataWindow::Show() {
         return;
     }
     if (m_frame) {
+        if (m_fillArea && !m_placed) {
+            if (QMdiArea* area = m_frame->mdiArea()) {
+                const QSize room = area->viewport()->size().expandedTo(m_frame->size());
+                m_frame->setGeometry(QRect(QPoint(0, 0), room));
+            }
+        }
+        m_placed = true;
         m_frame->show();
         if (m_frame->isMinimized()) m_frame->showNormal();
         if (QMdiArea* area = m_frame->mdiArea()) area->setActiveSubWindow(m_frame);

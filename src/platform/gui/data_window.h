@@ -26,6 +26,10 @@ public:
     // it never becomes a frame of its own again and is deleted with `parent`.
     void EmbedIn(QWidget* parent);
     bool IsEmbedded() const { return m_embedded; }
+    // The first Show places the frame at the top left of the client area and makes it as
+    // large as the area (never smaller than the template), so that controls aligned to the
+    // window's edges (owner_alignment.h) take the room a larger screen gives.
+    void OpenFillingClientArea() { m_fillArea = true; }
 
 protected:
     QString PlatformClassName() const override { return QStringLiteral("DATAWINDOW"); }
@@ -36,6 +40,8 @@ private:
     QPointer<ChildFrame> m_frame;
     QSize m_formSize;
     bool m_embedded = false;
+    bool m_fillArea = false;
+    bool m_placed = false;  // the first Show has placed the frame
 };
 
 }  // namespace gui

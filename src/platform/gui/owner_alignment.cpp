@@ -1,6 +1,7 @@
 #include "platform/gui/owner_alignment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QEvent>
@@ -22,10 +23,11 @@ public:
         canvas->installEventFilter(this);
     }
 
-    void Add(QWidget* control, int alignment) {
+    void Add(QWidget* control, int alignment, double moveShare, double sizeShare) {
         Remove(control);
         if (alignment == kAlignNone) return;
-        m_entries.push_back({control, alignment, control->geometry(), m_canvas->size()});
+        m_entries.push_back(
+            {control, alignment, moveShare, sizeShare, control->geometry(), m_canvas->size()});
         control->installEventFilter(this);
     }
 
@@ -51,6 +53,8 @@ private:
     struct Entry {
         QPointer<QWidget> control;
         int alignment;
+        double moveShare;  // of the height gained: the part that moves the control down
+        double sizeShare;  // and the part that makes it taller
         QRect start;       // the control's geometry at the reference
         QSize canvasSize;  // the window's client size at the reference
     };
@@ -75,11 +79,13 @@ private:
             if (e.control.isNull()) continue;
             const int dx = m_canvas->width() - e.canvasSize.width();
             const int dy = m_canvas->height() - e.canvasSize.height();
+            const int down = int(std::lround(dy * e.moveShare));
+            const int taller = int(std::lround(dy * (e.moveShare + e.sizeShare))) - down;
             QRect r = e.start;
             if (e.alignment & kAlignX) r.translate(dx, 0);
-            if (e.alignment & kAlignY) r.translate(0, dy);
+            if (e.alignment & kAlignY) r.translate(0, down);
             if (e.alignment & kAlignWidth) r.setWidth(std::max(0, r.width() + dx));
-            if (e.alignment & kAlignHeight) r.setHeight(std::max(0, r.height() + dy));
+            if (e.alignment & kAlignHeight) r.setHeight(std::max(0, r.height() + taller));
             e.control->setGeometry(r);
         }
         m_applying = false;
@@ -98,13 +104,18 @@ OwnerAligner* AlignerOf(const Window& window) {
 }  // namespace
 
 void AddAlign(Window& window, QWidget* control, int alignment) {
+    AddAlignShared(window, control, alignment, 1.0, 1.0);
+}
+
+void AddAlignShared(Window& window, QWidget* control, int alignment, double moveShare,
+                    double sizeShare) {
     if (control == nullptr) return;
     OwnerAligner* aligner = AlignerOf(window);
     if (aligner == nullptr) {
         if (alignment == kAlignNone) return;
         aligner = new OwnerAligner(window.widget());
     }
-    aligner->Add(control, alignment);
+    aligner->Add(control, alignment, moveShare, sizeShare);
 }
 
 int AlignmentOf(const Window& window, const QWidget* control) {

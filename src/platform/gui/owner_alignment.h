@@ -23,6 +23,13 @@ enum OwnerAlign : int {
 // resized by other code keeps its new place as the reference.
 void AddAlign(Window& window, QWidget* control, int alignment);
 
+// The same for controls that share the height the window gains with others: of the change
+// of the window's height, `moveShare` (0 to 1) moves the control down (with kAlignY) and
+// `sizeShare` makes it taller (with kAlignHeight). Two grids stacked one above the other may
+// take 0.6 and 0.4 of it: the upper grows by 0.6; the lower moves by 0.6 and grows by 0.4.
+void AddAlignShared(Window& window, QWidget* control, int alignment, double moveShare,
+                    double sizeShare);
+
 // The alignment `control` is registered with in `window`, kAlignNone when it is not.
 int AlignmentOf(const Window& window, const QWidget* control);
 
