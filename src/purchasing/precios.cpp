@@ -114,7 +114,9 @@ void PRECIOS::POSTINIT() {
     CHANGEMYDIALOG(this, true, false, false);
     m_rows = std::make_unique<grid::bArrayServer>(std::move(APRECIOS), PriceFields());
     APRECIOS.clear();
-    m_rows->SetOrder(QStringLiteral("Alimento"));
+    // The rows in the order a cook reads names, so the search finds a name however its
+    // accents and capitals were typed.
+    m_rows->SetOrder(QStringLiteral("Alimento"), grid::bArrayServer::TextOrder::kReading);
     m_rows->GoTop();
     if (!m_grid) return;
     const std::vector<Column> columns = Columns();

@@ -13,7 +13,8 @@ bool SetUpPrinterProfile() {
     core::Status filled =
         QDir().mkpath(profile.PATH())
             ? report::PrinterProfile(profile.FULLPATH()).FillFromSystem()
-            : core::Status::IoError(QStringLiteral("Cannot create the folder %1").arg(profile.PATH()));
+            : core::Status::IoError(
+                  QStringLiteral("No se pudo crear la carpeta %1").arg(profile.PATH()));
     if (filled.ok()) return true;
     notify::CurrentNotifier().Error(filled.message(), QStringLiteral("Talvenora SA"));
     return false;

@@ -36,6 +36,12 @@ constexpr Text kTexts[] = {
     {"report", "Report", "Reporte"},
     // A command that ended with an error the program did not describe.
     {"gui", "Unknown error", "Error desconocido"},
+    // Settings files ("Marquell.ini", the printer profile).
+    {"gui", "Cannot read the settings file %1", "No se pudo leer el archivo de configuración %1"},
+    {"gui", "Cannot write the settings file %1: %2",
+     "No se pudo escribir el archivo de configuración %1: %2"},
+    {"gui", "Invalid settings entry [%1] %2 for %3",
+     "La entrada [%1] %2 no es válida en el archivo de configuración %3"},
 };
 
 }  // namespace

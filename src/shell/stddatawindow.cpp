@@ -215,7 +215,7 @@ void STDDATAWINDOW::FILEPRINT() {
     if (!printer) return;
     QPainter painter;
     if (!painter.begin(printer)) {
-        Tell(QStringLiteral("The printer could not be started"));
+        Tell(QStringLiteral("No se pudo iniciar la impresora."));
         return;
     }
     const QRect page = painter.viewport();

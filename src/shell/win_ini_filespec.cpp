@@ -18,7 +18,7 @@ bool WININIFILESPEC::WRITESTRING(const QString& section, const QString& key,
                                  const QString& value) {
     if (!QDir().mkpath(PATH())) {
         return Report(core::Status::IoError(
-            QStringLiteral("Cannot create the folder %1").arg(PATH())));
+            QStringLiteral("No se pudo crear la carpeta %1").arg(PATH())));
     }
     return INIFILESPEC::WRITESTRING(section, key, value);
 }

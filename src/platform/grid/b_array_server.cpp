@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/codepage.h"
+#include "platform/grid/word_match.h"
 #include "platform/xbase/number_text.h"
 
 namespace grid {
@@ -102,8 +103,11 @@ void bArrayServer::Sort() {
     m_order.resize(m_rows.size());
     for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = int64_t(i + 1);
     if (m_orderField > 0) {
-        std::stable_sort(m_order.begin(), m_order.end(), [this](int64_t a, int64_t b) {
-            return Compare(Cell(a, m_orderField), Cell(b, m_orderField)) < 0;
+        // Each row's key once, not once per comparison.
+        std::vector<xbase::Value> keys(m_rows.size() + 1);
+        for (int64_t r : m_order) keys[size_t(r)] = OrderKey(Cell(r, m_orderField));
+        std::stable_sort(m_order.begin(), m_order.end(), [&keys](int64_t a, int64_t b) {
+            return Compare(keys[size_t(a)], keys[size_t(b)]) < 0;
         });
     }
     m_orderStale = false;
@@ -162,9 +166,15 @@ bool bArrayServer::GoTo(int64_t recNo) {
     return true;
 }
 
-bool bArrayServer::SetOrder(const QString& name) {
+xbase::Value bArrayServer::OrderKey(xbase::Value v) const {
+    if (m_textOrder == TextOrder::kReading && v.isString()) return xbase::Value(FoldForMatch(v.string()));
+    return v;
+}
+
+bool bArrayServer::SetOrder(const QString& name, TextOrder text) {
     const int pos = name.isEmpty() ? 0 : FieldPos(name);
     m_orderField = pos;
+    m_textOrder = text;
     Sort();
     return name.isEmpty() || pos > 0;
 }
@@ -180,20 +190,21 @@ bool bArrayServer::Seek(const xbase::Value& key, bool soft) {
     }
     if (m_orderStale) Sort();
     const xbase::FieldSpec& f = m_fields[m_orderField - 1];
+    const xbase::Value sought = OrderKey(key);
     // A text key compares with as many characters of each value (padded to the width).
     auto keyPart = [&](int64_t recNo) {
-        xbase::Value v = Cell(recNo, m_orderField);
-        if (key.isString() && v.isString()) {
-            QString s = v.string().leftJustified(std::max<int>(f.length, key.string().size()));
-            v = s.left(key.string().size());
+        xbase::Value v = OrderKey(Cell(recNo, m_orderField));
+        if (sought.isString() && v.isString()) {
+            QString s = v.string().leftJustified(std::max<int>(f.length, sought.string().size()));
+            v = s.left(sought.string().size());
         }
         return v;
     };
     const auto it = std::partition_point(m_order.begin(), m_order.end(), [&](int64_t r) {
-        return Compare(keyPart(r), key) < 0;
+        return Compare(keyPart(r), sought) < 0;
     });
     const int place = int(it - m_order.begin());
-    m_found = it != m_order.end() && Compare(keyPart(*it), key) == 0;
+    m_found = it != m_order.end() && Compare(keyPart(*it), sought) == 0;
     StandOnPlace(m_found || soft ? place : -1);
     return m_found;
 }

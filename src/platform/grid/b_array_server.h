@@ -55,9 +55,14 @@ public:
     int64_t RecCount() const { return LastRec(); }
 
     // ---- Order and seek ----
+    // How an order compares text: by its bytes in Windows-1252, as the tables' indexes do,
+    // or as a reader looks a name up, accents and case aside (FoldForMatch in
+    // word_match.h), which places "cártamo" before "cupuaçu" and lets a typed "carta" find
+    // "Cártamo".
+    enum class TextOrder { kBytes, kReading };
     // Orders the rows by field `name`; "" (or a name that is no field, then false) gives
     // record order.
-    bool SetOrder(const QString& name);
+    bool SetOrder(const QString& name, TextOrder text = TextOrder::kBytes);
     QString OrderName() const;
     // Seeks `key` in the order; see the class comment. Not found: at the end, or with `soft`
     // on the first row after the key. False also without an order.
@@ -94,6 +99,8 @@ public:
 private:
     xbase::Value Blank(int pos) const;
     xbase::Value Cell(int64_t recNo, int pos) const;
+    // A value as the order compares it: text folded for a reading order.
+    xbase::Value OrderKey(xbase::Value v) const;
     void Sort();
     int Place(int64_t recNo) const;  // index in m_order, -1 when not there
     void StandOnPlace(int place);
@@ -101,6 +108,7 @@ private:
     Rows m_rows;
     xbase::FieldList m_fields;
     int m_orderField = 0;            // 0: record order
+    TextOrder m_textOrder = TextOrder::kBytes;
     std::vector<int64_t> m_order;    // record numbers in order
     bool m_orderStale = false;       // a write changed a key since the last sort
     int64_t m_recNo = 1;

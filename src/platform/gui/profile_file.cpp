@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -106,7 +107,7 @@ QByteArray ReadAll(const QString& path, bool* readable) {
 }
 
 core::Status Unreadable(const QString& path) {
-    return core::Status::IoError(QStringLiteral("Cannot read the settings file %1").arg(path));
+    return core::Status::IoError(QCoreApplication::translate("gui", "Cannot read the settings file %1").arg(path));
 }
 
 QByteArray LineEnding(const QByteArray& bytes) {
@@ -119,11 +120,11 @@ core::Status Save(const QString& path, const QByteArray& bytes) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         return core::Status::IoError(
-            QStringLiteral("Cannot write the settings file %1: %2").arg(path, out.errorString()));
+            QCoreApplication::translate("gui", "Cannot write the settings file %1: %2").arg(path, out.errorString()));
     }
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         return core::Status::IoError(
-            QStringLiteral("Cannot write the settings file %1: %2").arg(path, out.errorString()));
+            QCoreApplication::translate("gui", "Cannot write the settings file %1: %2").arg(path, out.errorString()));
     }
     return core::Status::Ok();
 }
@@ -192,7 +193,7 @@ core::Status ProfileFile::WriteString(const QString& section, const QString& key
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
         key.contains(u'=') || key.trimmed().isEmpty() || section.contains(u']')) {
         return core::Status::InvalidArgument(
-            QStringLiteral("Invalid settings entry [%1] %2 for %3").arg(section, key, m_path));
+            QCoreApplication::translate("gui", "Invalid settings entry [%1] %2 for %3").arg(section, key, m_path));
     }
     const QString path = ResolvedPath();
     bool readable = true;

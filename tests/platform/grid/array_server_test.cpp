@@ -53,6 +53,34 @@ TEST(bArrayServer, WalksRowsInOrderAndRecordOrder) {
     EXPECT_FALSE(s.SetOrder(QStringLiteral("NoSuchField")));
 }
 
+TEST(bArrayServer, AReadingOrderSortsAndSeeksAccentsAndCaseAside) {
+    bArrayServer s({{Value(QStringLiteral("cupuaçu"))},
+                    {Value(QStringLiteral("Zanahoria"))},
+                    {Value(QStringLiteral("Cártamo, semillas"))},
+                    {Value(QStringLiteral("arroz"))},
+                    {Value(QStringLiteral("Cebolla"))}},
+                   {{QStringLiteral("Alimento"), 'C', 20, 0}});
+    ASSERT_TRUE(s.SetOrder(QStringLiteral("Alimento"), bArrayServer::TextOrder::kReading));
+    QStringList names;
+    for (s.GoTop(); !s.Eof(); s.Skip()) names << s.FieldGet(1).string().trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("arroz"), QStringLiteral("Cártamo, semillas"),
+                                  QStringLiteral("Cebolla"), QStringLiteral("cupuaçu"),
+                                  QStringLiteral("Zanahoria")}));
+    struct Case {
+        const char* key;
+        bool found;
+        qint64 recNo;
+    };
+    const Case cases[] = {
+        {"carta", true, 3}, {"CÁRTAMO", true, 3}, {"CUPUACU", true, 1},
+        {"ARR", true, 4},   {"d", false, 2},      // soft: the next name
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.Seek(Value(QString::fromUtf8(c.key)), true), c.found) << c.key;
+        EXPECT_EQ(s.RecNo(), c.recNo) << c.key;
+    }
+}
+
 TEST(bArrayServer, SeekWithoutAnOrderFindsNothing) {
     bArrayServer s = Fruits();
     EXPECT_FALSE(s.Seek(Value(QStringLiteral("Pera")), true));
