@@ -69,10 +69,10 @@ private:
 
 // Declares a window class of C++ type T, for a fluent declaration beside the class:
 //
-//   gui::DeclareClass<PRECETAS>("PRECETAS", "DATAWINDOW")
+//   gui::DeclareClass<MYWINDOW>("MYWINDOW", "DATAWINDOW")
 //       .Creatable()                          // T(gui::Window* owner) exists
-//       .Method("GUARDAR", &PRECETAS::GUARDAR)
-//       .Method("CELLEDIT", &PRECETAS::CELLEDIT);  // QVariant (T::*)(const QVariantList&)
+//       .Method("SAVE", &MYWINDOW::SAVE)      // void (T::*)()
+//       .Method("CELLEDIT", &MYWINDOW::CELLEDIT);  // QVariant (T::*)(const QVariantList&)
 template <typename T>
 class ClassDeclaration {
 public:
@@ -115,7 +115,7 @@ public:
     }
     // Created with typed extra arguments: T(owner, a1, a2...), argument i converted from
     // args[i] (a missing or unconvertible one is the type's default):
-    //     .CreatableWith<bool>()     // INGREDIENTES(gui::Window* owner, bool editable)
+    //     .CreatableWith<bool>()     // MYLIST(gui::Window* owner, bool editable)
     template <typename... Extra>
     ClassDeclaration& CreatableWith() {
         ClassRegistry::Instance().SetFactory(

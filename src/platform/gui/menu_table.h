@@ -7,7 +7,7 @@
 namespace gui {
 
 // A menu item. A null caption makes a separator. The caption carries its "&" mnemonic and,
-// after a tab, the accelerator text shown at the right ("&Recetas\tCTRL+R").
+// after a tab, the accelerator text shown at the right ("&Open\tCTRL+O").
 struct MenuItemSpec {
     int id = 0;
     const char* caption = nullptr;
