@@ -48,20 +48,10 @@ void RESUMEN::Recompute() {
     m_computedAt = menu->ChangeCount();
     (void)m_rows->Commit();
     const QStringList titles = menu->ATITS.mid(0, menu->ATITS.size() - 2);
-    grid::Rows rows;
-    Totals sum(kTotalsSize, 0.0);
-    bool complete = true;
-    for (int i = 1; i <= int(titles.size()); ++i) {
-        const Totals r = menu->CALCULADIETAS(i);
-        if (r.empty()) {
-            complete = false;
-            break;
-        }
-        rows.push_back(SummaryRow(titles[i - 1], r));
-        for (size_t p = 0; p < sum.size(); ++p) sum[p] += r[p];
-    }
-    // A failed meal leaves the rows before it; the failing meal and the total get none.
-    if (complete) rows.push_back(SummaryRow(menu->ATITS.value(menu->ATITS.size() - 2), sum));
+    // A meal that cannot be weighed has shown its box; the rows before it stay.
+    const grid::Rows rows =
+        SummaryRows(titles, menu->ATITS.value(menu->ATITS.size() - 2),
+                    [menu](int meal) { return menu->CALCULADIETAS(meal); });
     m_rows->Use(rows);
     m_rows->Refresh();
     menu->ESCONDEBOTONES();

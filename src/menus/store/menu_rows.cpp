@@ -129,6 +129,20 @@ grid::Row SummaryRow(const QString& label, const Totals& r) {
     return row;
 }
 
+grid::Rows SummaryRows(const QStringList& mealTitles, const QString& totalTitle,
+                       const std::function<Totals(int meal)>& mealTotals) {
+    grid::Rows rows;
+    Totals sum(kTotalsSize, 0.0);
+    for (int i = 1; i <= int(mealTitles.size()); ++i) {
+        const Totals r = mealTotals(i);
+        if (r.empty()) return rows;
+        rows.push_back(SummaryRow(mealTitles[i - 1], r));
+        for (size_t p = 0; p < sum.size() && p < r.size(); ++p) sum[p] += r[p];
+    }
+    rows.push_back(SummaryRow(totalTitle, sum));
+    return rows;
+}
+
 Totals TotalsOfMasterRecord(xbase::DbServer& master) {
     Totals r(kTotalsSize, 0.0);
     for (int p = 1; p <= kBlockSize; ++p) r[size_t(p - 1)] = master.FieldGet(p + 4).number();

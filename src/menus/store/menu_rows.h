@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "data/totals.h"
@@ -58,6 +61,13 @@ QVector<xbase::Value> NutrientColumns(const Totals& r);
 
 // A summary row: `label`, then NutrientColumns(r).
 grid::Row SummaryRow(const QString& label, const Totals& r);
+
+// The rows of the summary page: one per meal, titled mealTitles[i - 1], with the totals per
+// person `mealTotals(i)` gives (i from 1), then a row titled `totalTitle` with their sums. A
+// meal whose totals are empty (it could not be weighed) ends the rows: the meals before it
+// keep theirs, that meal and the total row get none.
+grid::Rows SummaryRows(const QStringList& mealTitles, const QString& totalTitle,
+                       const std::function<Totals(int meal)>& mealTotals);
 
 // The totals a stored record of "MenuMaster.DBF" holds (the current one of `master`):
 // position p from Campo p+4 (1 to 46), 47 from Campo53, 49 from Campo54.
