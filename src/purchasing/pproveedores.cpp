@@ -11,7 +11,7 @@
 #include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
-#include "platform/gui/window_events.h"
+#include "platform/grid/search_as_you_type.h"
 #include "platform/notify/notifier.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/purchasing_templates.h"
@@ -139,7 +139,7 @@ void PPROVEEDORES::INICIA(int64_t n) {
     if (n > 0 && GDBPROVEEDORES) {
         m_recNo = n;
         if (GDBPROVEEDORES->RecNo() != n) (void)GDBPROVEEDORES->GoTo(n);
-        SetForm(ReadSupplier(*GDBPROVEEDORES));
+        SetForm(ReadSupplier(*GDBPROVEEDORES.get()));
     } else {
         m_recNo = 0;
         SetForm(SupplierForm{});
@@ -212,12 +212,7 @@ void PPROVEEDORES::PTERMINAR() {
 }
 
 QVariant PPROVEEDORES::EDITCHANGE(const QVariantList& args) {
-    const gui::EditEvent* event = gui::EditEvent::From(args);
-    if (event && GDBPROVEEDORES &&
-        event->Name().compare(QLatin1String("CBUSCAR"), Qt::CaseInsensitive) == 0) {
-        (void)GDBPROVEEDORES->Seek(xbase::Value(CBUSCAR().trimmed()), true);
-    }
-    if (m_browser) m_browser->Redraw();
+    grid::SearchAsYouType(args, u"CBUSCAR", m_browser, grid::SoftSeek(GDBPROVEEDORES.get()));
     return {};
 }
 

@@ -11,7 +11,9 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/cell_text.h"
+#include "platform/grid/column_spec.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -43,29 +45,22 @@ bool IsUnitField(int pos) {
     return false;
 }
 
-// The grid's 27 columns: field, caption, width, editable.
-struct Column {
-    int field;
-    QString caption;
-    int width;
-    bool editable;
-};
-
-std::vector<Column> Columns() {
-    std::vector<Column> c{
-        {pf::kAlimento, QStringLiteral("Producto"), 270, false},
-        {pf::kUnidadB, QStringLiteral("Unidad\r\nBase"), 70, false},
-        {pf::kContenido, QStringLiteral("Contenido"), 60, true},
-        {pf::kCProv0000, QStringLiteral("Proveedor\r\nElegido"), 70, true},
-        {pf::kCantidadC, QStringLiteral("Cantidad"), 60, false},
-        {pf::kUnidadCmp, QStringLiteral("Unidad"), 70, false},
-        {pf::kPrecio, QStringLiteral("Precio"), 65, false},
+// The grid's 27 columns, each with the alignment its field's type gives.
+std::vector<grid::ColumnSpec> Columns() {
+    std::vector<grid::ColumnSpec> c{
+        {pf::kAlimento, QStringLiteral("Producto"), 270, 0, false},
+        {pf::kUnidadB, QStringLiteral("Unidad\r\nBase"), 70, 0, false},
+        {pf::kContenido, QStringLiteral("Contenido"), 60, 0, true},
+        {pf::kCProv0000, QStringLiteral("Proveedor\r\nElegido"), 70, 0, true},
+        {pf::kCantidadC, QStringLiteral("Cantidad"), 60, 0, false},
+        {pf::kUnidadCmp, QStringLiteral("Unidad"), 70, 0, false},
+        {pf::kPrecio, QStringLiteral("Precio"), 65, 0, false},
     };
     for (int k = 1; k <= kPriceSlots; ++k) {
-        c.push_back({pf::CProv(k), QStringLiteral("Proveedor\r\n%1").arg(k), 70, true});
-        c.push_back({pf::Cantida(k), QStringLiteral("Cantidad"), 60, true});
-        c.push_back({pf::UnidadC(k), QStringLiteral("Unidad"), 85, true});
-        c.push_back({pf::PrecioSlot(k), QStringLiteral("Precio"), 65, true});
+        c.push_back({pf::CProv(k), QStringLiteral("Proveedor\r\n%1").arg(k), 70, 0, true});
+        c.push_back({pf::Cantida(k), QStringLiteral("Cantidad"), 60, 0, true});
+        c.push_back({pf::UnidadC(k), QStringLiteral("Unidad"), 85, 0, true});
+        c.push_back({pf::PrecioSlot(k), QStringLiteral("Precio"), 65, 0, true});
     }
     return c;
 }
@@ -119,23 +114,15 @@ void PRECIOS::POSTINIT() {
     m_rows->SetOrder(QStringLiteral("Alimento"), grid::bArrayServer::TextOrder::kReading);
     m_rows->GoTop();
     if (!m_grid) return;
-    const std::vector<Column> columns = Columns();
-    std::vector<int> fields;
-    for (const Column& c : columns) fields.push_back(c.field);
-    m_grid->Use(m_rows.get(), fields);
+    const std::vector<grid::ColumnSpec> columns = Columns();
+    m_grid->Use(m_rows.get(), grid::FieldsOf(columns));
     m_grid->SetEditable(true);
     grid::bViewStyle caption = m_grid->CaptionView();
     caption.alignment = 3;
     m_grid->SetCaptionView(caption);
     m_grid->SetCaptionHeight(37);
     m_grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (grid::bDataColumn* col = m_grid->GetOpenColumn(int(i) + 1)) {
-            col->SetCaption(columns[i].caption);
-            col->SetWidth(columns[i].width);
-            col->SetEditable(columns[i].editable);
-        }
-    }
+    grid::ShapeColumns(*m_grid, columns);
     m_grid->SetFreeze(7);
     m_grid->Recalculate();
 }
@@ -144,12 +131,7 @@ QString PRECIOS::BUSCAR() const { return ControlValue(QStringLiteral("BUSCAR")).
 void PRECIOS::SetBUSCAR(const QString& text) { SetControlValue(QStringLiteral("BUSCAR"), text); }
 
 QVariant PRECIOS::EDITCHANGE(const QVariantList& args) {
-    const gui::EditEvent* event = gui::EditEvent::From(args);
-    if (event && m_rows &&
-        event->Name().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
-        (void)m_rows->Seek(xbase::Value(BUSCAR().trimmed()), true);
-    }
-    if (m_grid) m_grid->Redraw();
+    grid::SearchAsYouType(args, u"BUSCAR", m_grid, grid::SoftSeek(m_rows.get()));
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -136,11 +137,8 @@ void INGREDIENTES::SetUpColumns() {
 // ---- Search ----
 
 QVariant INGREDIENTES::EDITCHANGE(const QVariantList& args) {
-    const gui::EditEvent* event = gui::EditEvent::From(args);
-    if (event && event->Name().compare(QLatin1String("BUSCAR"), Qt::CaseInsensitive) == 0) {
-        Search(BUSCAR());
-    }
-    if (grid::bBrowser* g = BRINGREDIENTES()) g->Redraw();
+    grid::SearchAsYouType(args, u"BUSCAR", BRINGREDIENTES(),
+                          [this](const QString& text) { Search(text); });
     return {};
 }
 

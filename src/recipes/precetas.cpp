@@ -14,9 +14,9 @@
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_array_server.h"
+#include "platform/grid/search_as_you_type.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/list_boxes.h"
-#include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas_reports.h"
@@ -157,11 +157,7 @@ void PRECETAS::BuildList() {
 }
 
 QVariant PRECETAS::EDITCHANGE(const QVariantList& args) {
-    const gui::EditEvent* event = gui::EditEvent::From(args);
-    if (event && event->Name().compare(u"CBUSCAR", Qt::CaseInsensitive) == 0) {
-        m_tables.master->Seek(xbase::Value(event->Text().trimmed()), true);
-    }
-    OBROWSER()->Redraw();
+    grid::SearchAsYouType(args, u"CBUSCAR", OBROWSER(), grid::SoftSeek(m_tables.master.get()));
     return QVariant();
 }
 

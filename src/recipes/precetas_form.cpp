@@ -9,33 +9,14 @@
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
+#include "platform/grid/column_spec.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
 #include "recipes/precetas.h"
 
 namespace {
 
-struct ColumnSpec {
-    int field;
-    const char16_t* caption;
-    int width;
-    int alignment;  // 1 left, 2 right, 3 centred
-    bool editable;
-};
-
 constexpr int kFit = grid::bDataColumn::kFitToContent;
-
-const ColumnSpec kIngredientColumns[] = {
-    {ing::kIngred, u"Ingrediente", 300, 1, true},  {ing::kCantCar, u"Cantidad", 60, 3, true},
-    {ing::kUnidad, u"Unidad", 60, 1, true},        {ing::kUnidadB, u"Unidad Base", 70, 1, false},
-    {ing::kProceso, u"Proceso", kFit, 3, true},     {ing::kOrden, u"Orden", kFit, 3, true},
-    {ing::kEspecial, u"Presentación", 110, 1, true}, {ing::kPesoNeto, u"Peso Neto (g)", 75, 2, false},
-};
-
-const ColumnSpec kStepColumns[] = {
-    {paso::kProceso, u"Proceso", kFit, 3, false},
-    {paso::kDescrip, u"Descripción", 711, 1, true},
-};
 
 // The quantity cell keeps the text as the cook typed it, once it reads as a quantity; any
 // other text is refused and the cell keeps what it had. (A quantity too large for its line
@@ -46,14 +27,25 @@ core::Result<xbase::Value> QuantityCell(const QString& text) {
     return xbase::Value(text);
 }
 
-void AddColumns(grid::bBrowser& g, const ColumnSpec* begin, const ColumnSpec* end) {
+const grid::ColumnSpec kIngredientColumns[] = {
+    {ing::kIngred, QStringLiteral(u"Ingrediente"), 300, 1, true},
+    {ing::kCantCar, QStringLiteral(u"Cantidad"), 60, 3, true},
+    {ing::kUnidad, QStringLiteral(u"Unidad"), 60, 1, true},
+    {ing::kUnidadB, QStringLiteral(u"Unidad Base"), 70, 1, false},
+    {ing::kProceso, QStringLiteral(u"Proceso"), kFit, 3, true},
+    {ing::kOrden, QStringLiteral(u"Orden"), kFit, 3, true},
+    {ing::kEspecial, QStringLiteral(u"Presentación"), 110, 1, true},
+    {ing::kPesoNeto, QStringLiteral(u"Peso Neto (g)"), 75, 2, false},
+};
+
+const grid::ColumnSpec kStepColumns[] = {
+    {paso::kProceso, QStringLiteral(u"Proceso"), kFit, 3, false},
+    {paso::kDescrip, QStringLiteral(u"Descripción"), 711, 1, true},
+};
+
+void ReplaceColumns(grid::bBrowser& g, std::span<const grid::ColumnSpec> columns) {
     g.RemoveColumns();
-    for (const ColumnSpec* c = begin; c != end; ++c) {
-        grid::bDataColumn* column = g.AddColumn(c->field, QString::fromUtf16(c->caption));
-        column->SetWidth(c->width);
-        column->SetAlignment(c->alignment);
-        column->SetEditable(c->editable);
-    }
+    grid::AddColumns(g, columns);
     g.Recalculate();
 }
 
@@ -102,7 +94,7 @@ void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
     grid::bBrowser* texts = DBPROCEDIMIENTO();
     Bind(*lines, ingredTable.get());
     Bind(*texts, stepTable.get());
-    AddColumns(*lines, std::begin(kIngredientColumns), std::end(kIngredientColumns));
+    ReplaceColumns(*lines, kIngredientColumns);
     for (int c = 1; c <= int(std::size(kIngredientColumns)); ++c) {
         grid::bDataColumn* column = lines->GetOpenColumn(c);
         if (column && column->FieldPos() == ing::kCantCar) column->SetTextReader(QuantityCell);
@@ -110,7 +102,7 @@ void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
     texts->EnableRowHeightVariable(true);
     texts->EnableRowResize(true);
     texts->WordBreakInMemo(true);
-    AddColumns(*texts, std::begin(kStepColumns), std::end(kStepColumns));
+    ReplaceColumns(*texts, kStepColumns);
     m_ingredTable = std::move(ingredTable);
     m_stepTable = std::move(stepTable);
     lines->GoTop();
@@ -125,7 +117,7 @@ void PRECETAS::LIMPIO() {
     SetCOCINADO(QStringLiteral("Cocinado"));
     auto fresh = std::make_unique<grid::bArrayServer>(BlankIngredientRows(), IngredientFields());
     Bind(*DBINGRED(), fresh.get());
-    AddColumns(*DBINGRED(), std::begin(kIngredientColumns), std::end(kIngredientColumns));
+    ReplaceColumns(*DBINGRED(), kIngredientColumns);
     m_ingredTable = std::move(fresh);
     DBINGRED()->Redraw();
     SetCaption(NewRecipeCaption());

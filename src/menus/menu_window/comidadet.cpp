@@ -14,24 +14,10 @@
 #include "menus/store/menu_rows.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/cell_edit_event.h"
+#include "platform/grid/column_spec.h"
 #include "platform/grid/combo_editor.h"
 
 namespace {
-
-struct Column {
-    int field;
-    const char16_t* caption;
-    int width;
-    bool editable;
-};
-
-const Column kColumns[] = {
-    {meal_row::kPlatillo, u"Platillo o Ingrediente", 300, true},
-    {meal_row::kCantidad, u"Cantidad", 60, true},
-    {meal_row::kUnidad, u"Unidad", 90, true},
-    {meal_row::kUnidadb, u"Unidad Base", 90, false},
-    {meal_row::kPesoNeto, u"Peso Neto (g)", 90, false},
-};
 
 // Quantities per person are stored as N 8.3 ("CANTIDAD" of "MenuDetail.DBF").
 constexpr double kQuantityLimit = 10000;
@@ -43,6 +29,14 @@ core::Result<xbase::Value> QuantityCell(const QString& text) {
     if (!quantity.ok()) return quantity.status();
     return xbase::Value(*quantity);
 }
+
+const grid::ColumnSpec kColumns[] = {
+    {meal_row::kPlatillo, QStringLiteral("Platillo o Ingrediente"), 300, 1, true},
+    {meal_row::kCantidad, QStringLiteral("Cantidad"), 60, 3, true, QuantityCell},
+    {meal_row::kUnidad, QStringLiteral("Unidad"), 90, 1, true},
+    {meal_row::kUnidadb, QStringLiteral("Unidad Base"), 90, 1, false},
+    {meal_row::kPesoNeto, QStringLiteral("Peso Neto (g)"), 90, 1, false},
+};
 
 }  // namespace
 
@@ -79,14 +73,7 @@ void COMIDADET::POSTINIT(int position) {
         grid->Use(m_rows.get(), {}, false);
         grid->SetEditable(true);
         grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
-        for (const Column& c : kColumns) {
-            grid::bDataColumn* column =
-                grid->AddColumn(c.field, QString::fromUtf16(c.caption));
-            column->SetWidth(c.width);
-            column->SetAlignment(c.field == meal_row::kCantidad ? 3 : 1);
-            column->SetEditable(c.editable);
-            if (c.field == meal_row::kCantidad) column->SetTextReader(QuantityCell);
-        }
+        grid::AddColumns(*grid, kColumns);
         grid->Recalculate();
     }
     if (m_menu) m_menu->SetMealServer(position, m_rows.get());
