@@ -28,7 +28,10 @@ void RegisterMenusClasses() {
     gui::DeclareClass<PAGINA2>(QStringLiteral("PAGINA2"), QStringLiteral("DATAWINDOW"))
         .Method(QStringLiteral("FORMA"), &PAGINA2::FORMA)
         .Method(QStringLiteral("TABLA"), &PAGINA2::TABLA)
-        .Method(QStringLiteral("NUEVO"), &PAGINA2::NUEVO);
+        .Method(QStringLiteral("NUEVO"), &PAGINA2::NUEVO)
+        .Method(QStringLiteral("PBCANCELAR"), &PAGINA2::PBCANCELAR)
+        .Method(QStringLiteral("MUESTRABOTONES"), &PAGINA2::MUESTRABOTONES)
+        .Method(QStringLiteral("ESCONDEBOTONES"), &PAGINA2::ESCONDEBOTONES);
     gui::DeclareClass<PANTMENU>(QStringLiteral("PANTMENU"), QStringLiteral("PAGINA2"))
         .Factory(&PANTMENU::Create)
         .Method(QStringLiteral("NUEVO"), &PANTMENU::NUEVO)
@@ -37,12 +40,9 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("PBANTERIOR"), &PANTMENU::PBANTERIOR)
         .Method(QStringLiteral("PBGUARDAR"),
                 [](PANTMENU& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
-        .Method(QStringLiteral("PBCANCELAR"), &PANTMENU::PBCANCELAR)
         .Method(QStringLiteral("EDITCHANGE"), &PANTMENU::EDITCHANGE)
         .Method(QStringLiteral("EDITFOCUSCHANGE"), &PANTMENU::EDITFOCUSCHANGE)
         .Method(QStringLiteral("REPASA"), &PANTMENU::REPASA)
-        .Method(QStringLiteral("MUESTRABOTONES"), &PANTMENU::MUESTRABOTONES)
-        .Method(QStringLiteral("ESCONDEBOTONES"), &PANTMENU::ESCONDEBOTONES)
         .Method(QStringLiteral("TABLAMENU"), &PANTMENU::TABLAMENU)
         .Method(QStringLiteral("PIMPRIME"),
                 [](PANTMENU& w, const QVariantList&) {
@@ -67,7 +67,6 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("SELECCIONA"), &SEMANAL::SELECCIONA)
         .Method(QStringLiteral("PBGUARDAR"),
                 [](SEMANAL& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
-        .Method(QStringLiteral("PBCANCELAR"), &SEMANAL::PBCANCELAR)
         .Method(QStringLiteral("PIMPRIME"),
                 [](SEMANAL& w, const QVariantList&) {
                     w.PIMPRIME();
@@ -76,10 +75,6 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("PVISTAPREVIA"), &SEMANAL::PVISTAPREVIA)
         .Method(QStringLiteral("PEXPORTA"), &SEMANAL::PEXPORTA)
         .Method(QStringLiteral("REPASA"), &SEMANAL::REPASA)
-        .Method(QStringLiteral("FORMA"), &SEMANAL::FORMA)
-        .Method(QStringLiteral("TABLA"), &SEMANAL::TABLA)
-        .Method(QStringLiteral("MUESTRABOTONES"), &SEMANAL::MUESTRABOTONES)
-        .Method(QStringLiteral("ESCONDEBOTONES"), &SEMANAL::ESCONDEBOTONES)
         .Method(QStringLiteral("CELLEDIT"), &SEMANAL::CELLEDIT);
     RegisterDinersDialogClass();
 }

@@ -1,10 +1,21 @@
 #include "menus/common/pagina2.h"
 
-PAGINA2::PAGINA2(gui::Window* oOwner, const gui::DialogTemplate* form)
-    : gui::DataWindow(oOwner, form) {}
+#include "menus/common/meal_diners.h"
+#include "menus/common/reportesm.h"
+#include "platform/notify/notifier.h"
+#include "shell/standard_shell_window.h"
+
+PAGINA2::PAGINA2(gui::Window* oOwner, const gui::DialogTemplate* form, Naming naming)
+    : gui::DataWindow(oOwner, form), m_naming(std::move(naming)) {}
 
 bool PAGINA2::IsListViewName(const QString& name) {
     return QStringLiteral("OCCNUEVO/OCCSELECCIONA/ODCBRTABLA").contains(name.toUpper());
+}
+
+void PAGINA2::ShowControls(std::initializer_list<const char*> names, bool show) {
+    for (const char* name : names) {
+        if (QWidget* w = Control(QString::fromLatin1(name))) w->setVisible(show);
+    }
 }
 
 void PAGINA2::FORMA() {
@@ -14,6 +25,9 @@ void PAGINA2::FORMA() {
     }
     LFORMA = true;
     Show();
+    ShowControls({"NUEVO", "SELECCIONA", "BRTABLA"}, false);
+    MUESTRABOTONES();
+    LYAPREGUNTO = false;
 }
 
 void PAGINA2::TABLA() {
@@ -21,6 +35,53 @@ void PAGINA2::TABLA() {
         if (control) control->setVisible(IsListViewName(control->objectName()));
     }
     LFORMA = false;
+    ShowControls({"NUEVO", "SELECCIONA", "BRTABLA", "PBCANCELAR"}, true);
+    ESCONDEBOTONES();
 }
 
 void PAGINA2::NUEVO() { FORMA(); }
+
+void PAGINA2::MUESTRABOTONES() { ShowControls({"PVISTAPREVIA", "PIMPRIME"}, true); }
+
+void PAGINA2::ESCONDEBOTONES() { ShowControls({"PVISTAPREVIA", "PIMPRIME"}, false); }
+
+void PAGINA2::PBCANCELAR() {
+    if (LFORMA) {
+        if (!PBGUARDAR()) return;
+        SetCaption(m_naming.caption);
+        TABLA();
+        return;
+    }
+    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner()); main && m_naming.slot) {
+        main->*m_naming.slot = nullptr;
+    }
+    Destroy();
+}
+
+void PAGINA2::MarkModified() { LMODIFICADO = true; }
+
+void PAGINA2::RenameQuestion(bool saved, QString& previousName) {
+    const QString name = ControlValue(m_naming.nameControl).toString();
+    if (!saved || !LFORMA || name == previousName || LYAPREGUNTO) return;
+    LYAPREGUNTO = true;
+    if (notify::CurrentNotifier().AskYesNo(m_naming.renameQuestion, m_naming.renameTitle)) {
+        MarkModified();
+        previousName = name;
+    } else {
+        SetControlValue(m_naming.nameControl, previousName);
+    }
+}
+
+bool PAGINA2::SaveBeforePrint() { return !LMODIFICADO || PBGUARDAR(); }
+
+bool PAGINA2::DinersForPrint(xbase::DbServer& comidas, bool ask) {
+    if (ask) {
+        bool edited = false;
+        const auto diners = AskMealDiners(this, comidas, &edited);
+        if (edited) MarkModified();
+        if (!diners) return false;
+    }
+    std::vector<MealDiners> meals = ReadMealDiners(comidas);
+    if (!meals.empty()) ACOMENSALES = std::move(meals);
+    return true;
+}

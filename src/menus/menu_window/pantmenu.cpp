@@ -16,7 +16,6 @@
 #include "platform/grid/b_browser.h"
 #include "platform/gui/tab_control.h"
 #include "platform/gui/window_events.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
@@ -58,7 +57,11 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
 }
 
 PANTMENU::PANTMENU(gui::Window* oOwner, MenuWindowTables tables)
-    : PAGINA2(oOwner, &kPantMenu), m_t(std::move(tables)) {
+    : PAGINA2(oOwner, &kPantMenu,
+              {QStringLiteral("CMENU"), QStringLiteral(u"Menús"),
+               QStringLiteral(u"¿Desea modificar el Nombre del Menú?"),
+               QStringLiteral(u"Nombre del Menú"), &STANDARDSHELLWINDOW::OMENUS}),
+      m_t(std::move(tables)) {
     m_tabs = qobject_cast<gui::TabControl*>(Control(QStringLiteral("TCOMIDADET")));
     SetCaption(QStringLiteral(u"Menús"));
     SetMenu(std::make_unique<STANDARDSHELLMENU>(this));
@@ -157,11 +160,6 @@ int PANTMENU::ChosenReport() const { return m_reportPage ? m_reportPage->ChosenR
 void PANTMENU::FORMA() {
     PAGINA2::FORMA();
     m_tabs->show();
-    for (const char* name : {"NUEVO", "SELECCIONA", "BRTABLA"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->hide();
-    }
-    MUESTRABOTONES();
-    LYAPREGUNTO = false;
     // The page in view decides about the print buttons, as when it is exposed.
     gui::SendWindowEvent(m_tabs->GetSelectedPage(), QStringLiteral("EXPOSE"), {});
 }
@@ -169,22 +167,6 @@ void PANTMENU::FORMA() {
 void PANTMENU::TABLA() {
     PAGINA2::TABLA();
     m_tabs->hide();
-    for (const char* name : {"NUEVO", "SELECCIONA", "BRTABLA", "PBCANCELAR"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->show();
-    }
-    ESCONDEBOTONES();
-}
-
-void PANTMENU::MUESTRABOTONES() {
-    for (const char* name : {"PVISTAPREVIA", "PIMPRIME"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->show();
-    }
-}
-
-void PANTMENU::ESCONDEBOTONES() {
-    for (const char* name : {"PVISTAPREVIA", "PIMPRIME"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->hide();
-    }
 }
 
 bool PANTMENU::IsMealPage(int index) const { return index < int(ATABSR.size()) - 2; }
@@ -248,19 +230,8 @@ QVariant PANTMENU::EDITCHANGE(const QVariantList& args) {
 
 QVariant PANTMENU::EDITFOCUSCHANGE(const QVariantList& args) {
     const gui::EditEvent* event = gui::EditEvent::From(args);
-    if (event && event->Control == Control(QStringLiteral("CMENU"))) RenameQuestion();
-    return {};
-}
-
-void PANTMENU::RenameQuestion() {
-    if (NNUMMENU == 0 || !LFORMA || CMENU() == CMENUANT || LYAPREGUNTO) return;
-    LYAPREGUNTO = true;
-    if (notify::CurrentNotifier().AskYesNo(
-            QStringLiteral(u"¿Desea modificar el Nombre del Menú?"),
-            QStringLiteral(u"Nombre del Menú"))) {
-        MarkModified();
-        CMENUANT = CMENU();
-    } else {
-        SetCMENU(CMENUANT);
+    if (event && event->Control == Control(QStringLiteral("CMENU"))) {
+        RenameQuestion(NNUMMENU != 0, CMENUANT);
     }
+    return {};
 }

@@ -63,8 +63,6 @@ public:
     // ---- Views ----
     void FORMA() override;
     void TABLA() override;
-    void MUESTRABOTONES();
-    void ESCONDEBOTONES();
     // Ends an open cell edit of the current meal page's grid into its rows.
     void REPASA();
 
@@ -76,9 +74,6 @@ public:
     void NUEVO() override;
     void PBSIGUIENTE();
     void PBANTERIOR();
-    // Edit view: saves (when changed) and goes back to the list; a failed save stays.
-    // List view: closes the tables and ends the window.
-    void PBCANCELAR();
 
     // ---- Events of the name edit ----
     // A change of the name marks the menu changed.
@@ -92,7 +87,7 @@ public:
     // Ends an open edit of the current meal page, then saves the menu when it has changes.
     // True when the menu stands saved (also when nothing had changed); false when the save
     // failed and nothing was written (the user has been told why).
-    bool PBGUARDAR();
+    bool PBGUARDAR() override;
     // Totals per person of meal page nMeal (1-based), or empty (its unit box shown).
     Totals CALCULADIETAS(int nMeal);
 
@@ -108,7 +103,7 @@ public:
     int ChosenReport() const;
     QString CMENU() const;
     void SetCMENU(const QString& name);
-    void MarkModified();
+    void MarkModified() override;
     void DinersEdited(double diners);
     // Grows with every change of the menu in the edit view (and every load).
     long ChangeCount() const { return m_changes; }
@@ -123,17 +118,14 @@ public:
 
     QStringList ATABSR;
     QStringList ATITS;
-    std::vector<MealDiners> ACOMENSALES;
     std::vector<grid::bArrayServer*> ASERVIDORES;  // meal page i at index i - 1
     grid::bArrayServer* SERVIDORRESUMEN = nullptr;
     int NTOTCOMIDAS = 0;
-    bool LMODIFICADO = false;
     qint64 NNUMMENU = 0;
     QString CMENUANT;
     double NNUMCOMENSALES = 0;
     QDate DFECHA;
     QString CHORA;
-    bool LYAPREGUNTO = false;
 
 private:
     void POSTINIT();
@@ -144,7 +136,6 @@ private:
     void TabChanged(int index);
     bool IsMealPage(int index) const;
     void SelectPage(int index);
-    void RenameQuestion();
     MenuStore Store() const;
     void HandRows(const std::vector<grid::Rows>& meals, const grid::Rows& summary);
 

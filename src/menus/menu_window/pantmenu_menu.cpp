@@ -15,7 +15,6 @@
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "shell/standard_shell_window.h"
 
 MenuStore PANTMENU::Store() const {
     return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
@@ -145,16 +144,4 @@ bool PANTMENU::PBGUARDAR() {
     TABLAMENU();
     LMODIFICADO = false;
     return true;
-}
-
-void PANTMENU::PBCANCELAR() {
-    if (LFORMA) {
-        // A menu that could not be saved stays in the edit view with what was typed.
-        if (!PBGUARDAR()) return;
-        SetCaption(QStringLiteral(u"Menús"));
-        TABLA();
-        return;
-    }
-    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) main->OMENUS = nullptr;
-    Destroy();
 }

@@ -54,7 +54,11 @@ gui::Window* SEMANAL::Create(gui::Window* oOwner) {
 }
 
 SEMANAL::SEMANAL(gui::Window* oOwner, WeekWindowTables tables)
-    : PAGINA2(oOwner, &kSemanal), m_t(std::move(tables)) {
+    : PAGINA2(oOwner, &kSemanal,
+              {QStringLiteral("CSEMANAL"), WeekCaption(),
+               QStringLiteral(u"¿Desea modificar el Nombre del Programa?"),
+               QStringLiteral("Nombre del Programa"), &STANDARDSHELLWINDOW::OSEMANAL}),
+      m_t(std::move(tables)) {
     SetCaption(WeekCaption());
     SetMenu(std::make_unique<STANDARDSHELLMENU>(this));
     if (auto* name = qobject_cast<QLineEdit*>(Control(QStringLiteral("CSEMANAL")))) {
@@ -159,34 +163,9 @@ void SEMANAL::SetCSEMANAL(const QString& name) {
 
 // ---- Views ----
 
-void SEMANAL::FORMA() {
-    PAGINA2::FORMA();
-    for (const char* name : {"NUEVO", "SELECCIONA", "BRTABLA"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->hide();
-    }
-    MUESTRABOTONES();
-    LYAPREGUNTO = false;
-}
-
 void SEMANAL::TABLA() {
     PAGINA2::TABLA();
-    for (const char* name : {"NUEVO", "SELECCIONA", "BRTABLA", "PBCANCELAR"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->show();
-    }
-    ESCONDEBOTONES();
     if (QWidget* w = Control(QStringLiteral("BRSEMANAS"))) w->hide();
-}
-
-void SEMANAL::MUESTRABOTONES() {
-    for (const char* name : {"PVISTAPREVIA", "PIMPRIME"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->show();
-    }
-}
-
-void SEMANAL::ESCONDEBOTONES() {
-    for (const char* name : {"PVISTAPREVIA", "PIMPRIME"}) {
-        if (QWidget* w = Control(QString::fromLatin1(name))) w->hide();
-    }
 }
 
 void SEMANAL::REPASA() {

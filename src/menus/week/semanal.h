@@ -40,17 +40,13 @@ public:
     // answer is nullptr.
     static gui::Window* Create(gui::Window* oOwner);
 
-    void FORMA() override;
     void TABLA() override;
-    void MUESTRABOTONES();
-    void ESCONDEBOTONES();
     void REPASA();
 
     void NUEVO() override;
     void SELECCIONA();
     // Saves the open week when it has changes; true when it stands saved.
-    bool PBGUARDAR();
-    void PBCANCELAR();
+    bool PBGUARDAR() override;
     // The week's store order, printed, or previewed with `lPreview`.
     void PIMPRIME(bool lPreview = false);
     void PVISTAPREVIA();
@@ -70,11 +66,8 @@ public:
     xbase::DbServer* ODBMENUDETAIL() const { return m_t.detail.get(); }
     xbase::DbServer* ODBMENUMASTER() const { return m_t.master.get(); }
 
-    bool LMODIFICADO = false;
     quint32 NNUMSEMANA = 0;
-    std::vector<MealDiners> ACOMENSALES;
     QString CSEMANALANT;
-    bool LYAPREGUNTO = false;
     QDate DFECHA;
     QString CHORA;
 
@@ -88,7 +81,6 @@ private:
     void BuildDayGrid();
     void BuildListGrid();
     void ShowDayOne();
-    void RenameQuestion();
     void BeforeEdit(grid::CellEditEvent& event);
     void EditEnded(const grid::CellEditEvent& event);
 

@@ -11,14 +11,8 @@
 void SEMANAL::PVISTAPREVIA() { PIMPRIME(true); }
 
 void SEMANAL::PIMPRIME(bool lPreview) {
-    if (LMODIFICADO && !PBGUARDAR()) return;
-    bool edited = false;
-    const auto diners = AskMealDiners(this, *m_t.comidas, &edited);
-    // An edited diners cell marks the week changed, whether or not the print goes on.
-    if (edited) LMODIFICADO = true;
-    if (!diners) return;
-    const std::vector<MealDiners> meals = ReadMealDiners(*m_t.comidas);
-    if (!meals.empty()) ACOMENSALES = meals;
+    if (!SaveBeforePrint()) return;
+    if (!DinersForPrint(*m_t.comidas, true)) return;
 
     WeekReportRequest request;
     request.week = NNUMSEMANA;

@@ -54,18 +54,6 @@ bool SEMANAL::PBGUARDAR() {
     return true;
 }
 
-void SEMANAL::PBCANCELAR() {
-    if (LFORMA) {
-        // A week that could not be saved stays in the edit view with what was typed.
-        if (!PBGUARDAR()) return;
-        SetCaption(QStringLiteral(u"Programación Semanal"));
-        TABLA();
-        return;
-    }
-    if (auto* main = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) main->OSEMANAL = nullptr;
-    Destroy();
-}
-
 QVariant SEMANAL::CELLEDIT(const QVariantList& args) {
     auto* event = args.isEmpty() ? nullptr : args[0].value<grid::CellEditEvent*>();
     if (!event || event->Control != BRSEMANAS()) return {};
@@ -98,20 +86,7 @@ void SEMANAL::EditEnded(const grid::CellEditEvent& event) {
 bool SEMANAL::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         watched == Control(QStringLiteral("CSEMANAL"))) {
-        RenameQuestion();
+        RenameQuestion(NNUMSEMANA != 0, CSEMANALANT);
     }
     return PAGINA2::eventFilter(watched, event);
-}
-
-void SEMANAL::RenameQuestion() {
-    if (NNUMSEMANA == 0 || !LFORMA || CSEMANAL() == CSEMANALANT || LYAPREGUNTO) return;
-    LYAPREGUNTO = true;
-    if (notify::CurrentNotifier().AskYesNo(
-            QStringLiteral(u"¿Desea modificar el Nombre del Programa?"),
-            QStringLiteral("Nombre del Programa"))) {
-        LMODIFICADO = true;
-        CSEMANALANT = CSEMANAL();
-    } else {
-        SetCSEMANAL(CSEMANALANT);
-    }
 }
