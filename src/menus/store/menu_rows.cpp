@@ -15,9 +15,37 @@ xbase::FieldSpec C(const char* name, int width) {
     return xbase::FieldSpec{QString::fromUtf8(name), 'C', width, 0};
 }
 
-void AddAll(xbase::FieldList& fields, std::initializer_list<const char*> names, int width,
-            int decimals) {
-    for (const char* name : names) fields.push_back(N(name, width, decimals));
+// The figures after the energy and its shares, with their decimals and their width in the
+// menu list; the summary page gives each of them seven digits.
+struct NutrientField {
+    const char* name;
+    int listWidth;
+    int decimals;
+};
+
+constexpr NutrientField kNutrientFields[] = {
+    {"EAzucar", 5, 1},    {"ECarne", 5, 1},     {"ECereal", 5, 1},    {"EEtanol", 5, 1},
+    {"EFrutas", 5, 1},    {"EGrasas", 5, 1},    {"ELeche", 5, 1},     {"ELeguminos", 5, 1},
+    {"EVerduras", 5, 1},  {"Proteinas", 5, 1},  {"LipidosTot", 5, 1}, {"AGSaturado", 5, 1},
+    {"AGMonoinsa", 5, 1}, {"AGPolinsa", 5, 1},  {"Colesterol", 5, 1}, {"HCarbono", 5, 1},
+    {"Azucar", 5, 1},     {"Fibra", 5, 1},      {"Liquidos", 5, 0},   {"VA_RETIN", 7, 0},
+    {"VB1_MG", 6, 2},     {"VB2_MG", 6, 2},     {"VB6_MG", 6, 2},     {"VB12_MCG", 7, 2},
+    {"VC_MG", 7, 1},      {"AFOLICO_MC", 7, 1}, {"APANTO", 7, 2},     {"NIACINA_MG", 7, 2},
+    {"VE", 7, 2},         {"CA_MG", 6, 0},      {"HIERRO", 7, 2},     {"POTASIO", 6, 0},
+    {"MAGNESIO", 6, 0},   {"SODIO", 6, 0},      {"FOSFORO", 5, 0},    {"SELENIO", 5, 0},
+    {"ZINC", 6, 1},       {"ETANOL", 5, 1},
+};
+
+// The 45 nutrient fields both lists show after their first columns (see NutrientColumns).
+void AddNutrientFields(xbase::FieldList& f, bool summary) {
+    f.push_back(N("Energia", 4));
+    for (const char* name :
+         {"PctProtein", "PctLipTot", "PctAGSat", "PctAGMono", "PctAGPoli", "PctHC"}) {
+        f.push_back(N(name, 3));
+    }
+    for (const NutrientField& n : kNutrientFields) {
+        f.push_back(N(n.name, summary ? 7 : n.listWidth, n.decimals));
+    }
 }
 
 double At(const Totals& r, int position) {
@@ -63,43 +91,14 @@ bool IsEmptyMealRow(const grid::Row& row) {
 }
 
 xbase::FieldList MenuListFields() {
-    xbase::FieldList f{N("Número", 4), C("Nombre", 70), N("Energia", 4)};
-    AddAll(f, {"PctProtein", "PctLipTot", "PctAGSat", "PctAGMono", "PctAGPoli", "PctHC"}, 3, 0);
-    AddAll(f, {"EAzucar", "ECarne", "ECereal", "EEtanol", "EFrutas", "EGrasas", "ELeche",
-               "ELeguminos", "EVerduras", "Proteinas", "LipidosTot", "AGSaturado", "AGMonoinsa",
-               "AGPolinsa", "Colesterol", "HCarbono", "Azucar", "Fibra"},
-           5, 1);
-    f.push_back(N("Liquidos", 5));
-    f.push_back(N("VA_RETIN", 7));
-    AddAll(f, {"VB1_MG", "VB2_MG", "VB6_MG"}, 6, 2);
-    f.push_back(N("VB12_MCG", 7, 2));
-    AddAll(f, {"VC_MG", "AFOLICO_MC"}, 7, 1);
-    AddAll(f, {"APANTO", "NIACINA_MG", "VE"}, 7, 2);
-    f.push_back(N("CA_MG", 6));
-    f.push_back(N("HIERRO", 7, 2));
-    AddAll(f, {"POTASIO", "MAGNESIO", "SODIO"}, 6, 0);
-    AddAll(f, {"FOSFORO", "SELENIO"}, 5, 0);
-    f.push_back(N("ZINC", 6, 1));
-    f.push_back(N("ETANOL", 5, 1));
+    xbase::FieldList f{N("Número", 4), C("Nombre", 70)};
+    AddNutrientFields(f, false);
     return f;
 }
 
 xbase::FieldList SummaryFields() {
-    xbase::FieldList f{C("Comida", 22), N("Energia", 4)};
-    AddAll(f, {"PctProtein", "PctLipTot", "PctAGSat", "PctAGMono", "PctAGPoli", "PctHC"}, 3, 0);
-    AddAll(f, {"EAzucar", "ECarne", "ECereal", "EEtanol", "EFrutas", "EGrasas", "ELeche",
-               "ELeguminos", "EVerduras", "Proteinas", "LipidosTot", "AGSaturado", "AGMonoinsa",
-               "AGPolinsa", "Colesterol", "HCarbono", "Azucar", "Fibra"},
-           7, 1);
-    f.push_back(N("Liquidos", 7));
-    f.push_back(N("VA_RETIN", 7));
-    AddAll(f, {"VB1_MG", "VB2_MG", "VB6_MG", "VB12_MCG"}, 7, 2);
-    AddAll(f, {"VC_MG", "AFOLICO_MC"}, 7, 1);
-    AddAll(f, {"APANTO", "NIACINA_MG", "VE"}, 7, 2);
-    f.push_back(N("CA_MG", 7));
-    f.push_back(N("HIERRO", 7, 2));
-    AddAll(f, {"POTASIO", "MAGNESIO", "SODIO", "FOSFORO", "SELENIO"}, 7, 0);
-    AddAll(f, {"ZINC", "ETANOL"}, 7, 1);
+    xbase::FieldList f{C("Comida", 22)};
+    AddNutrientFields(f, true);
     return f;
 }
 
