@@ -29,7 +29,7 @@ DataWindow::DataWindow(Window* owner, const DialogTemplate* form)
 }
 
 DataWindow::~DataWindow() {
-    if (m_frame && !m_frameDying) {
+    if (!m_frameDying && m_frame) {  // a dying frame is no longer a ChildFrame to ask
         m_frame->ForgetWindow();
         m_frame->setWidget(nullptr);
         m_frame->deleteLater();
@@ -49,7 +49,7 @@ void DataWindow::EmbedIn(QWidget* parent) {
 }
 
 QWidget* DataWindow::frame() const {
-    if (m_frame && !m_frameDying) return m_frame.data();
+    if (!m_frameDying && m_frame) return m_frame.data();
     return const_cast<DataWindow*>(this);
 }
 
