@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/gui/command_router.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/shell_window.h"
 #include "shell/datos_grales.h"
@@ -21,9 +22,8 @@ namespace {
 gui::Window* Opened(StartedProgram& program, const QString& opener) {
     STANDARDSHELLWINDOW* main = program.shell();
     if (opener.isEmpty()) return main;
-    bool found = false;
-    main->Send(opener, {}, &found);
-    EXPECT_TRUE(found) << opener.toStdString();
+    // As a menu command of the main window: its own opener, or the class made by name.
+    EXPECT_NE(gui::RouteCommand(*main, opener), gui::Routed::kNothing) << opener.toStdString();
     DrainEvents();
     return main->ActiveChild();
 }
@@ -50,7 +50,9 @@ TEST(MenuExit, SalidaFromEveryWindowsMenuEndsTheProgram) {
                                QStringLiteral("PANTMENU"),
                                QStringLiteral("PPROVEEDORES"),
                                QStringLiteral("PRECIOS"),
-                               QStringLiteral("SEMANAL")};
+                               QStringLiteral("SEMANAL"),
+                               QStringLiteral("PCOMIDAS"),
+                               QStringLiteral("DATOSGRALES")};
     for (const QString& opener : openers) {
         SCOPED_TRACE(opener.isEmpty() ? std::string("main window") : opener.toStdString());
         StartedProgram program;
