@@ -16,6 +16,7 @@
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/column_spec.h"
 #include "platform/grid/combo_editor.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ COMIDADET::COMIDADET(PANTMENU* oOwner) : gui::DataWindow(oOwner, &kComidaDet), m
             if (m_menu) m_menu->DinersEdited(NCOMENSALES());
         });
     }
+    // The page takes the size of the menu window's tabs: the dishes take the room.
+    GrowGridsWithWindow(*this, {{"DBALIMENTOS", 1.0}});
 }
 
 COMIDADET::COMIDADET(PANTMENU* oOwner, int position) : COMIDADET(oOwner) {

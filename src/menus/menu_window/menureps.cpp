@@ -4,11 +4,13 @@
 #include "menus/menu_window/menu_pages_template.h"
 #include "menus/menu_window/pantmenu.h"
 #include "platform/grid/b_array_server.h"
+#include "shell/window_layout.h"
 
 MENUREPS::MENUREPS(PANTMENU* oOwner, int /*position*/)
     : gui::DataWindow(oOwner, &kMenuReps), m_menu(oOwner) {
     SetCaption(QStringLiteral("Reportes"));
     POSTINIT();
+    GrowGridsWithWindow(*this, {{"DBREPORTES", 1.0}});
 }
 
 MENUREPS::~MENUREPS() {

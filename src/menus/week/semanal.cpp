@@ -17,9 +17,11 @@
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "platform/gui/owner_alignment.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/window_layout.h"
 
 namespace {
 
@@ -66,6 +68,11 @@ SEMANAL::SEMANAL(gui::Window* oOwner, WeekWindowTables tables)
         connect(name, &QLineEdit::textEdited, this, [this] { LMODIFICADO = true; });
     }
     POSTINIT();
+    GrowGridsWithWindow(*this, {{"BRSEMANAS", 1.0}}, {"BRTABLA"});
+    // The list's own buttons stand at its right.
+    for (const char* name : {"NUEVO", "SELECCIONA"}) {
+        gui::AddAlign(*this, Control(QString::fromLatin1(name)), gui::kAlignX);
+    }
 }
 
 SEMANAL::~SEMANAL() {

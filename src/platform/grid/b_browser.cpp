@@ -284,11 +284,12 @@ void bBrowser::SyncToServer() {
     if (row >= 0) {
         const int column = std::max(currentIndex().column(), std::min(m_freeze, ColumnCount() - 1));
         const QModelIndex idx = m_model->index(row, std::max(column, 0));
-        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
-        // A row found out of view comes to the middle, with the rows around it in view.
+        // A row found out of view comes to the middle, with the rows around it in view. (Making
+        // it current scrolls it just into view, at an edge: its place is taken first.)
         const QRect shown = visualRect(idx);
         const bool inView =
             shown.isValid() && shown.top() >= 0 && shown.bottom() <= viewport()->height();
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
         if (!inView) {
             scrollTo(idx);  // sideways only as far as the column needs
             const int across = horizontalScrollBar()->value();
