@@ -2,7 +2,9 @@
 
 #include "grid_cell_typing.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,7 +12,9 @@
 #include "controls/calcsle.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
+#include "platform/grid/combo_editor.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/word_match.h"
 #include "recipe_fixture.h"
 #include "recipes/bmybrowser.h"
 
@@ -316,6 +320,53 @@ TEST_F(RecipeWindowTest, AnEditedRecipeAsksToSaveDiscardOrStay) {
     DrainEvents();
     EXPECT_EQ(m_main->ORECETAS, nullptr);
     EXPECT_TRUE(m_program.notifier().entries().empty());
+}
+
+TEST_F(RecipeWindowTest, TheIngredientCellOffersNamesAsTheCookTypes) {
+    AddKitchen();
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    Click(w, "PNUEVO");
+    grid::bBrowser* g = w->DBINGRED();
+    g->setFocus();
+    g->setCurrentIndex(g->gridModel()->index(0, 0));
+    // Any word of the name, accents and case aside; the typed text replaces the cell's.
+    for (QChar c : QStringLiteral("AZUC")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    auto* combo = qobject_cast<grid::ComboEditor*>(g->EditControl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("AZUC"));
+    QStringList offered;
+    for (const QString& name : combo->Offered()) offered << name.trimmed();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), QStringLiteral("Azúcar"));  // the names it begins first
+    for (const QString& name : offered) {
+        EXPECT_TRUE(grid::FoldForMatch(name).contains(QStringLiteral("azuc")))
+            << name.toStdString();
+    }
+    // The list is as wide as its longest name.
+    const QFontMetrics fm(combo->WordCompleter()->popup()->font());
+    EXPECT_GE(combo->WordCompleter()->popup()->width(),
+              fm.horizontalAdvance(QStringLiteral("Azúcar")));
+    // Picking the offered name puts it in the cell, with its ingredient.
+    combo->WordCompleter()->popup()->setCurrentIndex(
+        combo->WordCompleter()->completionModel()->index(0, 0));
+    QTest::keyClick(combo->WordCompleter()->popup(), Qt::Key_Return);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(RecipeText(w->IngredientRows()[0], ing::kIngred).trimmed(), QStringLiteral("Azúcar"));
+    EXPECT_NE(RecipeNumber(w->IngredientRows()[0], ing::kCveIng), 0);
+    // The whole list is in Spanish order: "Azúcar" among the a's, before "Harina".
+    QTest::keyClick(g, Qt::Key_F2);
+    combo = qobject_cast<grid::ComboEditor*>(g->EditControl());
+    ASSERT_NE(combo, nullptr);
+    QStringList all;
+    for (int i = 0; i < combo->count(); ++i) all << combo->itemText(i).trimmed();
+    EXPECT_LT(all.indexOf(QStringLiteral("Azúcar")),
+              all.indexOf(QStringLiteral("Harina de trigo")));
+    QTest::keyClick(combo, Qt::Key_Escape);
 }
 
 TEST_F(RecipeWindowTest, ATableThatDoesNotOpenIsNamedAndTheWindowStaysClosed) {
