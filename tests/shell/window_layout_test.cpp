@@ -37,7 +37,9 @@ TEST(WindowLayout, GridsTakeTheRoomAndTheControlsAroundThemKeepTheirPlaces) {
     GrowGridsWithWindow(*w, {{"UPPER", 0.6}, {"LOWER", 0.4}});
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    const auto at = [w](const char* name) { return w->Control(QString::fromLatin1(name))->geometry(); };
+    const auto at = [w](const char* name) {
+        return w->Control(QString::fromLatin1(name))->geometry();
+    };
     struct Place {
         const char* name;
         QRect before;
