@@ -70,6 +70,16 @@ private:
     QTemporaryDir m_pdfDir;
 };
 
+// The recorded reports as members of a report test's fixture, under the names its tests use.
+struct RecordedReportsMembers {
+    RecordedReports m_recorded;
+    QStringList& m_jobs = m_recorded.jobs;
+    QStringList& m_titles = m_recorded.titles;
+    QStringList& m_files = m_recorded.files;
+    std::vector<report::PageModel>& m_models = m_recorded.models;
+    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
+};
+
 // The organisation the report tests print for, in the report-header globals.
 inline void SetKitchenReportHeader() {
     GUSUARIO = QStringLiteral("Comedor Industrial del Norte");

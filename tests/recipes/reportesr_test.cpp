@@ -52,7 +52,7 @@ TEST(RecipeReportVariables, TwelveInOrderWithThePricesThroughTheDollarPicture) {
 
 // The started program with one recipe: "Pollo en salsa verde", 4 portions, cost 12.50 per
 // portion; lines in two processes (one of them a personal ingredient), two steps.
-class RecipeReportsTest : public CatalogueWindowTest {
+class RecipeReportsTest : public CatalogueWindowTest, protected RecordedReportsMembers {
 protected:
     void SetUp() override {
         CatalogueWindowTest::SetUp();
@@ -145,12 +145,6 @@ protected:
     QString PdfText(const QString& name) { return m_recorded.LastPdfText(name); }
 
     std::pair<double, QString> m_chicken, m_rice;
-    RecordedReports m_recorded;
-    QStringList& m_jobs = m_recorded.jobs;
-    QStringList& m_titles = m_recorded.titles;
-    QStringList& m_files = m_recorded.files;
-    std::vector<report::PageModel>& m_models = m_recorded.models;
-    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
 };
 
 TEST_F(RecipeReportsTest, TheDialogRunsTheChosenReportWithItsVariables) {

@@ -22,7 +22,7 @@ using xbase::Value;
 
 // The menu window's print buttons over the recording report engine: no printer, each run's
 // page model, report file and variables kept.
-class MenuReportsTest : public MenuWindowTest {
+class MenuReportsTest : public MenuWindowTest, protected RecordedReportsMembers {
 protected:
     void SetUp() override {
         MenuWindowTest::SetUp();
@@ -104,13 +104,6 @@ protected:
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         }
     }
-
-    RecordedReports m_recorded;
-    QStringList& m_jobs = m_recorded.jobs;
-    QStringList& m_titles = m_recorded.titles;
-    QStringList& m_files = m_recorded.files;
-    std::vector<report::PageModel>& m_models = m_recorded.models;
-    std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
 };
 
 TEST_F(MenuReportsTest, TheNutrientReportSavesTheMenuAndPrintsInLandscapeWithoutAskingDiners) {
