@@ -128,8 +128,8 @@ void BM_TwentyLineRecipeSaved(benchmark::State& state) {
     draft.steps = w->StepRows();
     for (auto _ : state) {
         SaveOutcome out = SaveRecipe(store, draft);
-        if (!out.saved) {
-            state.SkipWithError(qPrintable(out.message));
+        if (!out.answer.saved()) {
+            state.SkipWithError(qPrintable(out.answer.message));
             return;
         }
         draft.ingredients = std::move(out.ingredients);

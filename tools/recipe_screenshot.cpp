@@ -113,8 +113,8 @@ bool SaveKitchen() {
             d.steps[i][paso::kDescrip - 1] = QString::fromUtf16(r.steps[i]);
         }
         const SaveOutcome out = SaveRecipe(store, d);
-        if (!out.saved) {
-            std::fprintf(stderr, "%s\n", qPrintable(out.message));
+        if (!out.answer.saved()) {
+            std::fprintf(stderr, "%s\n", qPrintable(out.answer.message));
             return false;
         }
     }

@@ -10,5 +10,21 @@ SaveAnswer SaveAnswer::Of(const core::Status& status, LockKind lock, const QStri
 
 void ShowSaveAnswer(const SaveAnswer& answer, const QString& title) {
     if (answer.saved() || answer.message.isEmpty()) return;
-    notify::CurrentNotifier().Error(answer.message, title);
+    if (answer.kind == SaveAnswer::Kind::kInUse) {
+        // Nothing is wrong: the user tries again once the other user is done.
+        notify::CurrentNotifier().Message(answer.message, title, notify::Icon::kWarning);
+    } else {
+        notify::CurrentNotifier().Error(answer.message, title);
+    }
+}
+
+RecordStamp StampOf(xbase::DbServer& table, bool memos) {
+    RecordStamp stamp;
+    if (table.Eof()) return stamp;
+    const int count = table.FCount();
+    stamp.reserve(size_t(count));
+    for (int pos = 1; pos <= count; ++pos) {
+        stamp.push_back(memos || table.FieldType(pos) != 'M' ? table.FieldGet(pos) : xbase::Value());
+    }
+    return stamp;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "data/in_use_message.h"
 #include "platform/core/status.h"
+#include "platform/xbase/db_server.h"
 
 // The one answer of every save of the kitchen windows: saved, refused with its message (a
 // check failed, a record changed by another user meanwhile, a write failed) or in use with
@@ -30,7 +33,16 @@ struct SaveAnswer {
     }
 
     bool saved() const { return kind == Kind::kSaved; }
+    explicit operator bool() const { return saved(); }
 };
 
-// Shows a refused or in-use answer in an error box titled `title`; a saved one shows nothing.
+// Shows a refused answer in an error box titled `title`, an in-use one in a warning box; a
+// saved one shows nothing.
 void ShowSaveAnswer(const SaveAnswer& answer, const QString& title);
+
+// What a window keeps of a record it loaded, to find at its save whether another user saved
+// the record meanwhile: the values of the record's fields (memo texts only with `memos`, since
+// reading them costs a read of the memo file). The save compares it with the record it has
+// just locked, which it reads anyway.
+using RecordStamp = std::vector<xbase::Value>;
+RecordStamp StampOf(xbase::DbServer& table, bool memos = false);

@@ -117,6 +117,8 @@ public:
     qint64 NNUMRECETA = 0;
     bool LMODIFICADO = false;
     int64_t NREGISTRO = 0;
+    // The master record as loaded or last saved: a save refuses when another user changed it.
+    RecordStamp m_loaded;
     xbase::DbServer* ORECETASMASTER() const { return m_tables.master.get(); }
     xbase::DbServer* ORECETASDETALLE() const { return m_tables.lines.get(); }
     xbase::DbServer* ORECETASPROC() const { return m_tables.steps.get(); }

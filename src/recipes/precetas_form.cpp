@@ -69,6 +69,7 @@ bool PRECETAS::INICIA(int64_t nRecord) {
             return false;
         }
         contents = std::move(loaded).value();
+        m_loaded = m_tables.master->GoTo(nRecord) ? StampOf(*m_tables.master) : RecordStamp();
         const RecipeHeader& h = contents.header;
         SetCNOMBRE(h.name);
         SetNPORCION(h.portions);
@@ -111,6 +112,7 @@ void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
 
 void PRECETAS::LIMPIO() {
     NNUMRECETA = 0;
+    m_loaded.clear();
     // An empty name leaves the 40 characters of the field to type in.
     SetCNOMBRE(QString());
     SetNPORCION(0);

@@ -60,6 +60,7 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     std::optional<RecipeStore> store = Store();
     if (!store) return false;
     RecipeDraft draft = FormDraft();
+    draft.loaded = m_loaded;
     SaveOutcome saved;
     try {
         saved = SaveRecipe(*store, std::move(draft));
@@ -67,13 +68,15 @@ bool PRECETAS::GUARDAR(bool lFlag) {
         Tell(e.description());
         return false;
     }
-    if (!saved.saved) {
-        Tell(saved.message);
+    if (!saved.answer.saved()) {
+        // The form keeps what the user typed.
+        ShowSaveAnswer(saved.answer, QStringLiteral("Recetas"));
         return false;
     }
     NNUMRECETA = saved.number;
     NREGISTRO = saved.record;
     SetCNOMBRE(CNOMBRE().trimmed());  // the name as stored
+    m_loaded = std::move(saved.stamp);
     m_ingredTable->Use(std::move(saved.ingredients));
     m_ingredTable->Refresh();
     OBROWSER()->Refresh();

@@ -1,13 +1,16 @@
 #include "recipes/recipe_save.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "data/counters.h"
 #include "data/in_use_message.h"
+#include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
+#include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
@@ -24,8 +27,6 @@ struct Write {
     Value value;
 };
 using Writes = std::vector<Write>;
-
-QString InUse() { return RecordInUseMessage(); }
 
 QString KeyText(double n, int width) { return xbase::FormatNumber(n, width, 0); }
 
@@ -52,8 +53,17 @@ core::Status Put(DbServer& table, const Writes& writes) {
     return table.Commit();
 }
 
-QString Fault(const core::Status& st) {
-    return st.IsLocked() ? InUse() : st.message();
+QString Fault(const core::Status& st) { return SaveAnswer::Of(st).message; }
+
+// A category the form holds: none when the combo box has no value, or a value that is blank
+// text or the number 0 (as the category field would store it).
+bool NoCategory(const QVariant& category) {
+    if (!category.isValid() || category.isNull()) return true;
+    if (category.typeId() == QMetaType::QString) {
+        const QString text = category.toString().trimmed();
+        return text.isEmpty() || VALOR(Value(text)) == 0;
+    }
+    return category.toDouble() == 0;
 }
 
 // ---- Checks ----
@@ -208,7 +218,7 @@ Totals CheckedTotals(RecipeStore& s, const RecipeDraft& d, QString* message) {
     } else if (!(t[kNetWeightPosition - 1] > 0)) {
         *message = QStringLiteral(u"Debe de anotar al menos un ingrediente");
         t.clear();
-    } else if (!d.category.isValid() || d.category.isNull()) {
+    } else if (NoCategory(d.category)) {
         *message = QStringLiteral(u"Debe indicar la categoría");
         t.clear();
     }
@@ -239,26 +249,34 @@ void ApplyCookingLosses(Totals& totals) {
     }
 }
 
+QString RecipeChangedMessage() {
+    return QStringLiteral(u"La receta fue modificada por otro usuario; vuelva a cargarla antes "
+                          u"de guardar");
+}
+
 SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
     SaveOutcome out;
     auto refuse = [&out](const QString& message) {
-        out.message = message;
+        out.answer = SaveAnswer::Refused(message);
+        return out;
+    };
+    auto fail = [&out](const core::Status& st) {
+        out.answer = SaveAnswer::Of(st);
         return out;
     };
     if (d.portions <= 0 || VALOR(Value(d.portions)) < 1) {
-        out.message = QStringLiteral(u"El número de Porciones debe ser mayor a 0");
-        return out;
+        return refuse(QStringLiteral(u"El número de Porciones debe ser mayor a 0"));
     }
     if (d.portions >= 10000) {
-        out.message = QStringLiteral(u"El número de Porciones debe ser menor a 10000");
-        return out;
+        return refuse(QStringLiteral(u"El número de Porciones debe ser menor a 10000"));
     }
-    if (out.message = CheckRows(d.ingredients); !out.message.isEmpty()) return out;
+    if (QString m = CheckRows(d.ingredients); !m.isEmpty()) return refuse(m);
     for (RecipeRow& row : d.ingredients) {
         if (RecipeNumber(row, ing::kCantidad) > 0) row[ing::kPesoNeto - 1] = RowNetGrams(row);
     }
-    Totals t = CheckedTotals(s, d, &out.message);
-    if (t.empty()) return out;
+    QString message;
+    Totals t = CheckedTotals(s, d, &message);
+    if (t.empty()) return refuse(message);
     // A name of blanks would list the recipe as a blank row and offer it as a blank dish.
     d.name = d.name.trimmed();
     if (d.name.isEmpty()) return refuse(QStringLiteral(u"Debe indicar el nombre de la receta"));
@@ -266,51 +284,66 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
 
     const Writes master = MasterWrites(d, t);
     const Writes personal = PersonalWrites(d, t);
-    out.message = Misfit(s.master, master);
-    if (out.message.isEmpty()) out.message = Misfit(s.personal, personal);
+    message = Misfit(s.master, master);
+    if (message.isEmpty()) message = Misfit(s.personal, personal);
     for (const RecipeRow& row : d.ingredients) {
-        if (out.message.isEmpty() && IsStoredLine(row)) out.message = Misfit(s.lines, LineWrites(row));
+        if (message.isEmpty() && IsStoredLine(row)) message = Misfit(s.lines, LineWrites(row));
     }
-    if (!out.message.isEmpty()) return out;
+    if (!message.isEmpty()) return refuse(message);
 
     xbase::OrderGuard keepPersonal(s.personal, QStringLiteral("CLAVE"));
-    std::unique_ptr<xbase::RecordLock> masterLock, personalLock;
+    // The master record stays locked from its first write to the last line, so that two
+    // writers of one recipe never interleave their lines.
+    std::optional<xbase::RecordLock> masterLock, personalLock;
     bool personalFound = false;
     if (d.number != 0) {
         if (!s.master.GoTo(d.record) || s.master.Eof()) {
-            return refuse(s.master.LastError().ok() ? QStringLiteral(u"La receta ya no existe.")
-                                                    : Fault(s.master.LastError()));
+            return s.master.LastError().ok() ? refuse(QStringLiteral(u"La receta ya no existe."))
+                                             : fail(s.master.LastError());
         }
-        masterLock = std::make_unique<xbase::RecordLock>(s.master);
-        if (!masterLock->ok()) return refuse(Fault(masterLock->status()));
+        if (core::Status st = LockRecordWithRetry(s.master, masterLock); !st.ok()) return fail(st);
+        if (!d.loaded.empty() && StampOf(s.master) != d.loaded) {
+            return refuse(RecipeChangedMessage());
+        }
         personalFound = s.personal.Seek(Value(double(d.number)), false);
         if (personalFound) {
-            personalLock = std::make_unique<xbase::RecordLock>(s.personal);
-            if (!personalLock->ok()) return refuse(Fault(personalLock->status()));
+            if (core::Status st = LockRecordWithRetry(s.personal, personalLock); !st.ok()) {
+                return fail(st);
+            }
         }
     } else {
-        d.number = GETNUMRECETA();
+        const core::Result<qint64> number = TryTakeCounterNumber(GDBGENERAL.get(), Counter::kReceta);
+        if (!number.ok()) {
+            out.answer = SaveAnswer::Told(number.status());
+            return out;
+        }
+        d.number = number.value();
         out.created = true;
         core::Status st = s.master.Append();
         if (st.ok()) st = s.master.FieldPut(1, double(d.number));
-        if (!st.ok()) return refuse(Fault(st));
+        if (!st.ok()) return fail(st);
         d.record = s.master.RecNo();
     }
     if (!personalFound) {
         // A new recipe, or one whose personal record went missing, gets one with its key.
         core::Status st = s.personal.Append();
         if (st.ok()) st = s.personal.FieldPut(2, double(d.number));
-        if (!st.ok()) return refuse(Fault(st));
+        if (!st.ok()) return fail(st);
     }
     core::Status st = Put(s.master, master);
+    if (st.ok()) out.stamp = StampOf(s.master);
     if (st.ok()) st = Put(s.personal, personal);
-    st = masterLock ? masterLock->Release(st) : (st.ok() ? s.master.Unlock() : st);
     st = personalLock ? personalLock->Release(st) : (st.ok() ? s.personal.Unlock() : st);
     if (st.ok()) st = WriteSteps(s.steps, d.number, d.steps);
     if (st.ok()) st = WriteLines(s.lines, d.number, d.ingredients);
-    if (!st.ok()) return refuse(Fault(st));
+    if (masterLock) {
+        st = masterLock->Release(st);
+    } else if (core::Status unlocked = s.master.Unlock(); st.ok()) {
+        st = unlocked;
+    }
+    if (!st.ok()) return fail(st);
     if (out.created) FILLINGREDS();
-    out.saved = true;
+    out.answer = SaveAnswer::Saved();
     out.number = d.number;
     out.record = d.record;
     out.ingredients = std::move(d.ingredients);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/save_answer.h"
 #include "data/totals.h"
 #include "recipes/recipe_rows.h"
 
@@ -37,21 +38,28 @@ struct RecipeDraft {
     QString cooked;       // "Cocinado" or "Crudo"
     RecipeRows ingredients;
     RecipeRows steps;
+    // The master record as the window loaded it (StampOf) or last saved it; empty for a draft
+    // that was not loaded from the table (a new recipe), which is saved without the check.
+    RecordStamp loaded;
 
     bool operator==(const RecipeDraft&) const = default;
 };
 
 struct SaveOutcome {
-    bool saved = false;
-    // Why the save was refused, for the window's box (a unit without weight has shown its
+    // Saved, refused or in use, for the window's box (a unit without weight has shown its
     // own box before "Corrija la unidad").
-    QString message;
+    SaveAnswer answer = SaveAnswer::Refused(QString());
     qint64 number = 0;
     int64_t record = 0;
     bool created = false;
     // The rows as stored: net grams computed again, stored records and keys remembered.
     RecipeRows ingredients;
+    // The master record as saved, for the next save's check.
+    RecordStamp stamp;
 };
+
+// The refusal of a save whose master record another user saved since the window loaded it.
+QString RecipeChangedMessage();
 
 // Losses of cooking in per cent, by totals position (vitamins 60 to 10, minerals 3).
 double CookingLoss(int position);
@@ -61,14 +69,17 @@ void ApplyCookingLosses(Totals& totals);
 // Checks `draft` in this order, each refusal with its message and nothing written:
 // portions 1 to 9999, quantities 0 to below 10000, a process and an order for every line
 // with an ingredient and a quantity, no two such lines with the same process and order, the
-// totals (a unit without weight: "Corrija la unidad"), some net weight, a category, a name
-// (stored without the blanks around it), and every value within its field. Then locks the master and personal records of an existing recipe
-// (in use: the window layer's wording, nothing written) or takes a new number
-// (GETNUMRECETA) and appends them, writes both, then the lines (each row's stored record
-// updated, appended or, with quantity 0, deleted) and the steps (an emptied text deletes
-// its step). A new recipe refills the pick lists (FILLINGREDS). The shared servers keep
-// their order and position. A counter that cannot be taken throws ProgramError (its
-// message shown).
+// totals (a unit without weight: "Corrija la unidad"), some net weight, a category (no
+// value, blanks or 0 are none), a name (stored without the blanks around it), and every
+// value within its field. Then locks the master record of an existing recipe by the lock
+// rule (in use: the in-use answer, nothing written) and refuses, writing nothing, when it no longer holds what `draft.loaded` says (another
+// user saved the recipe meanwhile), then its personal record; or takes a new number (its
+// counter's message when it cannot be had) and appends both. Writes both, the steps (an
+// emptied text deletes its step) and the lines (each row's stored record updated, appended
+// or, with quantity 0, deleted), holding the master record locked from its first write to
+// the last line, so that a second writer of the same recipe waits or is told it is in use.
+// A new recipe refills the pick lists (FILLINGREDS). The shared servers keep their order and
+// position. Tells nobody: the window shows the answer.
 SaveOutcome SaveRecipe(RecipeStore& store, RecipeDraft draft);
 
 // Deletes the recipe of master record `record`: the master, its lines, its steps and its

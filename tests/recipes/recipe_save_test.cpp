@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QTest>
 
+#include <memory>
+#include <set>
+
 #include "data/lookup_lists.h"
+#include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_model.h"
 #include "recipe_fixture.h"
@@ -433,6 +437,123 @@ TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
     Click(m_w, "PGUARDAREDITAR");
     EXPECT_FALSE(m_w->LEDICION());
     EXPECT_EQ(Field(Lines(), Live(Lines(), 1, 40001)[0], 5).number(), 600);
+}
+
+TEST_F(RecipeSaveTest, EveryFormOfAnEmptyCategoryIsRefused) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    RecipeStore store{*m_w->ORECETASMASTER(), *m_w->ORECETASDETALLE(), *m_w->ORECETASPROC(),
+                      *GDBINGRED, *GDBPERSONAL};
+    RecipeDraft draft;
+    draft.name = QStringLiteral("Avena cocida");
+    draft.portions = 2;
+    draft.cooked = QStringLiteral("Crudo");
+    draft.ingredients = m_w->IngredientRows();
+    draft.steps = m_w->StepRows();
+    const QVariant empties[] = {QVariant(), QVariant(QMetaType(QMetaType::Double)),
+                                QVariant(QString()), QVariant(QStringLiteral("   ")),
+                                QVariant(0.0), QVariant(0)};
+    const QList<QByteArray> before = Snapshot();
+    for (const QVariant& category : empties) {
+        SCOPED_TRACE(category.typeName() ? category.typeName() : "invalid");
+        draft.category = category;
+        const SaveOutcome out = SaveRecipe(store, draft);
+        EXPECT_EQ(out.answer.kind, SaveAnswer::Kind::kRefused);
+        EXPECT_EQ(out.answer.message, QStringLiteral(u"Debe indicar la categoría"));
+    }
+    EXPECT_TRUE(Snapshot() == before);
+    draft.category = QVariant(QStringLiteral("9"));
+    EXPECT_TRUE(SaveRecipe(store, draft).answer.saved());
+}
+
+TEST_F(RecipeSaveTest, ACounterHeldByAnotherProgramIsToldOnceAndNothingIsWritten) {
+    QProcess holder;
+    holder.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_table_holder"),
+                 {File(GeneralDataFile()), QStringLiteral("rlock:1")});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
+    OatsRecipe(QStringLiteral("Crudo"));
+    m_program.notifier().clear();
+    const QList<QByteArray> before = Snapshot();
+    Click(m_w, "PGUARDAREDITAR");
+    ASSERT_EQ(m_program.notifier().texts().size(), 1) << m_program.notifier().texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_program.notifier().texts()[0].contains(GeneralDataFile()));
+    EXPECT_TRUE(m_program.notifier().texts()[0].contains(QStringLiteral("en uso")));
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(m_w->LEDICION());
+    holder.write("go\n");
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_FALSE(m_w->LEDICION());
+    EXPECT_EQ(Live(Master(), 1, 40001).size(), 1u);
+}
+
+// Runs the recipe saver helper (a second copy of the program) on the test's folder.
+QProcess* StartSaver(const QString& folder, int64_t record, int count, const QString& mode) {
+    auto* p = new QProcess;
+    p->start(testing_support::BinaryDir() + QStringLiteral("/tests/recipe_saver"),
+             {folder, QString::number(record), QString::number(count), mode});
+    return p;
+}
+
+TEST_F(RecipeSaveTest, ASaveOverAnotherUsersSaveIsRefusedAndKeepsTheEditsOnScreen) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    Click(m_w, "PGUARDAREDITAR");
+    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
+    ASSERT_EQ(masters.size(), 1u);
+    TypeSearchAndEdit(QStringLiteral("Avena"));
+    TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("600"));
+
+    // Another user saves the same recipe with 5 portions meanwhile.
+    std::unique_ptr<QProcess> other(StartSaver(m_program.folder(), masters[0], 1, QStringLiteral("portions:5")));
+    ASSERT_TRUE(other->waitForFinished(60000));
+    ASSERT_EQ(other->readAllStandardOutput().trimmed(), QByteArray("saved 1 refused 0 inuse 0"));
+    EXPECT_EQ(Field(Master(), masters[0], 7).number(), 5);
+
+    m_program.notifier().clear();
+    const QList<QByteArray> before = Snapshot();
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_EQ(m_program.notifier().texts(),
+              QStringList{QStringLiteral(u"La receta fue modificada por otro usuario; vuelva a "
+                                         u"cargarla antes de guardar")});
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(m_w->LEDICION());
+    EXPECT_EQ(m_w->IngredientRows()[0][ing::kCantidad - 1].number(), 600);
+    EXPECT_EQ(m_w->NPORCION().number(), 2);
+
+    // Loaded again ("Descartar" in the form), the recipe saves over what the other user stored.
+    m_program.notifier().clear();
+    Click(m_w, "PDESCARTAR");
+    ASSERT_TRUE(m_w->LEDICION());
+    EXPECT_EQ(m_w->NPORCION().number(), 5);
+    TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("700"));
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty()) << m_program.notifier().texts().join(u'|').toStdString();
+    EXPECT_EQ(Field(Lines(), Live(Lines(), 1, 40001)[0], 5).number(), 700);
+}
+
+TEST_F(RecipeSaveTest, TwoCopiesSavingOneRecipeAThousandTimesEachLeaveNoDuplicateLine) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    Click(m_w, "PGUARDAREDITAR");
+    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
+    ASSERT_EQ(masters.size(), 1u);
+    std::unique_ptr<QProcess> a(StartSaver(m_program.folder(), masters[0], 1000, QStringLiteral("toggle")));
+    std::unique_ptr<QProcess> b(StartSaver(m_program.folder(), masters[0], 1000, QStringLiteral("toggle")));
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(600000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QList<QByteArray> words = p->readAllStandardOutput().trimmed().split(' ');
+        ASSERT_EQ(words.size(), 6);
+        EXPECT_GT(words[1].toInt(), 0) << "each copy saves some of its times";
+        EXPECT_EQ(words[1].toInt() + words[3].toInt() + words[5].toInt(), 1000);
+    }
+    std::set<std::pair<double, double>> keys;
+    for (int64_t r : Live(Lines(), 1, 40001)) {
+        EXPECT_TRUE(keys.insert({Field(Lines(), r, 2).number(), Field(Lines(), r, 3).number()}).second)
+            << "line " << Field(Lines(), r, 2).number() << "/" << Field(Lines(), r, 3).number()
+            << " stored twice";
+    }
+    EXPECT_TRUE(keys.count({1, 1})) << "the first line is still there";
 }
 
 }  // namespace
