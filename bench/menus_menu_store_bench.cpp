@@ -105,9 +105,9 @@ int main(int argc, char** argv) {
     MenuStore store({&ingreds, &personal, &master, &detail, &general});
     MenuDraft saved = Menu(n, recipes);
     notify::RecordingNotifier notifier;
-    if (!store.Save(saved, QDateTime::currentDateTime())) {
+    if (const SaveAnswer answer = store.Save(saved, QDateTime::currentDateTime()); !answer) {
         std::fprintf(stderr, "the menu was not saved: %s\n",
-                     qPrintable(notifier.texts().join(QStringLiteral(" | "))));
+                     qPrintable(notifier.texts().join(QStringLiteral(" | ")) + answer.message));
         return 1;
     }
     QStringList titles;

@@ -15,6 +15,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/runtime_settings.h"
 
 MenuStore PANTMENU::Store() const {
     return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
@@ -134,9 +135,13 @@ bool PANTMENU::PBGUARDAR() {
         if (rows) (void)rows->Commit();
         draft.meals.push_back(rows ? rows->rows() : grid::Rows());
     }
-    const bool saved = Store().Save(draft, QDateTime::currentDateTime());
+    const SaveAnswer saved = Store().Save(draft, xbase::Now());
     NNUMMENU = draft.number;
-    if (!saved) return false;
+    if (!saved) {
+        // The menu keeps what the user typed.
+        ShowSaveAnswer(saved, QStringLiteral(u"Menús"));
+        return false;
+    }
     DFECHA = draft.date;
     CHORA = draft.time;
     // The name as saved is the one a later rename is asked against.

@@ -1,49 +1,34 @@
 #include "menus/store/menu_store.h"
 
+#include <optional>
+
 #include <QFileInfo>
 
 #include "data/counters.h"
 #include "data/in_use_message.h"
+#include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
+#include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "menus/store/menu_rows.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
 
-const QString& Caption() {
-    static const QString kCaption = QStringLiteral(u"Menús");
-    return kCaption;
-}
-
 QString BaseName(const xbase::DbServer& server) {
     return QFileInfo(server.FileName()).fileName();
 }
 
-void TellInUse(const xbase::DbServer& server) {
-    notify::CurrentNotifier().Message(TableInUseMessage(BaseName(server)), Caption(),
-                                      notify::Icon::kWarning);
+SaveAnswer Fault(const QString& text) {
+    return SaveAnswer::Refused(QStringLiteral(u"No se pudo guardar el menú.\n%1").arg(text));
 }
-
-void TellFault(const QString& text);
 
 // A lock the save could not take: the in-use wording when another holds the table.
-bool TellLockFailure(const xbase::DbServer& server, const core::Status& st) {
-    if (st.IsLocked()) {
-        TellInUse(server);
-    } else {
-        TellFault(st.message());
-    }
-    return false;
-}
-
-void TellFault(const QString& text) {
-    notify::CurrentNotifier().Error(
-        QStringLiteral(u"No se pudo guardar el menú.\n%1").arg(text), Caption());
+SaveAnswer LockFailure(const xbase::DbServer& server, const core::Status& st) {
+    return st.IsLocked() ? SaveAnswer::InUse(TableInUseMessage(BaseName(server))) : Fault(st.message());
 }
 
 // The field values of a detail line, from row positions 4 to 10.
@@ -178,50 +163,62 @@ Totals MenuStore::MealTotals(const grid::Rows& rows) {
     return CALCULADATOS(*m_s.ingreds, *m_s.personal, std::span<const TotalsRow>(rows), 1, 2);
 }
 
-bool MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
+QString MenuChangedMessage() {
+    return QStringLiteral(u"El menú fue modificado por otro usuario; vuelva a cargarlo antes de "
+                          u"guardar");
+}
+
+SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     std::vector<Totals> totals;
     try {
         for (const grid::Rows& rows : draft.meals) {
             totals.push_back(MealTotals(rows));
-            if (totals.back().empty()) return false;
+            // The totals have shown their box naming the unit.
+            if (totals.back().empty()) return SaveAnswer::Refused(QString());
         }
     } catch (const ProgramError& e) {
-        TellFault(e.description());
-        return false;
+        return Fault(e.description());
     }
     // Numbers too wide for their fields are found before anything is written.
-    if (core::Status st = CheckFits(draft, totals); !st.ok()) {
-        TellFault(st.message());
-        return false;
-    }
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(st.message());
     // Every lock the save needs is held before the first write.
-    xbase::FileLock masterLock(*m_s.master);
-    if (!masterLock.ok()) return TellLockFailure(*m_s.master, masterLock.status());
-    xbase::FileLock detailLock(*m_s.detail);
-    if (!detailLock.ok()) return TellLockFailure(*m_s.detail, detailLock.status());
+    std::optional<xbase::FileLock> masterLock, detailLock;
+    if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
+        return LockFailure(*m_s.master, st);
+    }
+    if (core::Status st = LockTableWithRetry(*m_s.detail, detailLock); !st.ok()) {
+        return LockFailure(*m_s.detail, st);
+    }
+    if (draft.number != 0 && ChangedSinceLoaded(draft)) {
+        return SaveAnswer::Refused(MenuChangedMessage());
+    }
     MenuDraft saved = draft;
     if (saved.number == 0) {
-        try {
-            saved.number = m_s.general ? TakeCounterNumber(m_s.general, Counter::kMenu)
-                                       : TakeCounterNumber(Counter::kMenu);
-        } catch (const ProgramError&) {
-            return false;  // the counter has told the user; the guards unlock
-        }
+        const core::Result<qint64> number =
+            TryTakeCounterNumber(m_s.general ? m_s.general : GDBGENERAL.get(), Counter::kMenu);
+        if (!number.ok()) return SaveAnswer::Told(number.status());  // the guards unlock
+        saved.number = number.value();
     }
     m_date = now.date();
     m_time = now.time().toString(QStringLiteral("HH:mm:ss"));
     core::Status written = Write(saved, totals);
-    written = detailLock.Release(masterLock.Release(written));
+    written = detailLock->Release(masterLock->Release(written));
     // The number is the menu's from now on, even after a failed write, so that the next
     // save finds the records this one made.
     draft.number = saved.number;
-    if (!written.ok()) {
-        TellFault(written.message());
-        return false;
-    }
+    if (!written.ok()) return Fault(written.message());
     draft.date = m_date;
     draft.time = m_time;
-    return true;
+    return SaveAnswer::Saved();
+}
+
+bool MenuStore::ChangedSinceLoaded(const MenuDraft& draft) {
+    // Every save stamps the total record with its date and time: another stamp than the one
+    // the window loaded is another user's save. A menu without its total record gets it back.
+    xbase::DbServer& master = *m_s.master;
+    if (!master.Seek(xbase::Value(MenuKey(draft.number, 0)))) return false;
+    return master.FieldGet(u"Fecha").date() != draft.date ||
+           master.FieldGet(u"Hora").string().trimmed() != draft.time.trimmed();
 }
 
 core::Status MenuStore::CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/save_answer.h"
 #include "data/totals.h"
 #include "platform/grid/row_source.h"
 
@@ -54,6 +55,8 @@ struct LoadedMenu {
 };
 
 QString MenuKey(qint64 number, int meal);
+// The refusal of a save over another user's save of the same menu.
+QString MenuChangedMessage();
 QString MenuLineKey(qint64 number, int meal, int row);
 
 class MenuStore {
@@ -76,18 +79,22 @@ public:
     Totals MealTotals(const grid::Rows& rows);
 
     // Saves `draft` as a whole or not at all. Every meal's totals are computed first; a
-    // failure there (its unit box shown) writes nothing. Then both menu tables are locked
-    // for this save (in use elsewhere: the in-use message, nothing written), a new menu takes
-    // the next menu number, and the total record, each meal's record with its totals and
-    // each meal's lines are written (lines of emptied rows deleted; missing records made).
-    // A number too wide for its field is found before the locks and writes nothing either.
-    // On success the draft gets its number, date and time from `now`. False when nothing
-    // was saved; the user has been told why.
-    bool Save(MenuDraft& draft, const QDateTime& now);
+    // failure there (its unit box shown; the answer has no message of its own) writes
+    // nothing. Then both menu tables are locked for this save by the lock rule (in use
+    // elsewhere: the in-use answer, nothing written); a saved menu whose total record holds
+    // another date or time than the draft's (another user saved it meanwhile) is refused
+    // with MenuChangedMessage; a new menu takes the next menu number (its counter's message
+    // when it cannot), and the total record, each meal's record with its totals and each
+    // meal's lines are written (lines of emptied rows deleted; missing records made). A
+    // number too wide for its field is found before the locks and writes nothing either. On
+    // success the draft gets its number, date and time from `now`. Tells nobody: the
+    // window shows the answer.
+    SaveAnswer Save(MenuDraft& draft, const QDateTime& now);
 
 private:
     QString LookUpName(double key) const;
     grid::Rows LoadMeal(qint64 number, int meal);
+    bool ChangedSinceLoaded(const MenuDraft& draft);
     core::Status CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals);
     core::Status Write(const MenuDraft& draft, const std::vector<Totals>& totals);
     core::Status WriteMaster(const MenuDraft& draft, int meal, const Totals& r);

@@ -170,14 +170,44 @@ TEST_F(MenuStoreTest, ARecordHeldElsewhereIsInUseAndNothingIsWritten) {
 
     d.diners = 40;
     MenuDraft fresh = FixtureMenu();
-    EXPECT_FALSE(Store().Save(d, kNow));
+    const SaveAnswer first = Store().Save(d, kNow);
     EXPECT_FALSE(Store().Save(fresh, kNow));
     EXPECT_EQ(fresh.number, 0);
-    ASSERT_EQ(notifier.entries().size(), 2u);
-    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("La tabla MenuDetail.DBF")));
-    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("en uso")));
+    // The store tells nobody: the answer is the window's to show.
+    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_EQ(first.kind, SaveAnswer::Kind::kInUse);
+    EXPECT_TRUE(first.message.contains(QStringLiteral("La tabla MenuDetail.DBF")));
+    EXPECT_TRUE(first.message.contains(QStringLiteral("en uso")));
     (void)other.Close();
     EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+}
+
+TEST_F(MenuStoreTest, ASaveOverAnotherUsersSaveIsRefusedAndWritesNothing) {
+    MenuDraft mine = FixtureMenu();
+    ASSERT_TRUE(Store().Save(mine, kNow));
+    // Another copy of the program on the same folder loads the menu and saves it a minute
+    // later with 40 diners.
+    xbase::DbServer ingreds2(CatalogueFile()), personal2(PersonalFile()), master2(MenuMasterFile()),
+        detail2(QStringLiteral("MenuDetail.DBF")), general2(GeneralDataFile());
+    MenuStore other({&ingreds2, &personal2, &master2, &detail2, &general2});
+    MenuDraft theirs = mine;
+    theirs.diners = 40;
+    ASSERT_TRUE(other.Save(theirs, kNow.addSecs(60)));
+    const auto before = menu_fixture::Snapshot(dir.path());
+
+    mine.meals[0][0] = Line(1, 20001, 300, QStringLiteral("g"), QStringLiteral("g"));
+    const SaveAnswer answer = Store().Save(mine, kNow.addSecs(120));
+    EXPECT_EQ(answer.kind, SaveAnswer::Kind::kRefused);
+    EXPECT_EQ(answer.message, QStringLiteral(u"El menú fue modificado por otro usuario; vuelva a "
+                                             u"cargarlo antes de guardar"));
+    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(mine.time, QStringLiteral("09:05:07")) << "the draft keeps what it loaded";
+
+    // Loaded again, it saves.
+    mine.date = theirs.date;
+    mine.time = theirs.time;
+    EXPECT_TRUE(Store().Save(mine, kNow.addSecs(180)));
+    for (auto* s : {&ingreds2, &personal2, &master2, &detail2, &general2}) (void)s->Close();
 }
 
 TEST_F(MenuStoreTest, EmptiedRowsRemoveOnlyTheirOwnLines) {
@@ -327,10 +357,11 @@ TEST_F(MenuStoreTest, ANumberTooWideForItsFieldSavesNothing) {
     // 400 kg of oats: 1,440,000 kcal does not fit the energy field (N 5).
     d.meals[0][1] = Line(2, 20001, 400000, QStringLiteral("g"), QStringLiteral("g"));
     const auto before = menu_fixture::Snapshot(dir.path());
-    EXPECT_FALSE(Store().Save(d, kNow));
+    const SaveAnswer answer = Store().Save(d, kNow);
+    EXPECT_FALSE(answer);
     EXPECT_EQ(d.number, 0);
-    ASSERT_EQ(notifier.entries().size(), 1u);
-    EXPECT_TRUE(notifier.texts()[0].contains(QStringLiteral("\"MenuMaster.DBF\"")));
+    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_TRUE(answer.message.contains(QStringLiteral("\"MenuMaster.DBF\"")));
     EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
 }
 
