@@ -18,7 +18,7 @@
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "purchasing/price_edit.h"
-#include "purchasing/price_save.h"
+#include "purchasing/price_window_save.h"
 #include "purchasing/purchasing_templates.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
@@ -215,40 +215,12 @@ void PRECIOS::GUARDAR() {
         return;
     }
     m_grid->EditCommit();
-    const int64_t current = m_rows->RecNo();
-    // The rows to save are listed before the first write.
-    std::vector<int64_t> recNos;
-    std::vector<PriceRow> modified;
-    const grid::Rows& all = m_rows->rows();
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].size() >= size_t(pf::kModificad) && all[i][pf::kModificad - 1].logic()) {
-            recNos.push_back(int64_t(i + 1));
-            modified.push_back(PriceRowFrom(all[i]));
-        }
-    }
-    const PriceSaveResult result =
-        SavePriceRows(modified, PriceTables{DBPRECIOS.get(), DBRECDETAIL.get(), DBRECETAS.get(),
-                                            GDBINGRED.get(), GDBPERSONAL.get()});
-    for (size_t i = 0; i < recNos.size(); ++i) {
-        (void)m_rows->GoTo(recNos[i]);
-        (void)m_rows->FieldPut(pf::kModificad, modified[i].modified);
-        (void)m_rows->FieldPut(pf::kPrOrig100, modified[i].originalPer100);
-        (void)m_rows->FieldPut(pf::kContenido, modified[i].content);
-    }
-    // A re-costed recipe's row shows its new cost, which is also the base of its next change.
-    for (const auto& [recipe, cost] : result.recosted) {
-        const int64_t recNo = m_rowOfKey.value(recipe, 0);
-        if (recNo == 0) continue;
-        (void)m_rows->GoTo(recNo);
-        (void)m_rows->FieldPut(pf::kPrecio, cost.cost);
-        (void)m_rows->FieldPut(pf::kPrecio100, cost.per100);
-        (void)m_rows->FieldPut(pf::kPrOrig100, cost.per100);
-    }
-    (void)m_rows->GoTo(current);
+    const PriceSaveResult result = SaveModifiedPriceRows(
+        *m_rows, m_rowOfKey,
+        PriceTables{DBPRECIOS.get(), DBRECDETAIL.get(), DBRECETAS.get(), GDBINGRED.get(),
+                    GDBPERSONAL.get()});
     m_grid->Refresh();
-    if (!result.report.isEmpty()) {
-        notify::CurrentNotifier().Message(result.report, kCaption, notify::Icon::kWarning);
-    }
+    ShowSaveAnswer(PriceSaveAnswer(result), kCaption);
 }
 
 void PRECIOS::CERRAR() {

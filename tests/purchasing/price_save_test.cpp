@@ -4,6 +4,7 @@
 
 #include "platform/xbase/number_text.h"
 #include "purchasing/price_save.h"
+#include "purchasing/price_window_save.h"
 #include "purchasing_tables.h"
 
 namespace {
@@ -275,6 +276,80 @@ TEST_F(PriceSaveTest, ALockedRecordIsSkippedNamedAndItsRowStaysModified) {
     EXPECT_TRUE(
         result.report.contains(QStringLiteral(u"Receta 40002 \"R2\": El registro está en uso")))
         << result.report.toStdString();
+}
+
+// The price window's rows: one per PriceRow in pick-list order, shown by name.
+struct WindowRows {
+    explicit WindowRows(const std::vector<PriceRow>& list) {
+        grid::Rows values;
+        for (const PriceRow& r : list) {
+            values.push_back(PriceRowValues(r));
+            rowOfKey.insert(r.key, int64_t(values.size()));
+        }
+        rows = std::make_unique<grid::bArrayServer>(std::move(values), PriceFields());
+        rows->SetOrder(QStringLiteral("Alimento"));
+    }
+    PriceRow At(qint64 key) const { return PriceRowFrom(rows->rows()[size_t(rowOfKey.value(key) - 1)]); }
+    std::unique_ptr<grid::bArrayServer> rows;
+    QHash<qint64, int64_t> rowOfKey;
+};
+
+TEST_F(PriceSaveTest, TheWindowSavesItsRowsInNameOrderAndShowsWhatWasStoredLast) {
+    // Two recipes of 4 portions of 250 g at 10.00, each priced by hand at 15.00 in the same
+    // save as an ingredient it uses with 400 g goes from 1.00 to 1.50 per 100 g (re-costing it
+    // to 10.50). "Arroz con leche" comes before its "Leche" by name, "Zanahorias glaseadas"
+    // after its "Mantequilla"; in the pick list both ingredients come first.
+    AddIngredient(Catalogue(), 100, QStringLiteral("Leche"), 1.0);
+    AddIngredient(Catalogue(), 101, QStringLiteral("Mantequilla"), 1.0);
+    Fillers();
+    AddRecipe(40001, QStringLiteral("Arroz con leche"), 4, 250, 10.00);
+    AddRecipe(40002, QStringLiteral("Zanahorias glaseadas"), 4, 250, 10.00);
+    AddLine(40001, 100, 400);
+    AddLine(40001, 110, 600);
+    AddLine(40002, 101, 400);
+    AddLine(40002, 110, 600);
+    auto named = [](PriceRow r, const char16_t* name, double price) {
+        r.name = QString::fromUtf16(name);
+        r.price = price;
+        return r;
+    };
+    std::vector<PriceRow> list{
+        named(Row(100, 1.0, 1.5), u"Leche", 0),
+        named(Row(101, 1.0, 1.5), u"Mantequilla", 0),
+        named(Row(40001, 4.0, 6.0), u"Arroz con leche", 15.0),
+        named(Row(40002, 4.0, 6.0), u"Zanahorias glaseadas", 15.0),
+        named(Row(20001, 2.0, 2.0), u"Sal", 0),
+    };
+    list.back().modified = false;
+    WindowRows window(list);
+    ASSERT_TRUE(window.rows->GoTo(window.rowOfKey.value(20001)));
+
+    OpenTables open;
+    const PriceSaveResult result = SaveModifiedPriceRows(*window.rows, window.rowOfKey, open.tables());
+    EXPECT_EQ(result.report, QString());
+    EXPECT_TRUE(PriceSaveAnswer(result).saved());
+
+    // "Arroz con leche" was priced, then re-costed through its milk: the re-costing stands.
+    EXPECT_DOUBLE_EQ(PersonalField(40001, 76), 10.50);
+    EXPECT_DOUBLE_EQ(PersonalField(40001, 79), 4.2);
+    const PriceRow rice = window.At(40001);
+    EXPECT_DOUBLE_EQ(rice.price, 10.50);
+    EXPECT_DOUBLE_EQ(rice.per100, 4.2);
+    EXPECT_DOUBLE_EQ(rice.originalPer100, 4.2);
+    EXPECT_FALSE(rice.modified);
+    // "Zanahorias glaseadas" was re-costed through its butter, then priced: the price stands.
+    EXPECT_DOUBLE_EQ(PersonalField(40002, 76), 15.0);
+    EXPECT_DOUBLE_EQ(PersonalField(40002, 79), 6.0);
+    const PriceRow carrots = window.At(40002);
+    EXPECT_DOUBLE_EQ(carrots.price, 15.0);
+    EXPECT_DOUBLE_EQ(carrots.per100, 6.0);
+    EXPECT_DOUBLE_EQ(carrots.originalPer100, 6.0);
+    EXPECT_FALSE(carrots.modified);
+    // The ingredients' rows are clean with their new base; the window stays on its row.
+    EXPECT_FALSE(window.At(100).modified);
+    EXPECT_DOUBLE_EQ(window.At(100).originalPer100, 1.5);
+    EXPECT_EQ(window.rows->RecNo(), window.rowOfKey.value(20001));
+    EXPECT_EQ(window.rows->OrderName(), QStringLiteral("Alimento"));
 }
 
 }  // namespace
