@@ -5,10 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "controls/right_sle.h"
-#include "data/counters.h"
-#include "data/in_use_message.h"
 #include "data/lookup_lists.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/grid/search_as_you_type.h"
@@ -139,10 +136,12 @@ void PPROVEEDORES::INICIA(int64_t n) {
     if (n > 0 && GDBPROVEEDORES) {
         m_recNo = n;
         if (GDBPROVEEDORES->RecNo() != n) (void)GDBPROVEEDORES->GoTo(n);
-        SetForm(ReadSupplier(*GDBPROVEEDORES.get()));
+        m_loaded = ReadSupplier(*GDBPROVEEDORES.get());
+        SetForm(m_loaded);
     } else {
         m_recNo = 0;
-        SetForm(SupplierForm{});
+        m_loaded = SupplierForm{};
+        SetForm(m_loaded);
     }
 }
 
@@ -182,20 +181,14 @@ bool PPROVEEDORES::GUARDAR() {
         Tell(QStringLiteral(u"Debe indicar el nombre corto del proveedor"));
         return false;
     }
-    core::Result<int64_t> written = core::Status::Ok();
-    try {
-        written = WriteSupplier(*GDBPROVEEDORES, m_recNo, form, [] { return GETNUMPROV(); });
-    } catch (const ProgramError&) {
-        return false;  // the counter told the user why no number could be taken
-    }
-    if (!written.ok()) {
-        Tell(written.status().IsLocked()
-                 ? RecordInUseMessage()
-                 : QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
-                       .arg(SuppliersFile(), written.status().message()));
+    SupplierSave saved = SaveSupplier(*GDBPROVEEDORES, m_recNo, form, m_loaded, GDBGENERAL.get());
+    if (!saved.answer.saved()) {
+        // The form keeps what the user typed.
+        ShowSaveAnswer(saved.answer, kCaption);
         return false;
     }
-    m_recNo = written.value();
+    m_recNo = saved.recNo;
+    m_loaded = std::move(saved.stored);
     if (m_browser) m_browser->Refresh();
     return true;
 }

@@ -70,4 +70,5 @@ private:
     RIGHTSLE* m_rfc = nullptr;
     bool m_formView = false;
     int64_t m_recNo = 0;
+    SupplierForm m_loaded;  // the supplier as read or last saved: a save refuses another user's change
 };

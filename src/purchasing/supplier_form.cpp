@@ -3,6 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include <QFileInfo>
+
+#include "data/counters.h"
 #include "data/lock_rule.h"
 
 namespace {
@@ -45,15 +48,32 @@ SupplierForm ReadSupplier(xbase::DbServer& t) {
     return f;
 }
 
-core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm& form,
-                                    const std::function<int64_t()>& takeNumber) {
+QString SupplierChangedMessage() {
+    return QStringLiteral(u"El proveedor fue modificado por otro usuario; vuelva a cargarlo "
+                          u"antes de guardar");
+}
+
+SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm& form,
+                          const SupplierForm& loaded, xbase::DbServer* general) {
+    SupplierSave out;
+    auto fail = [&out, &t](const core::Status& st) {
+        out.answer = st.IsLocked() ? SaveAnswer::InUse()
+                                   : SaveAnswer::Refused(
+                                         QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
+                                             .arg(QFileInfo(t.FileName()).fileName(), st.message()));
+        return out;
+    };
     core::Status st;
     std::optional<xbase::RecordLock> lock;
     if (recNo == 0) {
-        const int64_t number = takeNumber();  // throws ProgramError, told to the user
-        st = t.Append();                      // the new record comes locked; the guard lets it go
+        const core::Result<qint64> number = TryTakeCounterNumber(general, Counter::kProv);
+        if (!number.ok()) {
+            out.answer = SaveAnswer::Told(number.status());
+            return out;
+        }
+        st = t.Append();  // the new record comes locked; the guard lets it go
         if (st.ok()) st = LockRecordWithRetry(t, lock, t.RecNo());
-        if (st.ok()) st = t.FieldPut(u"NUMERO", xbase::Value(double(number)));
+        if (st.ok()) st = t.FieldPut(u"NUMERO", xbase::Value(double(number.value())));
     } else {
         if (!t.GoTo(recNo) || t.Eof()) {
             st = t.LastError().ok()
@@ -61,7 +81,12 @@ core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const Sup
                      : t.LastError();
         }
         if (st.ok()) st = LockRecordWithRetry(t, lock);
-        if (!st.ok()) return st;  // nothing written
+        if (!st.ok()) return fail(st);  // nothing written
+        // The lock read the record again: another user's save shows in it.
+        if (!(ReadSupplier(t) == loaded)) {
+            out.answer = SaveAnswer::Refused(SupplierChangedMessage());
+            return out;
+        }
     }
     const std::pair<const char16_t*, QString> fields[] = {
         {u"NCorto", form.shortName}, {u"Nombre", form.name},
@@ -73,7 +98,10 @@ core::Result<int64_t> WriteSupplier(xbase::DbServer& t, int64_t recNo, const Sup
         if (st.ok()) st = t.FieldPut(QStringView(field), xbase::Value(value));
     }
     if (st.ok()) st = t.Commit();
+    if (st.ok()) out.stored = ReadSupplier(t);
     if (lock) st = lock->Release(st);
-    if (!st.ok()) return st;
-    return t.RecNo();
+    if (!st.ok()) return fail(st);
+    out.recNo = t.RecNo();
+    out.answer = SaveAnswer::Saved();
+    return out;
 }

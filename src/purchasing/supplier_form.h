@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <QString>
 
+#include "data/save_answer.h"
 #include "platform/core/status.h"
 #include "platform/xbase/db_server.h"
 
@@ -20,17 +20,29 @@ struct SupplierForm {
     QString fax;         // Fax
     QString rfc;         // RFC, upper case without the dashes the edit shows
     QString notes;       // Dadicional (memo), lines separated by "\n"
+
+    bool operator==(const SupplierForm&) const = default;
 };
 
 // The current record of `table`, texts without the blanks that pad them to their fields.
 SupplierForm ReadSupplier(xbase::DbServer& table);
 
+// The refusal of a save over another user's save of the same supplier.
+QString SupplierChangedMessage();
+
+struct SupplierSave {
+    SaveAnswer answer;
+    int64_t recNo = 0;    // the record written
+    SupplierForm stored;  // the supplier as stored now, for the next save's check
+};
+
 // Writes the eight texts of `form` into record `recNo` of `table` (shared), each cut to its
-// field's width, under a lock on the record; memo lines are stored with CR LF. `recNo` 0 is a
-// new supplier: it takes its number from `takeNumber` (the general-data counter, under that
-// record's lock) only now, then a record is appended. The number of an existing supplier is
-// kept. Returns the record written, or the reason nothing was written (kLocked when another
-// user holds the record). A number that cannot be taken is told to the user by `takeNumber`,
-// which throws ProgramError; nothing is written then either.
-core::Result<int64_t> WriteSupplier(xbase::DbServer& table, int64_t recNo, const SupplierForm& form,
-                                    const std::function<int64_t()>& takeNumber);
+// field's width, under a lock on the record taken by the lock rule; memo lines are stored
+// with CR LF. An existing supplier whose record no longer reads as `loaded` (the supplier as
+// the window read it: another user saved it meanwhile) is refused with
+// SupplierChangedMessage and nothing is written. `recNo` 0 is a new supplier: it takes its
+// number from the counter of `general` only now (the counter's message when it cannot), then
+// a record is appended. The number of an existing supplier is kept. Tells nobody: the window
+// shows the answer (a record another user holds: the in-use answer).
+SupplierSave SaveSupplier(xbase::DbServer& table, int64_t recNo, const SupplierForm& form,
+                          const SupplierForm& loaded, xbase::DbServer* general);

@@ -311,4 +311,43 @@ TEST_F(PProveedoresTest, ASupplierAnotherUserHoldsIsAMessageAndNothingIsWritten)
     EXPECT_EQ(testing_support::ReadFileBytes(Table()), before);
 }
 
+TEST_F(PProveedoresTest, ASaveOverAnotherUsersSaveIsRefusedAndKeepsTheEditsOnScreen) {
+    AddSuppliers({{2, "COCO"}});
+    PPROVEEDORES* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SetCBUSCAR(QStringLiteral("COCO"));
+    Press(w, "PEDITAR");
+    Type(w, "CCONTACTO", QStringLiteral("Luis"));
+    {
+        // Another copy of the program saves the same supplier's telephone meanwhile.
+        xbase::DbServer other;
+        ASSERT_TRUE(other.Open(Table()).ok());
+        ASSERT_TRUE(other.GoTo(2));
+        ASSERT_TRUE(other.RLock().ok());
+        ASSERT_TRUE(other.FieldPut(u"Telefono", QStringLiteral("555 0101")).ok());
+        ASSERT_TRUE(other.Unlock().ok());
+        ASSERT_TRUE(other.Close().ok());
+    }
+    const QByteArray before = testing_support::ReadFileBytes(Table());
+    m_program.notifier().clear();
+    Press(w, "PACEPTAR");
+    EXPECT_EQ(m_program.notifier().texts(),
+              QStringList{QStringLiteral(u"El proveedor fue modificado por otro usuario; vuelva a "
+                                         u"cargarlo antes de guardar")});
+    EXPECT_TRUE(w->InFormView());
+    EXPECT_EQ(Shown(w, "CCONTACTO"), QStringLiteral("Luis"));
+    EXPECT_EQ(testing_support::ReadFileBytes(Table()), before);
+
+    // Read again, the supplier saves with both changes.
+    Press(w, "PCANCELAR");
+    w->SetCBUSCAR(QStringLiteral("COCO"));
+    Press(w, "PEDITAR");
+    Type(w, "CCONTACTO", QStringLiteral("Luis"));
+    m_program.notifier().clear();
+    Press(w, "PACEPTAR");
+    EXPECT_TRUE(m_program.notifier().texts().isEmpty()) << m_program.notifier().texts().join(u'|').toStdString();
+    EXPECT_EQ(Stored(2, u"Contacto").string().trimmed(), QStringLiteral("Luis"));
+    EXPECT_EQ(Stored(2, u"Telefono").string().trimmed(), QStringLiteral("555 0101"));
+}
+
 }  // namespace
