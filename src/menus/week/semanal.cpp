@@ -188,6 +188,7 @@ void SEMANAL::NUEVO() {
     CSEMANALANT = QStringLiteral(" ");
     LYAPREGUNTO = false;
     NNUMSEMANA = 0;
+    m_loaded = StoredWeek{};
     m_days->Use(BlankWeekDays());
     ShowDayOne();
     PAGINA2::NUEVO();
@@ -210,7 +211,8 @@ void SEMANAL::SELECCIONA() {
     NNUMSEMANA = n;
     SetCSEMANAL(name);
     CSEMANALANT = CSEMANAL();
-    m_days->Use(WeekStore(*m_t.semanas, *m_t.dias).LoadDays(n));
+    m_loaded = WeekStore(*m_t.semanas, *m_t.dias).Load(n);
+    m_days->Use(m_loaded.days);
     ShowDayOne();
     LMODIFICADO = false;
     Hide();

@@ -7,6 +7,7 @@
 
 #include "menus/common/meal_diners.h"
 #include "menus/common/pagina2.h"
+#include "menus/week/week_store.h"
 
 namespace grid {
 class bArrayServer;
@@ -85,6 +86,7 @@ private:
     void EditEnded(const grid::CellEditEvent& event);
 
     WeekWindowTables m_t;
+    StoredWeek m_loaded;  // the week as loaded or last saved: a save refuses another user's change
     std::unique_ptr<grid::bArrayServer> m_list;
     std::unique_ptr<grid::bArrayServer> m_days;
 };

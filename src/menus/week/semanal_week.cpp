@@ -3,8 +3,6 @@
 
 #include <QEvent>
 
-#include "data/counters.h"
-#include "data/program_error.h"
 #include "menus/purchase_lists/purchase_list.h"
 #include "menus/week/semanal.h"
 #include "menus/week/week_store.h"
@@ -28,24 +26,17 @@ bool SEMANAL::PBGUARDAR() {
         return false;
     }
     SetCSEMANAL(name);
-    if (NNUMSEMANA == 0) {
-        try {
-            NNUMSEMANA = quint32(TakeCounterNumber(Counter::kSemana));
-        } catch (const ProgramError&) {
-            return false;  // the counter has told the user why
-        }
-    }
     (void)m_days->Commit();
-    const core::Status st =
-        WeekStore(*m_t.semanas, *m_t.dias).Save(NNUMSEMANA, name, m_days->rows());
-    if (!st.ok()) {
-        if (!st.IsLocked()) {
-            notify::CurrentNotifier().Error(
-                QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()),
-                QStringLiteral(u"Programación Semanal"));
-        }
+    WeekStore store(*m_t.semanas, *m_t.dias);
+    qint64 week = NNUMSEMANA;
+    const SaveAnswer saved = store.Save(week, name, m_days->rows(), m_loaded);
+    NNUMSEMANA = quint32(week);
+    if (!saved) {
+        // The week keeps what the user typed.
+        ShowSaveAnswer(saved, QStringLiteral(u"Programación Semanal"));
         return false;
     }
+    m_loaded = store.Load(week);
     // The week's store order follows its days: the next print builds its list again.
     (void)PurchaseList::Weeks().Forget(int(NNUMSEMANA));
     CSEMANALANT = CSEMANAL();

@@ -1,9 +1,13 @@
 #include "menus/week/week_store.h"
 
+#include <optional>
+
 #include <QFileInfo>
 
+#include "data/counters.h"
 #include "data/in_use_message.h"
-#include "platform/notify/notifier.h"
+#include "data/lock_rule.h"
+#include "data/shared_servers.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 
@@ -11,10 +15,10 @@ namespace {
 
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-void TellInUse(const xbase::DbServer& server) {
-    notify::CurrentNotifier().Message(TableInUseMessage(QFileInfo(server.FileName()).fileName()),
-                                      QStringLiteral(u"Programación Semanal"),
-                                      notify::Icon::kWarning);
+SaveAnswer LockFailure(const xbase::DbServer& server, const core::Status& st) {
+    if (st.IsLocked()) return SaveAnswer::InUse(TableInUseMessage(QFileInfo(server.FileName()).fileName()));
+    return SaveAnswer::Refused(
+        QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()));
 }
 
 }  // namespace
@@ -76,28 +80,56 @@ grid::Rows WeekStore::LoadDays(qint64 week) {
     return rows;
 }
 
-core::Status WeekStore::Save(qint64 week, const QString& name, const grid::Rows& days) {
-    core::Status st = m_weeks.FLock();
-    if (!st.ok()) {
-        if (st.IsLocked()) TellInUse(m_weeks);
-        return st;
+QString WeekChangedMessage() {
+    return QStringLiteral(u"La programación semanal fue modificada por otro usuario; vuelva a "
+                          u"cargarla antes de guardar");
+}
+
+StoredWeek WeekStore::Load(qint64 week) {
+    StoredWeek stored;
+    (void)m_weeks.SetOrder(QStringLiteral("NUMERO"));
+    if (week != 0 && m_weeks.Seek(xbase::Value(week))) {
+        stored.name = m_weeks.FieldGet(u"NOMBRE").string().trimmed();
     }
-    st = m_days.FLock();
-    if (!st.ok()) {
-        (void)m_weeks.Unlock();
-        if (st.IsLocked()) TellInUse(m_days);
-        return st;
+    stored.days = LoadDays(week);
+    return stored;
+}
+
+SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& days,
+                           const StoredWeek& loaded) {
+    std::optional<xbase::FileLock> weeksLock, daysLock;
+    if (core::Status st = LockTableWithRetry(m_weeks, weeksLock); !st.ok()) {
+        return LockFailure(m_weeks, st);
     }
-    st = WriteWeek(week, name);
+    if (core::Status st = LockTableWithRetry(m_days, daysLock); !st.ok()) {
+        return LockFailure(m_days, st);
+    }
+    auto listByName = [this] {
+        (void)m_weeks.SetOrder(QStringLiteral("NOMBRE"));
+        (void)m_weeks.GoTop();
+    };
+    if (week != 0 && Load(week) != loaded) {
+        listByName();
+        return SaveAnswer::Refused(WeekChangedMessage());
+    }
+    if (week == 0) {
+        const core::Result<qint64> number =
+            TryTakeCounterNumber(m_general ? m_general : GDBGENERAL.get(), Counter::kSemana);
+        if (!number.ok()) return SaveAnswer::Told(number.status());
+        week = number.value();
+    }
+    core::Status st = WriteWeek(week, name);
     for (int day = 1; st.ok() && day <= kWeekDays; ++day) {
         const grid::Row empty{xbase::Value(day), xbase::Value(0), xbase::Value(QString())};
         st = WriteDay(week, day, size_t(day) <= days.size() ? days[size_t(day - 1)] : empty);
     }
-    (void)m_days.Unlock();
-    (void)m_weeks.Unlock();
-    (void)m_weeks.SetOrder(QStringLiteral("NOMBRE"));
-    (void)m_weeks.GoTop();
-    return st;
+    st = daysLock->Release(weeksLock->Release(st));
+    listByName();
+    if (!st.ok()) {
+        return SaveAnswer::Refused(
+            QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()));
+    }
+    return SaveAnswer::Saved();
 }
 
 core::Status WeekStore::WriteWeek(qint64 week, const QString& name) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/save_answer.h"
 #include "menus/purchase_lists/purchase_list.h"
 #include "platform/core/status.h"
 #include "platform/grid/row_source.h"
@@ -29,16 +30,35 @@ QStringList MenuNames(xbase::DbServer& master);
 // `name`; 0 when none is (a part of a name picks nothing).
 qint64 MenuNumberByName(xbase::DbServer& master, const QString& name);
 
+// A stored week as a window loaded it: its name as stored and its day rows.
+struct StoredWeek {
+    QString name;
+    grid::Rows days;
+    bool operator==(const StoredWeek&) const = default;
+};
+
+// The refusal of a save over another user's save of the same week.
+QString WeekChangedMessage();
+
 class WeekStore {
 public:
-    WeekStore(xbase::DbServer& weeks, xbase::DbServer& days) : m_weeks(weeks), m_days(days) {}
+    // `general` numbers a new week (GDBGENERAL when null).
+    WeekStore(xbase::DbServer& weeks, xbase::DbServer& days, xbase::DbServer* general = nullptr)
+        : m_weeks(weeks), m_days(days), m_general(general) {}
 
     // The week's day rows: the blank template filled with its day records in day order.
     grid::Rows LoadDays(qint64 week);
+    // The week's name (trailing blanks removed) and day rows as stored now.
+    StoredWeek Load(qint64 week);
     // Writes the week record (name cut to 60) and its seven day records under locks of both
-    // tables; the list order goes back to "NOMBRE". A table held by someone else is told and
-    // nothing is written. `week` must already hold its number.
-    core::Status Save(qint64 week, const QString& name, const grid::Rows& days);
+    // tables taken by the lock rule; the list order goes back to "NOMBRE". A table another
+    // user holds is the in-use answer and nothing is written. A saved week (`week` not 0)
+    // that no longer reads as `loaded` (another user saved it meanwhile) is refused with
+    // WeekChangedMessage and nothing is written. A new week (`week` 0) takes its number only
+    // now, after the locks (the counter's message when it cannot), and `week` gets it. Tells
+    // nobody: the window shows the answer.
+    SaveAnswer Save(qint64& week, const QString& name, const grid::Rows& days,
+                    const StoredWeek& loaded);
 
 private:
     core::Status WriteWeek(qint64 week, const QString& name);
@@ -46,6 +66,7 @@ private:
 
     xbase::DbServer& m_weeks;
     xbase::DbServer& m_days;
+    xbase::DbServer* m_general;
 };
 
 // Key of a day record: Str(week, 5) + Str(day, 2); day 0 gives the week's prefix Str(week, 5).

@@ -182,6 +182,39 @@ TEST_F(WeeklyWindowTest, AWeekNeedsANameAndKeepsItWithoutBlanksAround) {
               QStringLiteral("Semana 1").leftJustified(60));
 }
 
+TEST_F(WeeklyWindowTest, ASaveOverAnotherUsersSaveOfTheWeekIsRefusedAndKeepsTheEdits) {
+    SEMANAL* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "NUEVO");
+    TypeName(w, QStringLiteral("Semana Uno"));
+    Press(w, "PBCANCELAR");  // saves and goes back to the list
+    Press(w, "SELECCIONA");
+    ASSERT_EQ(w->NNUMSEMANA, 1u);
+    MenuWindowTest_EditCell(w->BRSEMANAS(), 2, 1, QStringLiteral("Menu Lunes"));
+    {
+        // Another copy of the program puts a menu on day 5 of the same week meanwhile.
+        xbase::DbServer weeks(WeeksFile()), days(QStringLiteral("TlSAMSemana.dbf"));
+        WeekStore other(weeks, days);
+        StoredWeek theirs = other.Load(1);
+        grid::Rows rows = theirs.days;
+        rows[4][1] = xbase::Value(6);
+        rows[4][2] = xbase::Value(QStringLiteral("Menu Lunes Ligero"));
+        qint64 week = 1;
+        ASSERT_TRUE(other.Save(week, theirs.name, rows, theirs));
+    }
+    program.notifier().clear();
+    Press(w, "PBGUARDAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral(u"La programación semanal fue modificada por otro "
+                                         u"usuario; vuelva a cargarla antes de guardar")});
+    EXPECT_TRUE(w->LFORMA);
+    EXPECT_EQ(GridDayMenu(w, 3), 5) << "the edit stays on screen";
+    const std::vector<DayRecord> days = DayRecords();
+    ASSERT_EQ(days.size(), 7u);
+    EXPECT_EQ(days[2].menu, 0) << "nothing written";
+    EXPECT_EQ(days[4].menu, 6);
+}
+
 TEST_F(WeeklyWindowTest, MenuIsPickedByItsWholeName) {
     SEMANAL* w = Open();
     ASSERT_NE(w, nullptr);
