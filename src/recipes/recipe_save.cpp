@@ -149,11 +149,11 @@ core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
         const bool there = StandOnLine(lines, row, number);
         if (!IsStoredLine(row)) {
             if (there) {
-                xbase::RecordLock lock(lines);
-                if (!lock.ok()) return lock.status();
+                std::optional<xbase::RecordLock> lock;
+                if (core::Status st = LockRecordWithRetry(lines, lock); !st.ok()) return st;
                 core::Status st = lines.Delete();
                 if (st.ok()) st = lines.Commit();
-                if (st = lock.Release(st); !st.ok()) return st;
+                if (st = lock->Release(st); !st.ok()) return st;
             }
             set(ing::kRegLinea, 0.0);
             set(ing::kProceso2, 0.0);
@@ -163,9 +163,9 @@ core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
         Writes w = LineWrites(row);
         core::Status st;
         if (there) {
-            xbase::RecordLock lock(lines);
-            if (!lock.ok()) return lock.status();
-            st = lock.Release(Put(lines, w));
+            std::optional<xbase::RecordLock> lock;
+            if (st = LockRecordWithRetry(lines, lock); !st.ok()) return st;
+            st = lock->Release(Put(lines, w));
         } else {
             st = lines.Append();
             w.insert(w.begin(), {1, double(number)});
@@ -190,12 +190,12 @@ core::Status WriteSteps(DbServer& steps, qint64 number, const RecipeRows& rows) 
             steps.Seek(Value(KeyText(double(number), 7) + KeyText(step, 2)), false);
         core::Status st;
         if (found) {
-            xbase::RecordLock lock(steps);
-            if (!lock.ok()) return lock.status();
+            std::optional<xbase::RecordLock> lock;
+            if (st = LockRecordWithRetry(steps, lock); !st.ok()) return st;
             // An emptied text removes its step, so a step can be taken out of a recipe.
             st = text.isEmpty() ? steps.Delete() : steps.FieldPut(3, text);
             if (st.ok()) st = steps.Commit();
-            st = lock.Release(st);
+            st = lock->Release(st);
         } else if (!text.isEmpty()) {
             st = steps.Append();
             if (st.ok()) st = Put(steps, {{1, double(number)}, {2, step}, {3, text}});
@@ -354,11 +354,11 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
     const double number = s.master.FieldGet(1).number();
     {
-        xbase::RecordLock lock(s.master);
-        if (!lock.ok()) return Fault(lock.status());
+        std::optional<xbase::RecordLock> lock;
+        if (core::Status st = LockRecordWithRetry(s.master, lock); !st.ok()) return Fault(st);
         core::Status st = s.master.Delete();
         if (st.ok()) st = s.master.Commit();
-        if (st = lock.Release(st); !st.ok()) return Fault(st);
+        if (st = lock->Release(st); !st.ok()) return Fault(st);
     }
     // The records of the lines and steps are gathered first: each deletion hides its record.
     auto deleteGroup = [number](DbServer& t, int keyField) -> core::Status {
@@ -370,11 +370,11 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
         }
         for (int64_t rec : recs) {
             if (!t.GoTo(rec)) return t.LastError();
-            xbase::RecordLock lock(t);
-            if (!lock.ok()) return lock.status();
+            std::optional<xbase::RecordLock> lock;
+            if (core::Status st = LockRecordWithRetry(t, lock); !st.ok()) return st;
             core::Status st = t.Delete();
             if (st.ok()) st = t.Commit();
-            if (st = lock.Release(st); !st.ok()) return st;
+            if (st = lock->Release(st); !st.ok()) return st;
         }
         return core::Status::Ok();
     };
@@ -382,11 +382,11 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (core::Status st = deleteGroup(s.steps, 1); !st.ok()) return Fault(st);
     xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
     if (number != 0 && s.personal.Seek(Value(number), false)) {
-        xbase::RecordLock lock(s.personal);
-        if (!lock.ok()) return Fault(lock.status());
+        std::optional<xbase::RecordLock> lock;
+        if (core::Status st = LockRecordWithRetry(s.personal, lock); !st.ok()) return Fault(st);
         core::Status st = s.personal.Delete();
         if (st.ok()) st = s.personal.Commit();
-        if (st = lock.Release(st); !st.ok()) return Fault(st);
+        if (st = lock->Release(st); !st.ok()) return Fault(st);
         FILLINGREDS();
     }
     return QString();

@@ -1,6 +1,9 @@
 #include "shell/general_data_form.h"
 
+#include <optional>
+
 #include "data/general_data.h"
+#include "data/lock_rule.h"
 #include "data/schema.h"
 #include "platform/xbase/server_guards.h"
 
@@ -19,10 +22,10 @@ QString Field(xbase::DbServer& table, const char16_t* name) {
 
 // Gives a table without its record the record back, under the table's lock.
 core::Status RestoreRecord(xbase::DbServer& table) {
-    xbase::FileLock lock(table);
-    core::Status st = lock.status();
+    std::optional<xbase::FileLock> lock;
+    core::Status st = LockTableWithRetry(table, lock);
     if (st.ok() && table.LastRec() == 0) st = FillGeneralData(table, QString());
-    return lock.Release(st);
+    return lock ? lock->Release(st) : st;
 }
 
 }  // namespace
@@ -45,15 +48,15 @@ core::Status GeneralDataForm::Save(xbase::DbServer& table) const {
     core::Status st = table.LastRec() == 0 ? RestoreRecord(table) : core::Status::Ok();
     if (st.ok() && !table.GoTo(1)) st = table.LastError();
     if (!st.ok()) return st;
-    xbase::RecordLock lock(table);
-    st = lock.status();
+    std::optional<xbase::RecordLock> lock;
+    st = LockRecordWithRetry(table, lock);
     const std::pair<const char16_t*, const QString*> fields[] = {
         {u"USUARIO", &usuario}, {u"Dir1", &dir1}, {u"Dir2", &dir2}, {u"Dir3", &dir3}};
     for (const auto& [name, text] : fields) {
         if (st.ok()) st = table.FieldPut(QStringView(name), xbase::Value(*text));
     }
     if (st.ok()) st = table.Commit();
-    return lock.Release(st);
+    return lock->Release(st);
 }
 
 QString GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::Status& st) {
