@@ -312,15 +312,27 @@ const std::vector<ProgramTable>& KeptTables() {
     return tables;
 }
 
-QString GeneralDataFile() { return QStringLiteral("TalvenoraSA.DBF"); }
+QString TableFile(ProgramTable table) {
+    // The names the program has always opened where they differ from the layout's in case.
+    switch (table) {
+        case ProgramTable::kTlSemana: return QStringLiteral("TlSemana.DBF");
+        case ProgramTable::kTlSamSemana: return QStringLiteral("TlSAMSemana.dbf");
+        case ProgramTable::kTlSapSemana: return QStringLiteral("TlSapSemana.dbf");
+        case ProgramTable::kRecCateg: return QStringLiteral("RecCateg.Dbf");
+        case ProgramTable::kTlIngredSA: return QStringLiteral("TlIngredSA.Dbf");
+        default: return TableFileOf(TableLayoutOf(table));
+    }
+}
+
+QString GeneralDataFile() { return TableFile(ProgramTable::kTalvenoraSA); }
 QString GeneralDataOldFile() { return QStringLiteral("TalvenoraSX.DBF"); }
-QString PersonalFile() { return QStringLiteral("Personal.DBF"); }
-QString RecipeMasterFile() { return QStringLiteral("TlRecetasMast.DBF"); }
-QString SuppliersFile() { return QStringLiteral("Proveedores.DBF"); }
-QString MenuMasterFile() { return QStringLiteral("MenuMaster.DBF"); }
-QString WeeksFile() { return QStringLiteral("TlSemana.DBF"); }
-QString CategoriesFile() { return QStringLiteral("RecCateg.Dbf"); }
-QString CatalogueFile() { return QStringLiteral("TlIngredSA.Dbf"); }
+QString PersonalFile() { return TableFile(ProgramTable::kPersonal); }
+QString RecipeMasterFile() { return TableFile(ProgramTable::kTlRecetasMast); }
+QString SuppliersFile() { return TableFile(ProgramTable::kProveedores); }
+QString MenuMasterFile() { return TableFile(ProgramTable::kMenuMaster); }
+QString WeeksFile() { return TableFile(ProgramTable::kTlSemana); }
+QString CategoriesFile() { return TableFile(ProgramTable::kRecCateg); }
+QString CatalogueFile() { return TableFile(ProgramTable::kTlIngredSA); }
 QString CatalogueIndexFile() { return QStringLiteral("TlIngredSA.CDX"); }
 
 QString TableFileOf(const TableLayout& layout) { return layout.fileName + QStringLiteral(".DBF"); }

@@ -59,7 +59,11 @@ const std::vector<QString>& BlockNames();
 inline constexpr int kFirstPersonalKey = 20000;  // below: the shipped catalogue
 inline constexpr int kFirstRecipeKey = 40000;    // from here: recipes
 
-// File names as the program opens them (file lookups ignore case).
+// The file of `table` as the program opens it (file lookups ignore case): the one name of
+// each table for the whole program ("TlRecetasIng.DBF", "TlSAMSemana.dbf", "RecCateg.Dbf").
+QString TableFile(ProgramTable table);
+
+// The same for the tables named most often (file lookups ignore case).
 QString GeneralDataFile();      // "TalvenoraSA.DBF"
 QString GeneralDataOldFile();   // "TalvenoraSX.DBF", left by the upgrade
 QString PersonalFile();         // "Personal.DBF"

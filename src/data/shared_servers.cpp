@@ -28,6 +28,10 @@ std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName, const 
     return server;
 }
 
+std::unique_ptr<xbase::DbServer> OpenSharedTable(ProgramTable table, const QString& tag) {
+    return OpenSharedTable(TableFile(table), tag);
+}
+
 void ABREBD() {
     GDBGENERAL = OpenSharedTable(GeneralDataFile());
     GDBINGRED = OpenSharedTable(GBASEINGRED);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "data/schema.h"
 #include "platform/xbase/db_server.h"
 
 // The table servers the whole program shares. Each global holds an open server or nothing
@@ -38,3 +39,5 @@ void CIERRABD();
 // "NUMERO", the supplier window on "NOMBRE".
 std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName,
                                                  const QString& tag = {});
+// The same on the program's table `table` (its one file name, TableFile).
+std::unique_ptr<xbase::DbServer> OpenSharedTable(ProgramTable table, const QString& tag = {});

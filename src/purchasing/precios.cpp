@@ -31,10 +31,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Precios");
 
-std::unique_ptr<xbase::DbServer> OpenTable(ProgramTable table, const QString& tag) {
-    return OpenSharedTable(TableFileOf(TableLayoutOf(table)), tag);
-}
-
 bool IsSupplierField(int pos) { return pos >= pf::kCProv0000 && pos <= pf::CProv(kPriceSlots); }
 
 bool IsUnitField(int pos) {
@@ -86,9 +82,9 @@ PRECIOS::~PRECIOS() {
 
 void PRECIOS::PREINIT() {
     APRECIOS.clear();
-    DBPRECIOS = OpenTable(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
-    DBRECDETAIL = OpenTable(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
-    DBRECETAS = OpenTable(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
+    DBPRECIOS = OpenSharedTable(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
+    DBRECDETAIL = OpenSharedTable(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
+    DBRECETAS = OpenSharedTable(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
     if (DBPRECIOS) {
         const core::Status st = BuildPriceRows(GINGREDIENTES, GPROVEEDORES, *DBPRECIOS, APRECIOS);
         if (!st.ok()) {

@@ -55,9 +55,9 @@ int HeaderWidth(int index) {
 
 RecipeTables RecipeTables::Open() {
     RecipeTables t;
-    t.master = OpenSharedTable(RecipeMasterFile(), QStringLiteral("NOMBRE"));
-    if (t.master) t.lines = OpenSharedTable(QStringLiteral("TlRecetasIng.DBF"), QStringLiteral("RECETA"));
-    if (t.lines) t.steps = OpenSharedTable(QStringLiteral("TlRecetasProc.DBF"), QStringLiteral("PROCESO"));
+    t.master = OpenSharedTable(ProgramTable::kTlRecetasMast, QStringLiteral("NOMBRE"));
+    if (t.master) t.lines = OpenSharedTable(ProgramTable::kTlRecetasIng, QStringLiteral("RECETA"));
+    if (t.lines) t.steps = OpenSharedTable(ProgramTable::kTlRecetasProc, QStringLiteral("PROCESO"));
     if (!t.steps) t = RecipeTables();
     return t;
 }

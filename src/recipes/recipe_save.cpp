@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/counters.h"
+#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
@@ -97,24 +98,32 @@ QString CheckRows(const RecipeRows& rows) {
 // ---- What is written ----
 
 Writes MasterWrites(const RecipeDraft& d, const Totals& t) {
-    Writes w = {{3, d.name},
-                {7, double(VALOR(Value(d.portions)))},
-                {22, d.cooked.trimmed()},
-                {71, t[kNetWeightPosition - 1]},
-                {72, t[kCostPosition - 1]},
-                {9, double(VALOR(Value(d.prepMinutes)))},
-                {10, double(VALOR(Value(d.cookMinutes)))},
-                {2, double(VALOR(Value(d.category.toDouble())))}};
-    for (int i = 1; i <= kBlockSize; ++i) w.push_back({22 + i, t[size_t(i - 1)]});
+    namespace m = recipe_master_field;
+    Writes w = {{m::kNombre, d.name},
+                {m::kPorcion, double(VALOR(Value(d.portions)))},
+                {m::kCocinado, d.cooked.trimmed()},
+                {m::kNeto, t[kNetWeightPosition - 1]},
+                {m::kCosto, t[kCostPosition - 1]},
+                {m::kTPrep, double(VALOR(Value(d.prepMinutes)))},
+                {m::kTCocc, double(VALOR(Value(d.cookMinutes)))},
+                {m::kCatego, double(VALOR(Value(d.category.toDouble())))}};
+    for (int i = 1; i <= kBlockSize; ++i) w.push_back({m::kFirstTotal + i - 1, t[size_t(i - 1)]});
     return w;
 }
 
 Writes PersonalWrites(const RecipeDraft& d, const Totals& t) {
     const double net = t[kNetWeightPosition - 1];
     const double cost = t[kCostPosition - 1];
-    Writes w = {{3, d.name},   {5, 1.0},       {6, QStringLiteral(u"porción")}, {7, net},
-                {9, net},      {10, net},      {8, 1.0},                        {76, cost},
-                {79, RoundDecimals(100 * cost / net, 4)}};
+    namespace f = ingredient_field;
+    Writes w = {{f::kAlimento, d.name},
+                {f::kCantidad, 1.0},
+                {f::kUIndiv, QStringLiteral(u"porción")},
+                {f::kPuIndiv, net},
+                {f::kPBrutoG, net},
+                {f::kPNetoG, net},
+                {f::kPorComes, 1.0},
+                {f::kPrecio, cost},
+                {f::kPrecio100, RoundDecimals(100 * cost / net, 4)}};
     for (int i = 1; i <= kBlockSize; ++i) {
         w.push_back({BlockFieldNumber(i), 100 * t[size_t(i - 1)] / net});
     }
@@ -122,11 +131,17 @@ Writes PersonalWrites(const RecipeDraft& d, const Totals& t) {
 }
 
 Writes LineWrites(const RecipeRow& row) {
-    return {{2, RecipeValue(row, ing::kProceso)},   {3, RecipeValue(row, ing::kOrden)},
-            {4, RecipeValue(row, ing::kCveIng)},    {5, RecipeValue(row, ing::kCantidad)},
-            {6, RecipeValue(row, ing::kUnidad)},    {7, RecipeValue(row, ing::kEspecial)},
-            {13, RecipeValue(row, ing::kUnidadB)},  {14, RecipeValue(row, ing::kPesoUnit)},
-            {15, RecipeValue(row, ing::kPorComes)}, {16, RecipeValue(row, ing::kPesoNeto)}};
+    namespace l = recipe_line_field;
+    return {{l::kProceso, RecipeValue(row, ing::kProceso)},
+            {l::kOrden, RecipeValue(row, ing::kOrden)},
+            {l::kCveIng, RecipeValue(row, ing::kCveIng)},
+            {l::kCantidad, RecipeValue(row, ing::kCantidad)},
+            {l::kUnidad, RecipeValue(row, ing::kUnidad)},
+            {l::kEspecial, RecipeValue(row, ing::kEspecial)},
+            {l::kUnidadB, RecipeValue(row, ing::kUnidadB)},
+            {l::kPesoUnit, RecipeValue(row, ing::kPesoUnit)},
+            {l::kPorComes, RecipeValue(row, ing::kPorComes)},
+            {l::kPesoNeto, RecipeValue(row, ing::kPesoNeto)}};
 }
 
 bool IsStoredLine(const RecipeRow& row) {
@@ -139,7 +154,7 @@ bool IsStoredLine(const RecipeRow& row) {
 bool StandOnLine(DbServer& lines, const RecipeRow& row, qint64 number) {
     const double rec = RecipeNumber(row, ing::kRegLinea);
     return rec > 0 && lines.GoTo(int64_t(rec)) && !lines.Eof() && !lines.Deleted() &&
-           lines.FieldGet(1).number() == double(number);
+           lines.FieldGet(recipe_line_field::kReceta).number() == double(number);
 }
 
 core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
@@ -168,7 +183,7 @@ core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
             st = lock->Release(Put(lines, w));
         } else {
             st = lines.Append();
-            w.insert(w.begin(), {1, double(number)});
+            w.insert(w.begin(), {recipe_line_field::kReceta, double(number)});
             if (st.ok()) st = Put(lines, w);
             const core::Status unlocked = lines.Unlock();
             if (st.ok()) st = unlocked;
@@ -193,12 +208,15 @@ core::Status WriteSteps(DbServer& steps, qint64 number, const RecipeRows& rows) 
             std::optional<xbase::RecordLock> lock;
             if (st = LockRecordWithRetry(steps, lock); !st.ok()) return st;
             // An emptied text removes its step, so a step can be taken out of a recipe.
-            st = text.isEmpty() ? steps.Delete() : steps.FieldPut(3, text);
+            st = text.isEmpty() ? steps.Delete() : steps.FieldPut(recipe_step_field::kDescrip, text);
             if (st.ok()) st = steps.Commit();
             st = lock->Release(st);
         } else if (!text.isEmpty()) {
             st = steps.Append();
-            if (st.ok()) st = Put(steps, {{1, double(number)}, {2, step}, {3, text}});
+            if (st.ok()) {
+                namespace p = recipe_step_field;
+                st = Put(steps, {{p::kReceta, double(number)}, {p::kProceso, step}, {p::kDescrip, text}});
+            }
             const core::Status unlocked = steps.Unlock();
             if (st.ok()) st = unlocked;
         }
@@ -320,14 +338,14 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
         d.number = number.value();
         out.created = true;
         core::Status st = s.master.Append();
-        if (st.ok()) st = s.master.FieldPut(1, double(d.number));
+        if (st.ok()) st = s.master.FieldPut(recipe_master_field::kNumero, double(d.number));
         if (!st.ok()) return fail(st);
         d.record = s.master.RecNo();
     }
     if (!personalFound) {
         // A new recipe, or one whose personal record went missing, gets one with its key.
         core::Status st = s.personal.Append();
-        if (st.ok()) st = s.personal.FieldPut(2, double(d.number));
+        if (st.ok()) st = s.personal.FieldPut(ingredient_field::kClave, double(d.number));
         if (!st.ok()) return fail(st);
     }
     core::Status st = Put(s.master, master);
@@ -352,7 +370,7 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
 
 QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
-    const double number = s.master.FieldGet(1).number();
+    const double number = s.master.FieldGet(recipe_master_field::kNumero).number();
     {
         std::optional<xbase::RecordLock> lock;
         if (core::Status st = LockRecordWithRetry(s.master, lock); !st.ok()) return Fault(st);
@@ -378,8 +396,8 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
         }
         return core::Status::Ok();
     };
-    if (core::Status st = deleteGroup(s.lines, 1); !st.ok()) return Fault(st);
-    if (core::Status st = deleteGroup(s.steps, 1); !st.ok()) return Fault(st);
+    if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta); !st.ok()) return Fault(st);
+    if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta); !st.ok()) return Fault(st);
     xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
     if (number != 0 && s.personal.Seek(Value(number), false)) {
         std::optional<xbase::RecordLock> lock;

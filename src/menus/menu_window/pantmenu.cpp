@@ -49,11 +49,11 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
     if (!t.comidas) return nullptr;
     t.ingreds = OpenSharedTable(GBASEINGRED);
     if (!t.ingreds) return nullptr;
-    t.personal = OpenSharedTable(PersonalFile());
+    t.personal = OpenSharedTable(ProgramTable::kPersonal);
     if (!t.personal) return nullptr;
-    t.master = OpenSharedTable(MenuMasterFile(), QStringLiteral("Principal"));
+    t.master = OpenSharedTable(ProgramTable::kMenuMaster, QStringLiteral("Principal"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTable(QStringLiteral("MenuDetail.DBF"), QStringLiteral("Principal"));
+    t.detail = OpenSharedTable(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new PANTMENU(oOwner, std::move(t));
 }

@@ -42,15 +42,15 @@ gui::Window* SEMANAL::Create(gui::Window* oOwner) {
     WeekWindowTables t;
     t.comidas = OpenMealTypesShared();
     if (!t.comidas) return nullptr;
-    t.semanas = OpenSharedTable(WeeksFile(), QStringLiteral("NOMBRE"));
+    t.semanas = OpenSharedTable(ProgramTable::kTlSemana, QStringLiteral("NOMBRE"));
     if (!t.semanas) return nullptr;
-    t.dias = OpenSharedTable(QStringLiteral("TlSAMSemana.dbf"), QStringLiteral("NUMERO"));
+    t.dias = OpenSharedTable(ProgramTable::kTlSamSemana, QStringLiteral("NUMERO"));
     if (!t.dias) return nullptr;
-    t.export_ = OpenSharedTable(QStringLiteral("TlSapSemana.dbf"), QStringLiteral("PRINCIPAL"));
+    t.export_ = OpenSharedTable(ProgramTable::kTlSapSemana, QStringLiteral("PRINCIPAL"));
     if (!t.export_) return nullptr;
-    t.master = OpenSharedTable(MenuMasterFile(), QStringLiteral("Nombre"));
+    t.master = OpenSharedTable(ProgramTable::kMenuMaster, QStringLiteral("Nombre"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTable(QStringLiteral("MenuDetail.DBF"), QStringLiteral("Principal"));
+    t.detail = OpenSharedTable(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new SEMANAL(oOwner, std::move(t));
 }
