@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "menus/menu_window/resumen.h"
 #include "menus/store/menu_store.h"
+#include "platform/xbase/runtime_settings.h"
 
 namespace {
 
@@ -83,6 +84,21 @@ TEST_F(MenuSavingTest, SavingTheFixtureMenuWritesItsRecordsAndListsIt) {
     EXPECT_EQ(list->GetOpenColumn(3)->Caption(), GENCABEZADOS[2]);
     EXPECT_EQ(list->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("695"));
     EXPECT_EQ(list->model()->index(0, 27).data().toString().trimmed(), QStringLiteral("220"));
+}
+
+TEST_F(MenuSavingTest, TheSaveIsStampedByTheProgramsClock) {
+    const QDateTime at(QDate(2026, 3, 14), QTime(9, 5, 7));
+    xbase::SetClock([at] { return at; });
+    PANTMENU* w = NewFixtureMenu();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PBGUARDAR");
+    xbase::SetClock({});
+    for (int rec = 1; rec <= 4; ++rec) {
+        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Fecha").date(), at.date());
+        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Hora").string(), QStringLiteral("09:05:07"));
+    }
+    EXPECT_EQ(w->DFECHA, at.date());
+    EXPECT_EQ(w->CHORA, QStringLiteral("09:05:07"));
 }
 
 TEST_F(MenuSavingTest, SeleccionaLoadsTheMenuWithNamesLookedUpAgain) {
