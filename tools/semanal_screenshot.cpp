@@ -60,7 +60,8 @@ bool WriteWeeks() {
             rows[size_t(day)][2] = QString::fromUtf16(kMenus[menu]);
         }
         const QString name = QStringLiteral("Semana %1 - Comedor Central").arg(week);
-        if (!store.Save(week, name, rows).ok()) return false;
+        qint64 number = week;
+        if (!store.Save(number, name, rows, store.Load(number))) return false;
     }
     return weeks.Close().ok() && days.Close().ok();
 }
