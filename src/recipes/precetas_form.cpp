@@ -29,7 +29,7 @@ core::Result<xbase::Value> QuantityCell(const QString& text) {
 
 const grid::ColumnSpec kIngredientColumns[] = {
     {ing::kIngred, QStringLiteral(u"Ingrediente"), 300, 1, true},
-    {ing::kCantCar, QStringLiteral(u"Cantidad"), 60, 3, true},
+    {ing::kCantCar, QStringLiteral(u"Cantidad"), 60, 3, true, QuantityCell},
     {ing::kUnidad, QStringLiteral(u"Unidad"), 60, 1, true},
     {ing::kUnidadB, QStringLiteral(u"Unidad Base"), 70, 1, false},
     {ing::kProceso, QStringLiteral(u"Proceso"), kFit, 3, true},
@@ -96,10 +96,6 @@ void PRECETAS::BindGrids(RecipeRows ingredients, RecipeRows steps) {
     Bind(*lines, ingredTable.get());
     Bind(*texts, stepTable.get());
     ReplaceColumns(*lines, kIngredientColumns);
-    for (int c = 1; c <= int(std::size(kIngredientColumns)); ++c) {
-        grid::bDataColumn* column = lines->GetOpenColumn(c);
-        if (column && column->FieldPos() == ing::kCantCar) column->SetTextReader(QuantityCell);
-    }
     texts->EnableRowHeightVariable(true);
     texts->EnableRowResize(true);
     texts->WordBreakInMemo(true);

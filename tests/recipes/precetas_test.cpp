@@ -232,12 +232,16 @@ TEST_F(RecipeWindowTest, CellEditsComputeTheLinesNetGrams) {
     EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 66);
     TypeCell(g, 0, 3, QStringLiteral("g"));
     EXPECT_DOUBLE_EQ(RecipeNumber(w->IngredientRows()[0], ing::kPesoNeto), 1.32);
-    // "1/0" reads as 0 and leaves the net grams.
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+    // "1/0" is no quantity, in a new recipe as in a loaded one: it is refused in its cell and
+    // the line keeps its quantity and net grams.
     TypeCell(g, 0, 2, QStringLiteral("1/0"));
     row = w->IngredientRows()[0];
-    EXPECT_EQ(RecipeNumber(row, ing::kCantidad), 0);
+    EXPECT_EQ(RecipeText(row, ing::kCantCar).trimmed(), QStringLiteral("1 1/2"));
+    EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kCantidad), 1.5);
     EXPECT_DOUBLE_EQ(RecipeNumber(row, ing::kPesoNeto), 1.32);
-    EXPECT_TRUE(m_program.notifier().entries().empty());
+    ASSERT_EQ(m_program.notifier().entries().size(), 1u);
+    EXPECT_TRUE(m_program.notifier().entries()[0].text.contains(QStringLiteral("1/0")));
 }
 
 TEST_F(RecipeWindowTest, TerminarInTheListEndsTheWindowAndEmptiesTheSlot) {
