@@ -132,8 +132,18 @@ bool MakeRecipeFolder(int recipes) {
             return Fail(st);
         }
     }
-    core::Status st = catalogue.Append();
-    if (st.ok()) st = catalogue.FieldPut(2, 100);
+    // The ingredient, and each recipe as an ingredient of others, weigh as the recipe window
+    // weighs them: by the gram, and by the portion of 250 g.
+    auto putIngredient = [](xbase::DbServer& t, int key, const QString& unit, double weight) {
+        core::Status put = t.Append();
+        const std::pair<int, xbase::Value> fields[] = {
+            {2, key}, {6, unit}, {7, weight}, {8, 1.0}};
+        for (const auto& [pos, v] : fields) {
+            if (put.ok()) put = t.FieldPut(pos, v);
+        }
+        return put;
+    };
+    core::Status st = putIngredient(catalogue, 100, QStringLiteral("g"), 1.0);
     if (!st.ok()) return Fail(st);
     const int first = recipes / 2;
     const int second = recipes * 3 / 10;
@@ -143,8 +153,7 @@ bool MakeRecipeFolder(int recipes) {
                  {{u"Campo01", number}, {u"Campo07", 4}, {u"Campo71", 250}, {u"Campo72", 10.0}})) {
             return false;
         }
-        st = personal.Append();
-        if (st.ok()) st = personal.FieldPut(2, number);
+        st = putIngredient(personal, number, QStringLiteral(u"porción"), 250.0);
         if (!st.ok()) return Fail(st);
         std::vector<int> components;
         if (i < first) {
@@ -155,7 +164,15 @@ bool MakeRecipeFolder(int recipes) {
             components = {40001 + first + (i - first - second) % second};
         }
         for (int c : components) {
-            if (!Put(lines, {{u"RIRECETA", number}, {u"RICVEING", c}, {u"PesoNeto", 100.0}})) {
+            // Lines weighed in grams, as the re-costing reads them like the recipe window.
+            if (!Put(lines, {{u"RIRECETA", number},
+                             {u"RICVEING", c},
+                             {u"RICANTIDAD", 100.0},
+                             {u"RIUNIDAD", QStringLiteral("g")},
+                             {u"UNIDADB", QStringLiteral("g")},
+                             {u"PesoUnit", 1.0},
+                             {u"PorComes", 1.0},
+                             {u"PesoNeto", 100.0}})) {
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "data/lock_rule.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/totals_units.h"
@@ -445,10 +446,9 @@ bool PurchaseList::Forget(int number) const {
     if (!control.Open(m_controlFile, DbServer::Share::kShared).ok()) return false;
     if (!control.SetOrder(QStringLiteral("Menu")).ok()) return false;
     if (!control.Seek(Value(double(number)))) return true;
-    if (!control.RLock().ok()) return false;
-    const bool dropped = control.Delete().ok() && control.Commit().ok();
-    (void)control.Unlock();
-    return dropped;
+    std::optional<xbase::RecordLock> lock;
+    if (!LockRecordWithRetry(control, lock).ok()) return false;
+    return control.Delete().ok() && control.Commit().ok();
 }
 
 std::vector<DishLine> MenuDishLines(DbServer& details, int menu) {

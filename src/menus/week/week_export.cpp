@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include <QDir>
 
+#include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -114,9 +116,9 @@ core::Status StoreWeekLayout(DbServer& table, qint64 week, const std::vector<Wee
         if (it != stored.end()) {
             (void)table.GoTo(it->second);
             stored.erase(it);
-            xbase::RecordLock lock(table);
-            if (!lock.ok()) return lock.status();
-            st = lock.Release(WriteRow(table, week, row));
+            std::optional<xbase::RecordLock> lock;
+            if (st = LockRecordWithRetry(table, lock); !st.ok()) return st;
+            st = lock->Release(WriteRow(table, week, row));
         } else {
             st = table.Append();
             if (st.ok()) st = WriteRow(table, week, row);
@@ -128,9 +130,9 @@ core::Status StoreWeekLayout(DbServer& table, qint64 week, const std::vector<Wee
     for (const auto& [key, recNo] : stored) stale.push_back(recNo);
     for (const int64_t recNo : stale) {
         (void)table.GoTo(recNo);
-        xbase::RecordLock lock(table);
-        if (!lock.ok()) return lock.status();
-        st = lock.Release(table.Delete());
+        std::optional<xbase::RecordLock> lock;
+        if (st = LockRecordWithRetry(table, lock); !st.ok()) return st;
+        st = lock->Release(table.Delete());
         if (!st.ok()) return st;
     }
     return core::Status::Ok();
