@@ -127,6 +127,19 @@ void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
     core::StoreLe32(out + 8, node.right);
 }
 
+// A leaf's header: the node's, then its free bytes and the masks and widths of its entries.
+void StoreLeafHeader(const CdxNode& node, const LeafLayout& l, int freeBytes, uint8_t* out) {
+    StoreNodeHeader(node, out);
+    core::StoreLe16(out + 12, uint16_t(freeBytes));
+    core::StoreLe32(out + 14, Mask(l.recBits));
+    out[18] = uint8_t(Mask(l.countBits));
+    out[19] = uint8_t(Mask(l.countBits));
+    out[20] = uint8_t(l.recBits);
+    out[21] = uint8_t(l.countBits);
+    out[22] = uint8_t(l.countBits);
+    out[23] = uint8_t(l.bytes);
+}
+
 // A shared update writes its leaf after every insert, so the leaf is written without a call
 // per key: a short remainder is copied as the 16 bytes that end where it ends (the bytes
 // before it land below its place, where the next keys' text or the free space goes, and are
@@ -274,15 +287,7 @@ void EncodeLeaf(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* o
     Q_ASSERT(freeBytes >= 0);
     std::memset(out + entriesEnd, 0, size_t(freeBytes));
     // The header last: a short remainder's copy may reach down into it on a nearly full leaf.
-    StoreNodeHeader(node, out);
-    core::StoreLe16(out + 12, uint16_t(freeBytes));
-    core::StoreLe32(out + 14, Mask(l.recBits));
-    out[18] = uint8_t(Mask(l.countBits));
-    out[19] = uint8_t(Mask(l.countBits));
-    out[20] = uint8_t(l.recBits);
-    out[21] = uint8_t(l.countBits);
-    out[22] = uint8_t(l.countBits);
-    out[23] = uint8_t(l.bytes);
+    StoreLeafHeader(node, l, freeBytes, out);
 }
 
 }  // namespace
@@ -392,15 +397,7 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     }
     std::memset(m_image + entriesEnd, 0, size_t(textLow - entriesEnd));
     m_node.attributes = kCdxAttrLeaf;
-    StoreNodeHeader(m_node, m_image);
-    core::StoreLe16(m_image + 12, uint16_t(textLow - entriesEnd));
-    core::StoreLe32(m_image + 14, Mask(l.recBits));
-    m_image[18] = uint8_t(Mask(l.countBits));
-    m_image[19] = uint8_t(Mask(l.countBits));
-    m_image[20] = uint8_t(l.recBits);
-    m_image[21] = uint8_t(l.countBits);
-    m_image[22] = uint8_t(l.countBits);
-    m_image[23] = uint8_t(l.bytes);
+    StoreLeafHeader(m_node, l, textLow - entriesEnd, m_image);
     std::memcpy(image, m_image, kCdxPageSize);
     m_node.textBytes = m_text;
     m_node.maxRecord = m_maxRecord;
