@@ -15,6 +15,18 @@ using testing_support::ReadFileBytes;
 using testing_support::RunPython;
 using testing_support::WriteFileBytes;
 
+// Writes each of `names` into `dir` as "backed up <name>", backs the folder up on 14 December
+// 2026, writes "changed" over each, and restores that day's archive.
+auto BackUpChangeAndRestore(const QTemporaryDir& dir, const QStringList& names) {
+    for (const QString& name : names) {
+        WriteFileBytes(dir.filePath(name), "backed up " + name.toLatin1());
+    }
+    notify::RecordingNotifier notifier;
+    EXPECT_TRUE(RunBackup(dir.path(), QDate(2026, 12, 14)));
+    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "changed");
+    return RestoreArchive(dir.path(), QStringLiteral("TlSA261214.zip"));
+}
+
 TEST(RestoreList, ShowsTheNewestArchiveFirstWithItsDate) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Respaldo"));
@@ -42,12 +54,7 @@ TEST(RestoreArchive, BringsBackRecipesAndPersonalIngredientsOnly) {
     QTemporaryDir dir;
     const QStringList names = {QStringLiteral("Personal.DBF"), QStringLiteral("Personal.CDX"),
                                QStringLiteral("TlRecetasMast.DBF"), QStringLiteral("Precios.DBF")};
-    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "backed up " + name.toLatin1());
-    notify::RecordingNotifier notifier;
-    ASSERT_TRUE(RunBackup(dir.path(), QDate(2026, 12, 14)));
-    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "changed");
-
-    auto written = RestoreArchive(dir.path(), QStringLiteral("TlSA261214.zip"));
+    auto written = BackUpChangeAndRestore(dir, names);
     ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
     EXPECT_EQ(written->size(), 3);
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Personal.DBF"))),
@@ -61,11 +68,7 @@ TEST(RestoreArchive, BringsBackTheWeeksAndTheirDays) {
     QTemporaryDir dir;
     const QStringList names = {QStringLiteral("TlSemana.DBF"), QStringLiteral("TlSemana.CDX"),
                                QStringLiteral("TlSAMSemana.dbf"), QStringLiteral("TlSAMSemana.CDX")};
-    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "backed up " + name.toLatin1());
-    notify::RecordingNotifier notifier;
-    ASSERT_TRUE(RunBackup(dir.path(), QDate(2026, 12, 14)));
-    for (const QString& name : names) WriteFileBytes(dir.filePath(name), "changed");
-    auto written = RestoreArchive(dir.path(), QStringLiteral("TlSA261214.zip"));
+    auto written = BackUpChangeAndRestore(dir, names);
     ASSERT_TRUE(written.ok()) << written.status().message().toStdString();
     for (const QString& name : names) {
         EXPECT_EQ(ReadFileBytes(dir.filePath(name)), "backed up " + name.toLatin1()) << name.toStdString();
