@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "data/in_use_message.h"
+#include "data/schema.h"
 #include "menus/common/meal_diners.h"
 #include "menus/common/reportesm_template.h"
 #include "platform/grid/b_array_server.h"
@@ -80,7 +81,7 @@ void REPORTESM::PCONTINUAR() {
     const core::Status st = WriteMealDiners(m_comidas, Diners());
     if (!st.ok()) {
         notify::CurrentNotifier().Message(
-            st.IsLocked() ? TableInUseMessage(QStringLiteral("TlComidas.DBF")) : st.message(),
+            st.IsLocked() ? TableInUseMessage(TableFile(ProgramTable::kComidas)) : st.message(),
             QStringLiteral("Reportes de Menús"), notify::Icon::kWarning);
         EndDialog(0);
         return;

@@ -1,6 +1,7 @@
 #include "menus/meal_types/meal_types.h"
 
 #include "data/in_use_message.h"
+#include "data/schema.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 
@@ -24,7 +25,7 @@ std::unique_ptr<xbase::DbServer> OpenMealTypes(xbase::DbServer::Share share,
 
 }  // namespace
 
-QString MealTypesFile() { return QStringLiteral("TlComidas.DBF"); }
+QString MealTypesFile() { return TableFile(ProgramTable::kComidas); }
 
 void TellTableInUse(const QString& file, const QString& caption) {
     notify::CurrentNotifier().Message(TableInUseMessage(file), caption, notify::Icon::kWarning);
