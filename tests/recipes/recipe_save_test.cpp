@@ -127,6 +127,19 @@ protected:
         ASSERT_TRUE(m_w->LEDICION());
     }
 
+    // Saves the oats recipe, opens it again and types 600 g of oats, unsaved: the master
+    // record's number, or -1 (with a failure) when the save did not leave one record.
+    int64_t SavedOatsEditedTo600() {
+        OatsRecipe(QStringLiteral("Crudo"));
+        Click(m_w, "PGUARDAREDITAR");
+        const std::vector<int64_t> masters = Live(Master(), 1, 40001);
+        EXPECT_EQ(masters.size(), 1u);
+        if (masters.size() != 1) return -1;
+        TypeSearchAndEdit(QStringLiteral("Avena"));
+        TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("600"));
+        return masters[0];
+    }
+
     double Counter() const {
         return Field(File(GeneralDataFile()), 1, 8).number();  // NUMRECETA
     }
@@ -412,16 +425,12 @@ TEST_F(RecipeSaveTest, DeletingHidesTheRecipeEverywhereAndNeverReusesItsNumber) 
 }
 
 TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
-    OatsRecipe(QStringLiteral("Crudo"));
-    Click(m_w, "PGUARDAREDITAR");
-    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
-    ASSERT_EQ(masters.size(), 1u);
-    TypeSearchAndEdit(QStringLiteral("Avena"));
-    TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("600"));
+    const int64_t master = SavedOatsEditedTo600();
+    ASSERT_GT(master, 0);
 
     QProcess holder;
     holder.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_table_holder"),
-                 {Master(), QStringLiteral("rlock:%1").arg(masters[0])});
+                 {Master(), QStringLiteral("rlock:%1").arg(master)});
     ASSERT_TRUE(holder.waitForStarted());
     ASSERT_TRUE(holder.waitForReadyRead(30000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
@@ -497,18 +506,14 @@ QProcess* StartSaver(const QString& folder, int64_t record, int count, const QSt
 }
 
 TEST_F(RecipeSaveTest, ASaveOverAnotherUsersSaveIsRefusedAndKeepsTheEditsOnScreen) {
-    OatsRecipe(QStringLiteral("Crudo"));
-    Click(m_w, "PGUARDAREDITAR");
-    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
-    ASSERT_EQ(masters.size(), 1u);
-    TypeSearchAndEdit(QStringLiteral("Avena"));
-    TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("600"));
+    const int64_t master = SavedOatsEditedTo600();
+    ASSERT_GT(master, 0);
 
     // Another user saves the same recipe with 5 portions meanwhile.
-    std::unique_ptr<QProcess> other(StartSaver(m_program.folder(), masters[0], 1, QStringLiteral("portions:5")));
+    std::unique_ptr<QProcess> other(StartSaver(m_program.folder(), master, 1, QStringLiteral("portions:5")));
     ASSERT_TRUE(other->waitForFinished(60000));
     ASSERT_EQ(other->readAllStandardOutput().trimmed(), QByteArray("saved 1 refused 0 inuse 0"));
-    EXPECT_EQ(Field(Master(), masters[0], 7).number(), 5);
+    EXPECT_EQ(Field(Master(), master, 7).number(), 5);
 
     m_program.notifier().clear();
     const QList<QByteArray> before = Snapshot();
