@@ -11,7 +11,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/cell_text.h"
-#include "platform/grid/column_spec.h"
+#include "platform/grid/column_look.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
@@ -42,8 +42,8 @@ bool IsUnitField(int pos) {
 }
 
 // The grid's 27 columns, each with the alignment its field's type gives.
-std::vector<grid::ColumnSpec> Columns() {
-    std::vector<grid::ColumnSpec> c{
+std::vector<grid::ColumnLook> Columns() {
+    std::vector<grid::ColumnLook> c{
         {pf::kAlimento, QStringLiteral("Producto"), 270, 0, false},
         {pf::kUnidadB, QStringLiteral("Unidad\r\nBase"), 70, 0, false},
         {pf::kContenido, QStringLiteral("Contenido"), 60, 0, true},
@@ -110,7 +110,7 @@ void PRECIOS::POSTINIT() {
     m_rows->SetOrder(QStringLiteral("Alimento"), grid::bArrayServer::TextOrder::kReading);
     m_rows->GoTop();
     if (!m_grid) return;
-    const std::vector<grid::ColumnSpec> columns = Columns();
+    const std::vector<grid::ColumnLook> columns = Columns();
     m_grid->Use(m_rows.get(), grid::FieldsOf(columns));
     m_grid->SetEditable(true);
     grid::bViewStyle caption = m_grid->CaptionView();

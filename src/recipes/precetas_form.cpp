@@ -9,7 +9,7 @@
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
-#include "platform/grid/column_spec.h"
+#include "platform/grid/column_look.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
 #include "recipes/precetas.h"
@@ -27,7 +27,7 @@ core::Result<xbase::Value> QuantityCell(const QString& text) {
     return xbase::Value(text);
 }
 
-const grid::ColumnSpec kIngredientColumns[] = {
+const grid::ColumnLook kIngredientColumns[] = {
     {ing::kIngred, QStringLiteral(u"Ingrediente"), 300, 1, true},
     {ing::kCantCar, QStringLiteral(u"Cantidad"), 60, 3, true, QuantityCell},
     {ing::kUnidad, QStringLiteral(u"Unidad"), 60, 1, true},
@@ -38,12 +38,12 @@ const grid::ColumnSpec kIngredientColumns[] = {
     {ing::kPesoNeto, QStringLiteral(u"Peso Neto (g)"), 75, 2, false},
 };
 
-const grid::ColumnSpec kStepColumns[] = {
+const grid::ColumnLook kStepColumns[] = {
     {paso::kProceso, QStringLiteral(u"Proceso"), kFit, 3, false},
     {paso::kDescrip, QStringLiteral(u"Descripción"), 711, 1, true},
 };
 
-void ReplaceColumns(grid::bBrowser& g, std::span<const grid::ColumnSpec> columns) {
+void ReplaceColumns(grid::bBrowser& g, std::span<const grid::ColumnLook> columns) {
     g.RemoveColumns();
     grid::AddColumns(g, columns);
     g.Recalculate();

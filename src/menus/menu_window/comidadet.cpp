@@ -14,7 +14,7 @@
 #include "menus/store/menu_rows.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/cell_edit_event.h"
-#include "platform/grid/column_spec.h"
+#include "platform/grid/column_look.h"
 #include "platform/grid/combo_editor.h"
 #include "shell/window_layout.h"
 
@@ -31,7 +31,7 @@ core::Result<xbase::Value> QuantityCell(const QString& text) {
     return xbase::Value(*quantity);
 }
 
-const grid::ColumnSpec kColumns[] = {
+const grid::ColumnLook kColumns[] = {
     {meal_row::kPlatillo, QStringLiteral("Platillo o Ingrediente"), 300, 1, true},
     {meal_row::kCantidad, QStringLiteral("Cantidad"), 60, 3, true, QuantityCell},
     {meal_row::kUnidad, QStringLiteral("Unidad"), 90, 1, true},

@@ -1,10 +1,10 @@
 // What the list windows share on the grid: the search as the user types and the columns laid
-// out from a table of specs.
+// out from a table of looks.
 #include <QLineEdit>
 
 #include "grid_fixture.h"
 #include "platform/grid/b_array_server.h"
-#include "platform/grid/column_spec.h"
+#include "platform/grid/column_look.h"
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
 
@@ -74,23 +74,23 @@ TEST(SearchAsYouType, TheSearchEditSeeksItsTrimmedTextAndTheListShowsWhereItStan
     grid::SearchAsYouType({}, u"CBUSCAR", w.grid, grid::SoftSeek(&rows));
 }
 
-TEST(ColumnSpec, ColumnsAreAddedOrShapedAsTheirSpecsSay) {
+TEST(ColumnLook, ColumnsAreAddedOrShapedAsTheirLooksSay) {
     GridWindow w;
     grid::bArrayServer rows(Names(), NameFields());
-    const grid::ColumnSpec specs[] = {
+    const grid::ColumnLook looks[] = {
         {2, QStringLiteral("Cantidad"), 60, 3, true},
         {1, QStringLiteral("Nombre"), 150, 0, false},
     };
-    EXPECT_EQ(grid::FieldsOf(specs), (std::vector<int>{2, 1}));
+    EXPECT_EQ(grid::FieldsOf(looks), (std::vector<int>{2, 1}));
 
     w.grid->Use(&rows, {}, false);
-    grid::AddColumns(*w.grid, specs);
+    grid::AddColumns(*w.grid, looks);
     ASSERT_EQ(w.grid->ColumnCount(), 2);
     // The columns made from the fields (as binding to FieldsOf makes them), then shaped.
     GridWindow shaped;
-    shaped.grid->Use(&rows, grid::FieldsOf(specs));
+    shaped.grid->Use(&rows, grid::FieldsOf(looks));
     const int ownAlignment = shaped.grid->GetOpenColumn(2)->Alignment();
-    grid::ShapeColumns(*shaped.grid, specs);
+    grid::ShapeColumns(*shaped.grid, looks);
 
     for (grid::bBrowser* g : {w.grid, shaped.grid}) {
         const grid::bDataColumn* quantity = g->GetOpenColumn(1);
