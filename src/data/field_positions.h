@@ -17,7 +17,10 @@ inline constexpr int kPBrutoG = 9;     // P_BRUTO_G: gross grams
 inline constexpr int kPNetoG = 10;     // P_NETO_G: net grams
 inline constexpr int kNumProvdr = 75;  // NUMPROVDR: the supplier bought from
 inline constexpr int kPrecio = 76;     // PRECIO: the purchase price (a recipe: cost of a portion)
+inline constexpr int kUnidadCmp = 77;  // UNIDAD_CMP: the purchase unit
+inline constexpr int kCantdCmp = 78;   // CANTD_CMP: quantity bought in one purchase unit
 inline constexpr int kPrecio100 = 79;  // PRECIO_100: price per 100 g
+inline constexpr int kContenido = 80;  // (unnamed): content of one purchase unit
 }  // namespace ingredient_field
 
 // "TlRecetasMast.DBF".
@@ -55,3 +58,17 @@ inline constexpr int kReceta = 1;   // RPRECETA
 inline constexpr int kProceso = 2;  // RPPROCESO
 inline constexpr int kDescrip = 3;  // RPDESCRIP
 }  // namespace recipe_step_field
+
+// "TlComidas.DBF": the meal types.
+namespace meal_field {
+inline constexpr int kComida = 1;      // Comida: the meal's name
+inline constexpr int kComensales = 2;  // Comensales: its diners
+inline constexpr int kNumero = 3;      // Numero
+}  // namespace meal_field
+
+// "RecCateg.Dbf": the recipe categories.
+namespace category_field {
+inline constexpr int kCatNum = 1;    // RCCATNUM: the category's number
+inline constexpr int kCatDesc = 2;   // RCCATDESC: its name
+inline constexpr int kCatClave = 3;  // RCCATCLAVE: the number as two characters
+}  // namespace category_field

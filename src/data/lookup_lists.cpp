@@ -1,5 +1,6 @@
 #include "data/lookup_lists.h"
 
+#include "data/field_positions.h"
 #include "data/index_ops.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -26,17 +27,17 @@ void TellUnreadable(const QString& file, const core::Status& st) {
 
 IngredientRow ReadIngredient(xbase::DbServer& t) {
     IngredientRow r;
-    r.name = t.FieldGet(3).string();
-    r.key = qint64(t.FieldGet(2).number());
-    r.baseUnit = t.FieldGet(6).string();
-    r.unitWeight = t.FieldGet(7).number();
-    r.edible = t.FieldGet(8).number();
-    r.supplier = qint64(t.FieldGet(75).number());
-    r.price = t.FieldGet(76).number();
-    r.purchaseUnit = t.FieldGet(77).string();
-    r.purchaseQuantity = t.FieldGet(78).number();
-    r.pricePer100g = t.FieldGet(79).number();
-    r.content = t.FieldGet(80).number();
+    r.name = t.FieldGet(ingredient_field::kAlimento).string();
+    r.key = qint64(t.FieldGet(ingredient_field::kClave).number());
+    r.baseUnit = t.FieldGet(ingredient_field::kUIndiv).string();
+    r.unitWeight = t.FieldGet(ingredient_field::kPuIndiv).number();
+    r.edible = t.FieldGet(ingredient_field::kPorComes).number();
+    r.supplier = qint64(t.FieldGet(ingredient_field::kNumProvdr).number());
+    r.price = t.FieldGet(ingredient_field::kPrecio).number();
+    r.purchaseUnit = t.FieldGet(ingredient_field::kUnidadCmp).string();
+    r.purchaseQuantity = t.FieldGet(ingredient_field::kCantdCmp).number();
+    r.pricePer100g = t.FieldGet(ingredient_field::kPrecio100).number();
+    r.content = t.FieldGet(ingredient_field::kContenido).number();
     return r;
 }
 

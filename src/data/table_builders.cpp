@@ -1,5 +1,6 @@
 #include "data/table_builders.h"
 
+#include "data/field_positions.h"
 #include "data/index_ops.h"
 #include "data/program_error.h"
 #include "platform/notify/notifier.h"
@@ -63,9 +64,9 @@ core::Status WriteDefaultSupplier(xbase::DbServer& t) {
 core::Status WriteDefaultMeal(xbase::DbServer& t) {
     core::Status st = t.Append();
     if (!st.ok()) return st;
-    Keep(st, t.FieldPut(1, QStringLiteral("Comida")));
-    Keep(st, t.FieldPut(2, 100));
-    Keep(st, t.FieldPut(3, 1));
+    Keep(st, t.FieldPut(meal_field::kComida, QStringLiteral("Comida")));
+    Keep(st, t.FieldPut(meal_field::kComensales, 100));
+    Keep(st, t.FieldPut(meal_field::kNumero, 1));
     Keep(st, t.Commit());
     return st;
 }

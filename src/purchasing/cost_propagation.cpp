@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/program_error.h"
@@ -203,8 +204,8 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
                       LockFailureMessage(st, LockKind::kRecord, PersonalFile())));
         return false;
     }
-    st = m_personal->FieldPut(76, xbase::Value(cost));
-    if (st.ok()) st = m_personal->FieldPut(79, xbase::Value(per100));
+    st = m_personal->FieldPut(ingredient_field::kPrecio, xbase::Value(cost));
+    if (st.ok()) st = m_personal->FieldPut(ingredient_field::kPrecio100, xbase::Value(per100));
     if (st.ok()) st = m_personal->Commit();
     st = lock->Release(st);
     if (!st.ok()) {

@@ -1,10 +1,13 @@
 #include "purchasing/price_save.h"
 
+#include <utility>
+
+#include "data/field_positions.h"
 #include "data/in_use_message.h"
+#include "data/lock_rule.h"
 #include "data/schema.h"
 #include "platform/xbase/number_text.h"
 #include "purchasing/price_edit.h"
-#include "data/lock_rule.h"
 
 namespace {
 
@@ -71,9 +74,17 @@ bool PriceSave::WriteIngredient(const PriceRow& row) {
     if (!t || !t->Seek(xbase::Value(double(row.key)))) return true;
     std::optional<xbase::RecordLock> lock;
     core::Status st = LockRecordWithRetry(*t, lock);
-    const xbase::Value values[] = {double(row.supplier), row.price,  row.unit,
-                                   row.quantity,         row.per100, row.content};
-    for (int i = 0; st.ok() && i < 6; ++i) st = t->FieldPut(75 + i, values[i]);
+    const std::pair<int, xbase::Value> fields[] = {
+        {ingredient_field::kNumProvdr, double(row.supplier)},
+        {ingredient_field::kPrecio, row.price},
+        {ingredient_field::kUnidadCmp, row.unit},
+        {ingredient_field::kCantdCmp, row.quantity},
+        {ingredient_field::kPrecio100, row.per100},
+        {ingredient_field::kContenido, row.content}};
+    for (const auto& [position, value] : fields) {
+        if (!st.ok()) break;
+        st = t->FieldPut(position, value);
+    }
     if (st.ok()) st = t->Commit();
     st = lock->Release(st);
     if (st.ok()) return true;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "data/counters.h"
+#include "data/field_positions.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
 #include "data/shared_servers.h"
@@ -228,7 +229,7 @@ void INGREDIENTES::NUEVO() {
     (void)s->SetOrder(0);
     core::Status st = g->Append();
     const int64_t recNo = s->RecNo();
-    if (st.ok()) st = s->FieldPut(2, xbase::Value(key));
+    if (st.ok()) st = s->FieldPut(ingredient_field::kClave, xbase::Value(key));
     if (st.ok()) st = s->Commit();
     // The new record is the user's to fill in, and anyone else's to use at once.
     const core::Status unlocked = s->Unlock(recNo);

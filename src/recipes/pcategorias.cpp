@@ -1,5 +1,6 @@
 #include "recipes/pcategorias.h"
 
+#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
@@ -98,10 +99,12 @@ void PCATEGORIAS::NUEVO() {
     g->SuspendNotification();
     core::Status st = g->Append();
     const int64_t n = m_server->RecNo();
-    if (st.ok()) st = m_server->FieldPut(1, xbase::Value(double(n)));
+    if (st.ok()) st = m_server->FieldPut(category_field::kCatNum, xbase::Value(double(n)));
     // The third field is two characters wide: a number that does not fit shows as "**", as
     // Str() writes it; no code reads it.
-    if (st.ok()) st = m_server->FieldPut(3, xbase::Value(xbase::FormatNumber(double(n), 2, 0)));
+    if (st.ok())
+        st = m_server->FieldPut(category_field::kCatClave,
+                                xbase::Value(xbase::FormatNumber(double(n), 2, 0)));
     if (st.ok()) st = m_server->Commit();
     if (!st.ok()) notify::CurrentNotifier().Error(st.message(), kCaption);
     GoToLastRow();

@@ -10,6 +10,7 @@
 
 #include "controls/calcsle.h"
 #include "controls/right_sle.h"
+#include "data/field_positions.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -20,8 +21,8 @@
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas_reports.h"
-#include "recipes/recipe_uses.h"
 #include "recipes/precetas_template.h"
+#include "recipes/recipe_uses.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
@@ -244,7 +245,7 @@ void PRECETAS::PREPORTES() {
     } else {
         if (!HasCurrentRecipe()) return;
         m_tables.master->GoTo(OBROWSER()->CurrentRecNo());
-        NNUMRECETA = qint64(m_tables.master->FieldGet(1).number());
+        NNUMRECETA = qint64(m_tables.master->FieldGet(recipe_master_field::kNumero).number());
     }
     OpenRecipeReports(*this);
 }
@@ -252,10 +253,11 @@ void PRECETAS::PREPORTES() {
 void PRECETAS::AskAndDelete() {
     const int64_t record = OBROWSER()->CurrentRecNo();
     m_tables.master->GoTo(record);
-    const QString name = m_tables.master->FieldGet(3).string().trimmed();
+    const QString name = m_tables.master->FieldGet(recipe_master_field::kNombre).string().trimmed();
     // A menu that serves the recipe would show "No Encontrado" for it: the question says so.
     const QStringList menus =
-        record > 0 ? MenusServingRecipe(qint64(m_tables.master->FieldGet(1).number()))
+        record > 0 ? MenusServingRecipe(
+                         qint64(m_tables.master->FieldGet(recipe_master_field::kNumero).number()))
                    : QStringList();
     if (notify::CurrentNotifier().AskYesNo(DeleteRecipeQuestion(name, menus), WindowCaption())) {
         BORRAR(record);

@@ -1,5 +1,6 @@
 #include "recipes/precetas_reports.h"
 
+#include "data/field_positions.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -22,9 +23,9 @@ void OpenRecipeReports(PRECETAS& window) {
                 QStringLiteral("Recetas"));
             return;
         }
-        recipe.name = master->FieldGet(3).string().trimmed();
-        recipe.portions = int(master->FieldGet(7).number());
-        recipe.costPerPortion = master->FieldGet(72).number();
+        recipe.name = master->FieldGet(recipe_master_field::kNombre).string().trimmed();
+        recipe.portions = int(master->FieldGet(recipe_master_field::kPorcion).number());
+        recipe.costPerPortion = master->FieldGet(recipe_master_field::kCosto).number();
     }
     auto* dialog = new REPORTESR(&window, recipe);
     dialog->Show();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/field_positions.h"
 #include "data/net_grams.h"
 #include "data/quantities.h"
 #include "platform/xbase/db_server.h"
@@ -105,14 +106,14 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
     RecipeContents c;
     RecipeHeader& h = c.header;
     h.record = record;
-    h.number = qint64(master.FieldGet(1).number());
-    h.name = master.FieldGet(3).string();
+    h.number = qint64(master.FieldGet(recipe_master_field::kNumero).number());
+    h.name = master.FieldGet(recipe_master_field::kNombre).string();
     h.caption = h.name;
-    h.category = master.FieldGet(2).number();
-    h.portions = master.FieldGet(7).number();
-    h.prepMinutes = master.FieldGet(9).number();
-    h.cookMinutes = master.FieldGet(10).number();
-    h.cooked = TrimmedRight(master.FieldGet(22).string());
+    h.category = master.FieldGet(recipe_master_field::kCatego).number();
+    h.portions = master.FieldGet(recipe_master_field::kPorcion).number();
+    h.prepMinutes = master.FieldGet(recipe_master_field::kTPrep).number();
+    h.cookMinutes = master.FieldGet(recipe_master_field::kTCocc).number();
+    h.cooked = TrimmedRight(master.FieldGet(recipe_master_field::kCocinado).string());
     if (!master.LastError().ok()) return master.LastError();
     if (core::Status st = LoadLines(lines, h.number, ingredients, c.ingredients); !st.ok()) {
         return st;

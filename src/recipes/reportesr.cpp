@@ -9,6 +9,11 @@
 #include "platform/xbase/value.h"
 #include "recipes/reportesr_template.h"
 
+namespace {
+// The list's fields: "Numero", "Nombre", "Reporte" (the report file).
+constexpr int kReportFile = 3;
+}  // namespace
+
 REPORTESR::REPORTESR(gui::Window* oOwner, const RecipeReportSubject& recipe,
                      const QList<RecipeReportEntry>& reports)
     : ReportGridDialog(oOwner, &kReportesRTemplate, false), m_recipe(recipe) {
@@ -47,7 +52,7 @@ void REPORTESR::PIMPRIME(bool lPreview) {
     grid::bArrayServer* reports = OBREPORTES();
     if (!g || !reports || g->CurrentRecNo() == 0) return;
     reports->GoTo(g->CurrentRecNo());
-    const QString file = reports->FieldGet(3).string().trimmed();
+    const QString file = reports->FieldGet(kReportFile).string().trimmed();
     RunRecipeReport(this, file, m_recipe, NCOMENSALES(), lPreview);
 }
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "data/field_positions.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "menus/meal_types/meal_types.h"
@@ -102,8 +103,9 @@ void PANTMENU::POSTINIT() {
 void PANTMENU::ReadMealTypes() {
     xbase::DbServer& t = *m_t.comidas;
     for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
-        ACOMENSALES.push_back({t.FieldGet(1).string().trimmed(), int(t.FieldGet(2).number()),
-                               int(t.FieldGet(3).number())});
+        ACOMENSALES.push_back({t.FieldGet(meal_field::kComida).string().trimmed(),
+                               int(t.FieldGet(meal_field::kComensales).number()),
+                               int(t.FieldGet(meal_field::kNumero).number())});
     }
     // An empty table still gives one meal page, as the end of the table reads.
     if (ACOMENSALES.empty()) ACOMENSALES.push_back({QString(), 0, 0});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "data/field_positions.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/xbase/server_guards.h"
@@ -11,19 +12,6 @@ namespace {
 
 using xbase::DbServer;
 using xbase::Value;
-
-// Ingredient record fields, by position.
-constexpr int kKey = 2;
-constexpr int kName = 3;
-constexpr int kBaseUnit = 6;
-constexpr int kUnitWeight = 7;
-constexpr int kSupplier = 75;
-constexpr int kPurchaseUnit = 77;
-constexpr int kPrice100 = 79;
-constexpr int kContent = 80;
-
-// Recipe master: portions.
-constexpr int kPortions = 7;
 
 // True when `wanted` records of `table` are better sought one by one than read in one walk
 // through the table: a seek costs about as much as kStepsPerSeek steps of a walk.
@@ -34,13 +22,13 @@ bool WorthSeeking(size_t wanted, DbServer& table) {
 
 Ingredient ReadIngredient(DbServer& table) {
     Ingredient in;
-    in.name = table.FieldGet(kName).string();
-    in.supplier = int(table.FieldGet(kSupplier).number());
-    in.price100 = table.FieldGet(kPrice100).number();
-    in.baseUnit = table.FieldGet(kBaseUnit).string().trimmed();
-    in.purchaseUnit = table.FieldGet(kPurchaseUnit).string().trimmed();
-    in.unitWeight = table.FieldGet(kUnitWeight).number();
-    in.content = table.FieldGet(kContent).number();
+    in.name = table.FieldGet(ingredient_field::kAlimento).string();
+    in.supplier = int(table.FieldGet(ingredient_field::kNumProvdr).number());
+    in.price100 = table.FieldGet(ingredient_field::kPrecio100).number();
+    in.baseUnit = table.FieldGet(ingredient_field::kUIndiv).string().trimmed();
+    in.purchaseUnit = table.FieldGet(ingredient_field::kUnidadCmp).string().trimmed();
+    in.unitWeight = table.FieldGet(ingredient_field::kPuIndiv).number();
+    in.content = table.FieldGet(ingredient_field::kContenido).number();
     return in;
 }
 
@@ -100,7 +88,7 @@ void PurchaseSources::WalkFor(DbServer& table, const std::vector<int>& keys) {
     std::unordered_map<int, Ingredient> found;
     bool more = table.GoTop();
     for (; more && !table.Eof(); more = table.Skip()) {
-        const double number = table.FieldGet(kKey).number();
+        const double number = table.FieldGet(ingredient_field::kClave).number();
         const int key = int(number);
         if (double(key) != number || found.count(key) ||
             !std::binary_search(keys.begin(), keys.end(), key)) {
@@ -118,13 +106,14 @@ void PurchaseSources::WalkFor(DbServer& table, const std::vector<int>& keys) {
 
 double PurchaseSources::PortionsOf(int recipe) {
     double portions = 0;
-    if (m_masters.Seek(Value(double(recipe)))) portions = m_masters.FieldGet(kPortions).number();
+    if (m_masters.Seek(Value(double(recipe))))
+        portions = m_masters.FieldGet(recipe_master_field::kPorcion).number();
     return portions > 0 ? portions : 1.0;
 }
 
 double PurchaseSources::GramsPerPortion(int recipe) {
     if (!m_personal.Seek(Value(double(recipe)))) return 0;
-    return m_personal.FieldGet(kUnitWeight).number();
+    return m_personal.FieldGet(ingredient_field::kPuIndiv).number();
 }
 
 std::vector<DishLine> PurchaseSources::LinesOf(int recipe) {

@@ -55,7 +55,7 @@ QVariant SEMANAL::CELLEDIT(const QVariantList& args) {
 
 void SEMANAL::BeforeEdit(grid::CellEditEvent& event) {
     grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
-    if (!column || column->FieldPos() != 3) return;
+    if (!column || column->FieldPos() != week_day_field::kMenu) return;
     QWidget* editor = event.Control->EditCreate(event.EditCell.Column, event.EditCell.Row,
                                                 event.EditCell.RecNo,
                                                 QStringLiteral("COMBOBOX"), 256, 2);
@@ -69,9 +69,12 @@ void SEMANAL::EditEnded(const grid::CellEditEvent& event) {
     LMODIFICADO = true;
     grid::bDataColumn* column = event.Control->GetOpenColumn(event.EditCell.Column);
     const int64_t recNo = event.EditCell.RecNo;
-    if (!column || column->FieldPos() != 3 || recNo < 1 || recNo > m_days->LastRec()) return;
+    if (!column || column->FieldPos() != week_day_field::kMenu || recNo < 1 ||
+        recNo > m_days->LastRec())
+        return;
     // The server stands on the edited row; the grid writes the picked name after us.
-    (void)m_days->FieldPut(2, xbase::Value(MenuNumberByName(*m_t.master, event.EditText())));
+    (void)m_days->FieldPut(week_day_field::kNumMenu,
+                           xbase::Value(MenuNumberByName(*m_t.master, event.EditText())));
 }
 
 bool SEMANAL::eventFilter(QObject* watched, QEvent* event) {

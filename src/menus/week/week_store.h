@@ -21,6 +21,11 @@ inline constexpr int kWeekDays = 7;
 
 // The day grid's fields: "Día" N1, "NumMenu" N6, "Menu" C70.
 xbase::FieldList WeekDayFields();
+namespace week_day_field {
+inline constexpr int kDia = 1;      // the day, 1 to 7
+inline constexpr int kNumMenu = 2;  // the menu's number
+inline constexpr int kMenu = 3;     // the menu's name
+}  // namespace week_day_field
 // Seven rows {day i, 0, 70 blanks}, i = 1 to 7.
 grid::Rows BlankWeekDays();
 
