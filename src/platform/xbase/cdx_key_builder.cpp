@@ -8,6 +8,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/codepage.h"
+#include "platform/xbase/byte_classes.h"
 #include "platform/xbase/cdx_format.h"
 #include "platform/xbase/expression_node.h"
 #include "platform/xbase/field_codec.h"
@@ -104,8 +105,36 @@ CdxKeyBuilder CdxKeyBuilder::Compile(const Expression& key, const std::vector<Db
             c.wordBytes = 0x8080808080808080ull >> (8 * (8 - std::min(c.length, 8)));
             c.wordLast = uint64_t(0x80) << (8 * (std::min(c.length, 8) - 1));
         }
+        if (!piece.checks.empty()) piece.all = AllChecksOf(piece, recordLength);
     }
     return b;
+}
+
+CdxKeyBuilder::AllChecks CdxKeyBuilder::AllChecksOf(const Piece& copy, int recordLength) {
+    auto bits = [](int from, int to) {  // bits [from, to), to <= 64
+        return (to - from == 64 ? ~uint64_t(0) : (uint64_t(1) << (to - from)) - 1) << from;
+    };
+    AllChecks all;
+    int span = 0;
+    for (const NumberCheck& c : copy.checks) {
+        const int intLength = c.decimals > 0 ? c.length - c.decimals - 1 : c.length;
+        // Up to 15 digits, as StrOwnText asks; a number without room for an integer digit
+        // never is Str()'s text.
+        if (c.length > 15 || intLength < 1) return AllChecks();
+        span = std::max(span, c.at + c.length);
+        if (span > 64) return AllChecks();
+        all.intBytes |= bits(c.at, c.at + intLength);
+        all.starts |= uint64_t(1) << c.at;
+        all.ends |= uint64_t(1) << (c.at + intLength - 1);
+        if (c.decimals > 0) {
+            all.dots |= uint64_t(1) << (c.at + intLength);
+            all.fraction |= bits(c.at + intLength + 1, c.at + c.length);
+        }
+    }
+    const int blocks = (span + 15) / 16;
+    if (copy.offset + 16 * blocks > recordLength) return AllChecks();
+    all.blocks = blocks;
+    return all;
 }
 
 namespace {
@@ -145,7 +174,8 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
         out->length = int(std::clamp<qsizetype>(n, 0, out->length));
         return true;
     }
-    if (IsStandard(node, QStringLiteral("SubStr")) && (node.args.size() == 2 || node.args.size() == 3)) {
+    if (IsStandard(node, QStringLiteral("SubStr")) &&
+        (node.args.size() == 2 || node.args.size() == 3)) {
         // The positions SubStr() takes, over a text of the span's length.
         const qsizetype size = out->length;
         qsizetype start = 0;
@@ -209,7 +239,8 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
     std::memcpy(&w, field, 8);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     const uint64_t y = w ^ (kOnes * '0');
-    const uint64_t digit = zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3);
+    const uint64_t digit =
+        zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3);
     const uint64_t nonBlank = inField & ~zeroBytes(w ^ (kOnes * ' '));
     const uint64_t first = nonBlank & (0 - nonBlank);  // the first byte that is not a blank
     const uint64_t negative = first & zeroBytes(w ^ (kOnes * '-'));
@@ -218,6 +249,20 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
     if ((firstDigit & inField) == 0 || (inField & ~(firstDigit - 1) & ~digit) != 0) return false;
     // A leading zero only as the whole number 0.
     return (firstDigit & zeroBytes(y)) == 0 || (firstDigit == last && !negative);
+}
+
+// Whether every number of a copy is Str()'s own text (AllChecks); false also when only some
+// are, which the checks number by number then sort out.
+[[gnu::always_inline]] inline bool AllOwnText(const char* copy, int blocks, uint64_t intBytes,
+                                              uint64_t starts, uint64_t ends, uint64_t dots,
+                                              uint64_t fraction) {
+    const ByteClasses c = ClassifyBytes(copy, blocks);
+    const uint64_t digitsNeeded = ends | fraction;
+    const uint64_t afterDigit = (c.digit << 1) & ~starts;  // the byte before is a digit
+    const uint64_t firstDigit = c.digit & ~afterDigit;
+    return ((c.digit | c.blank) & intBytes) == intBytes &&
+           (c.digit & digitsNeeded) == digitsNeeded && (c.dot & dots) == dots &&
+           (afterDigit & c.blank & intBytes) == 0 && (firstDigit & c.zero & intBytes & ~ends) == 0;
 }
 
 }  // namespace
@@ -252,8 +297,8 @@ bool CdxKeyBuilder::Add(const Node& node, const std::vector<DbfField>& fields) {
         p.kind = text.upper ? Piece::Kind::kUpper : Piece::Kind::kCopy;
         p.offset = text.offset;
         p.length = text.length;
-    } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Str")) && node.args.size() >= 2 &&
-               node.args.size() <= 3) {
+    } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Str")) &&
+               node.args.size() >= 2 && node.args.size() <= 3) {
         const DbfField* number = FieldOf(*node.args[0], fields, 'N');
         double width = 0;
         double decimals = 0;
@@ -360,6 +405,10 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
         switch (p.kind) {
             case Piece::Kind::kCopy:
                 std::memcpy(dst + at, src, size_t(len));
+                if (p.all.blocks != 0 && AllOwnText(src, p.all.blocks, p.all.intBytes, p.all.starts,
+                                                    p.all.ends, p.all.dots, p.all.fraction)) {
+                    break;
+                }
                 for (const NumberCheck& c : p.checks) {
                     if (c.at >= len) break;
                     if (c.word ? StrOwnWholeWord(src + c.at, c.wordBytes, c.wordLast)
@@ -386,7 +435,9 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
                 }
                 break;
             case Piece::Kind::kNumber:
-            case Piece::Kind::kDate: len = 0; break;  // not in character keys
+            case Piece::Kind::kDate:
+                len = 0;
+                break;  // not in character keys
         }
         at += len;
     }

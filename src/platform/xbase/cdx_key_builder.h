@@ -42,10 +42,23 @@ private:
         int at = 0;      // bytes from the copy's start
         int length = 0;  // the field's width (= Str's width)
         int decimals = 0;
-        bool word = false;  // checked as one 8-byte word (whole numbers of up to 8 bytes
-                            // with 8 bytes of record from their start)
+        bool word = false;       // checked as one 8-byte word (whole numbers of up to 8 bytes
+                                 // with 8 bytes of record from their start)
         uint64_t wordBytes = 0;  // word: the high bit of each byte of the field
         uint64_t wordLast = 0;   // word: the high bit of its last byte
+    };
+    // Every number check of a copy at once, from the classes of the copy's first 16 × blocks
+    // bytes (bit i for byte i): the integer parts hold blanks then digits without a leading
+    // zero, each ending in a digit, then a dot and digits where there are decimals. A copy
+    // whose texts are not all so is checked number by number. blocks 0: number by number
+    // always (a number of more than 15 bytes, or bytes past the record to read).
+    struct AllChecks {
+        int blocks = 0;
+        uint64_t intBytes = 0;  // the integer parts' bytes
+        uint64_t starts = 0;    // the first byte of each
+        uint64_t ends = 0;      // the last byte of each
+        uint64_t dots = 0;
+        uint64_t fraction = 0;  // the decimals' bytes
     };
     struct Piece {
         enum class Kind : unsigned char { kCopy, kUpper, kStr, kConstant, kNumber, kDate };
@@ -57,10 +70,12 @@ private:
         int fieldLength = 0;  // kStr: the N field's width
         QByteArray constant;
         std::vector<NumberCheck> checks;  // kCopy
+        AllChecks all;                    // kCopy
     };
 
     bool Add(const Expression::Node& node, const std::vector<DbfField>& fields);
     void Append(Piece p);
+    static AllChecks AllChecksOf(const Piece& copy, int recordLength);
     static void StrText(const char* field, int fieldLength, int width, int decimals, char* out);
 
     std::vector<Piece> m_pieces;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/core/codepage.h"
+#include "platform/xbase/byte_classes.h"
 #include "platform/xbase/cdx_key.h"
 #include "platform/xbase/cdx_key_builder.h"
 #include "platform/xbase/expression.h"
@@ -21,12 +22,10 @@ using xbase::Value;
 
 // NUMERO N 6 0, PRECIO N 10 3, NEG N 5 0, NOMBRE C 8, ALTA D 8, ACTIVO L 1.
 std::vector<DbfField> Fields() {
-    std::vector<DbfField> f{{QStringLiteral("NUMERO"), 'N', 6, 0, 0},
-                            {QStringLiteral("PRECIO"), 'N', 10, 3, 0},
-                            {QStringLiteral("NEG"), 'N', 5, 0, 0},
-                            {QStringLiteral("NOMBRE"), 'C', 8, 0, 0},
-                            {QStringLiteral("ALTA"), 'D', 8, 0, 0},
-                            {QStringLiteral("ACTIVO"), 'L', 1, 0, 0}};
+    std::vector<DbfField> f{
+        {QStringLiteral("NUMERO"), 'N', 6, 0, 0}, {QStringLiteral("PRECIO"), 'N', 10, 3, 0},
+        {QStringLiteral("NEG"), 'N', 5, 0, 0},    {QStringLiteral("NOMBRE"), 'C', 8, 0, 0},
+        {QStringLiteral("ALTA"), 'D', 8, 0, 0},   {QStringLiteral("ACTIVO"), 'L', 1, 0, 0}};
     int offset = 1;
     for (DbfField& field : f) {
         field.offset = offset;
@@ -56,10 +55,14 @@ public:
         const DbfField f = Fields()[size_t(ref.field)];
         const char* p = m_record.constData() + f.offset;
         switch (f.type) {
-            case 'N': return xbase::ReadNumberField(p, f.length);
-            case 'D': return xbase::ReadDateField(p);
-            case 'L': return xbase::ReadLogicField(*p);
-            default: return core::FromCp1252(p, f.length);
+            case 'N':
+                return xbase::ReadNumberField(p, f.length);
+            case 'D':
+                return xbase::ReadDateField(p);
+            case 'L':
+                return xbase::ReadLogicField(*p);
+            default:
+                return core::FromCp1252(p, f.length);
         }
     }
     int64_t RecNo(int) override { return 1; }
@@ -78,7 +81,10 @@ QByteArray Record(const char* numero, const char* precio, const char* neg, const
 }
 
 const QByteArray kRecords[] = {
-    Record("   852", "     1.250", "  -12", "Pi\xf1" "a    ", "20240131"),
+    Record("   852", "     1.250", "  -12",
+           "Pi\xf1"
+           "a    ",
+           "20240131"),
     Record("     0", "     0.000", "    0", "        ", "        "),
     Record("    -0", "    -0.000", "   -0", "\xe0\xf7\xfe\xff\x9a\x9c\x9e\xdf", "20241301"),
     Record("   007", "    12    ", "  -00", "\x81\x8d\x8f\x90\x9d\xb5 z", "2024 1 1"),
@@ -87,6 +93,17 @@ const QByteArray kRecords[] = {
     Record("  +5  ", "   1e3    ", " 1.5 ", "a\"b'c[d]", "00000000"),
     Record("      ", "          ", "     ", "\xc1rbol   ", "20240229"),
     Record("  1.5 ", "    0.0005", "  -1.", "x       ", "20230229"),
+    // Stored numbers that are all Str()'s own texts, then the same with one text that is not.
+    Record("  4321", "   123.450", "   77", "abc     ", "20240101"),
+    Record("     1", "     0.001", "    0", "abc     ", "20240101"),
+    Record("  0021", "   123.450", "   77", "abc     ", "20240101"),
+    Record("  4321", "  0123.450", "   77", "abc     ", "20240101"),
+    Record("  4321", "   123.4 0", "    7", "abc     ", "20240101"),
+    Record("  43 1", "   123.450", "   77", "abc     ", "20240101"),
+    Record("  4321", "   123,450", "   70", "abc     ", "20240101"),
+    Record("  4321", "       .45", "   77", "abc     ", "20240101"),
+    Record("  4321", "   123.450", "  7  ", "abc     ", "20240101"),
+    Record("  4321", "   123.450", "   07", "abc     ", "20240101"),
 };
 
 struct Shape {
@@ -117,6 +134,8 @@ const Shape kShapes[] = {
     {"SubStr(NOMBRE,9)+SubStr(NOMBRE,-20,3)+SubStr(NOMBRE,2,-1)+'|'", true},
     {"Upper(SubStr(NOMBRE,2,5))+Left(Upper(NOMBRE),4)", true},
     {"Str(NUMERO,6)+Str(PRECIO,10,3)+Str(NEG,5,0)+NOMBRE", true},
+    {"Str(NUMERO,6,0)+Str(PRECIO,10,3)+Str(NEG,5)", true},
+    {"Str(PRECIO,10,3)+Str(NEG,5)", true},
     {"NUMERO", true},
     {"PRECIO", true},
     {"NEG", true},
@@ -172,6 +191,27 @@ TEST(CdxKeyBuilder, BuildsTheEvaluatorsKeysByteForByte) {
                 EXPECT_EQ(built.toHex(' '), expected->toHex(' '));
             }
         }
+    }
+}
+
+// The classes of bytes every stored number of a key is checked from at once: the processor's
+// sixteen-at-a-time compare gives what a byte-by-byte look gives.
+TEST(ByteClasses, AtOnceAsByteByByte) {
+    const char alphabet[] = " 0123456789.-+,*x\x80\xff\x20\x30";
+    uint64_t s = 7;
+    for (int round = 0; round < 2000; ++round) {
+        char bytes[64];
+        for (char& b : bytes) {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            b = alphabet[(s >> 33) % (sizeof alphabet - 1)];
+        }
+        const int blocks = 1 + round % 4;
+        const xbase::ByteClasses fast = xbase::ClassifyBytes(bytes, blocks);
+        const xbase::ByteClasses slow = xbase::ClassifyBytesPortable(bytes, blocks);
+        ASSERT_EQ(fast.digit, slow.digit) << round;
+        ASSERT_EQ(fast.blank, slow.blank) << round;
+        ASSERT_EQ(fast.zero, slow.zero) << round;
+        ASSERT_EQ(fast.dot, slow.dot) << round;
     }
 }
 
