@@ -55,9 +55,8 @@ core::Status LockBriefly(core::File* file, int64_t offset, int64_t length) {
     }
 }
 
-core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path,
-                                                       const QString& memoPath, bool shared,
-                                                       bool readOnly) {
+core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path, const QString& memoPath,
+                                                       bool shared, bool readOnly) {
     const auto mode = readOnly ? core::OpenMode::kReadOnly : core::OpenMode::kReadWrite;
     auto dbf = core::OpenPosixFile(path, mode);
     if (!dbf.ok()) return dbf.status();
@@ -69,9 +68,9 @@ core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path,
     QByteArray first;
     st = (*dbf)->ReadAt(0, kDbfHeaderSize, &first);
     if (!st.ok()) return st;
-    const bool wantsMemo = !first.isEmpty() && (uint8_t(first[0]) == kDbfVersionFptMemo ||
-                                                (uint8_t(first[0]) & 0x80) != 0 ||
-                                                uint8_t(first[0]) == 0x30);
+    const bool wantsMemo =
+        !first.isEmpty() && (uint8_t(first[0]) == kDbfVersionFptMemo ||
+                             (uint8_t(first[0]) & 0x80) != 0 || uint8_t(first[0]) == 0x30);
     if (wantsMemo && QFileInfo::exists(memoPath)) {
         auto m = core::OpenPosixFile(memoPath, mode);
         if (!m.ok()) return m.status();
@@ -139,8 +138,8 @@ core::Status DbfTable::RefreshHeader() {
     }
     const auto* p = reinterpret_cast<const uint8_t*>(first.constData());
     const int64_t stated = core::LoadLe32(p + 4);
-    const int64_t whole = std::max<int64_t>(0, (*size - m_header.headerLength) /
-                                                   m_header.recordLength);
+    const int64_t whole =
+        std::max<int64_t>(0, (*size - m_header.headerLength) / m_header.recordLength);
     // Shared writers may leave the count behind the records or a record half written: the
     // smaller figure holds only whole, counted records.
     m_count = m_onDisk = std::min(stated, whole);
@@ -178,8 +177,8 @@ core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
     core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &data);
     if (!st.ok()) return st;
     if (data.size() < count * len) {
-        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
-                                            .arg(fileName()).arg(recNo));
+        return core::Status::Corruption(
+            QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
     }
     if (chunk.dirty) {  // keep the changed records, take the new ones from disk
         data.replace(0, chunk.data.size(), chunk.data);
@@ -202,6 +201,42 @@ core::Status DbfTable::WriteChunks() {
         chunk.dirty = false;
     }
     m_dirtyChunks = false;
+    return core::Status::Ok();
+}
+
+core::Status DbfTable::ForEachRecord(
+    core::FunctionRef<core::Status(int64_t recNo, const char* record)> visit) {
+    const int64_t len = m_header.recordLength;
+    const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+    QByteArray span;
+    for (int64_t rec = 1; rec <= m_onDisk;) {
+        const char* records = nullptr;
+        int64_t count = 0;
+        if (!m_shared) {
+            int64_t at = 0;
+            auto chunk = LoadChunk(rec, &at);
+            if (!chunk.ok()) return chunk.status();
+            records = (*chunk)->data.constData() + at * len;
+            count = (*chunk)->records - at;
+        } else {
+            count = std::min(perChunk, m_onDisk - rec + 1);
+            if (auto s = m_file->ReadAt(RecordOffset(rec), count * len, &span); !s.ok()) return s;
+            if (span.size() < count * len) {
+                return core::Status::Corruption(
+                    QStringLiteral("%1: damaged table: record %2 cut short")
+                        .arg(fileName())
+                        .arg(rec + span.size() / len));
+            }
+            records = span.constData();
+        }
+        for (int64_t i = 0; i < count; ++i) {
+            if (auto s = visit(rec + i, records + i * len); !s.ok()) return s;
+        }
+        rec += count;
+    }
+    for (int64_t rec = m_onDisk + 1; rec <= m_count; ++rec) {
+        if (auto s = visit(rec, m_pending.data() + (rec - m_onDisk - 1) * len); !s.ok()) return s;
+    }
     return core::Status::Ok();
 }
 
@@ -369,8 +404,8 @@ core::Status DbfTable::Flush() {
     if (!changed.ok()) return changed;
     if (m_pending.empty()) return core::Status::Ok();
     m_pending.push_back(kDbfEndOfFile);
-    core::Status st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending.data(),
-                                      int64_t(m_pending.size()));
+    core::Status st =
+        m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending.data(), int64_t(m_pending.size()));
     m_pending.pop_back();
     if (!st.ok()) return st;
     const int64_t written = int64_t(m_pending.size()) / m_header.recordLength;

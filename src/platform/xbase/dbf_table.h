@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/core/file.h"
+#include "platform/core/function_ref.h"
 #include "platform/core/status.h"
 #include "platform/xbase/dbf_header.h"
 #include "platform/xbase/memo_file.h"
@@ -61,6 +62,13 @@ public:
     // Copies record `recNo` (1..recordCount) into `dst` (recordLength bytes). Served from a
     // read-ahead buffer unless `fresh`, which reads the disk (after a lock).
     core::Status ReadRecord(int64_t recNo, char* dst, bool fresh);
+    // Shows every record, in record order, to `visit` (its number and recordLength bytes,
+    // valid during the call) as ReadRecord would give it, straight from the chunk of the file
+    // it was read with: a walk over the whole table (an index build) without a copy or a
+    // lookup per record. Stops at the first error `visit` returns. `visit` must not change
+    // the table.
+    core::Status ForEachRecord(
+        core::FunctionRef<core::Status(int64_t recNo, const char* record)> visit);
     // Writes record `recNo` whole: at once when shared; exclusive opens keep it in the
     // record cache until Flush.
     core::Status WriteRecord(int64_t recNo, const char* src);
@@ -117,10 +125,10 @@ private:
     DbfHeader m_header;
     bool m_shared = true;
     bool m_readOnly = false;
-    int64_t m_count = 0;         // records, collected appends included
-    int64_t m_onDisk = 0;        // records whose bytes and count are on disk
+    int64_t m_count = 0;   // records, collected appends included
+    int64_t m_onDisk = 0;  // records whose bytes and count are on disk
 
-    std::vector<char> m_pending;  // collected appends: records m_onDisk + 1 .. m_count
+    std::vector<char> m_pending;       // collected appends: records m_onDisk + 1 .. m_count
     std::vector<char> m_appendBuffer;  // shared appends: the record and end-of-file mark
     QByteArray m_countBytes;           // shared appends: the count read again
 
@@ -137,7 +145,7 @@ private:
     int64_t m_chunkBytes = 0;
     bool m_dirtyChunks = false;
 
-    QByteArray m_cache;          // read-ahead: records m_cacheFirst .. + m_cacheCount - 1
+    QByteArray m_cache;  // read-ahead: records m_cacheFirst .. + m_cacheCount - 1
     int64_t m_cacheFirst = 0;
     int64_t m_cacheCount = 0;
     int64_t m_lastRead = -1;
