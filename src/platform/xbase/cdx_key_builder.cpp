@@ -174,8 +174,7 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
         out->length = int(std::clamp<qsizetype>(n, 0, out->length));
         return true;
     }
-    if (IsStandard(node, QStringLiteral("SubStr")) &&
-        (node.args.size() == 2 || node.args.size() == 3)) {
+    if (IsStandard(node, QStringLiteral("SubStr")) && (node.args.size() == 2 || node.args.size() == 3)) {
         // The positions SubStr() takes, over a text of the span's length.
         const qsizetype size = out->length;
         qsizetype start = 0;
@@ -239,8 +238,7 @@ bool TextOf(const Node& node, const std::vector<DbfField>& fields, TextSpan* out
     std::memcpy(&w, field, 8);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     const uint64_t y = w ^ (kOnes * '0');
-    const uint64_t digit =
-        zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3);
+    const uint64_t digit = zeroBytes(y & (kOnes * 0xF0)) & ~(((y & (kOnes * 0x0F)) + kOnes * 6) << 3);
     const uint64_t nonBlank = inField & ~zeroBytes(w ^ (kOnes * ' '));
     const uint64_t first = nonBlank & (0 - nonBlank);  // the first byte that is not a blank
     const uint64_t negative = first & zeroBytes(w ^ (kOnes * '-'));
@@ -297,8 +295,8 @@ bool CdxKeyBuilder::Add(const Node& node, const std::vector<DbfField>& fields) {
         p.kind = text.upper ? Piece::Kind::kUpper : Piece::Kind::kCopy;
         p.offset = text.offset;
         p.length = text.length;
-    } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Str")) &&
-               node.args.size() >= 2 && node.args.size() <= 3) {
+    } else if (node.kind == Kind::kCall && IsStandard(node, QStringLiteral("Str")) && node.args.size() >= 2 &&
+               node.args.size() <= 3) {
         const DbfField* number = FieldOf(*node.args[0], fields, 'N');
         double width = 0;
         double decimals = 0;
@@ -435,9 +433,7 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
                 }
                 break;
             case Piece::Kind::kNumber:
-            case Piece::Kind::kDate:
-                len = 0;
-                break;  // not in character keys
+            case Piece::Kind::kDate: len = 0; break;  // not in character keys
         }
         at += len;
     }

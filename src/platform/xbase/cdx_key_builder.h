@@ -42,8 +42,8 @@ private:
         int at = 0;      // bytes from the copy's start
         int length = 0;  // the field's width (= Str's width)
         int decimals = 0;
-        bool word = false;       // checked as one 8-byte word (whole numbers of up to 8 bytes
-                                 // with 8 bytes of record from their start)
+        bool word = false;  // checked as one 8-byte word (whole numbers of up to 8 bytes
+                            // with 8 bytes of record from their start)
         uint64_t wordBytes = 0;  // word: the high bit of each byte of the field
         uint64_t wordLast = 0;   // word: the high bit of its last byte
     };

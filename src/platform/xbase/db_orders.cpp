@@ -16,8 +16,8 @@ public:
     explicit TableBinder(const DbfTable* table) : m_table(table) {}
     std::optional<FieldRef> Resolve(QStringView alias, QStringView field) const override {
         if (!alias.isEmpty()) {
-            const QString base =
-                m_table->fileName().section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+            const QString base = m_table->fileName().section(QLatin1Char('/'), -1)
+                                     .section(QLatin1Char('.'), 0, 0);
             if (alias.compare(base, Qt::CaseInsensitive) != 0) return std::nullopt;
         }
         const auto& fields = m_table->fields();
@@ -42,20 +42,16 @@ public:
         const DbfField& f = m_table->fields()[size_t(ref.field)];
         const char* p = m_record + f.offset;
         switch (f.type) {
-            case 'N':
-                return ReadNumberField(p, f.length);
-            case 'L':
-                return ReadLogicField(*p);
-            case 'D':
-                return ReadDateField(p);
+            case 'N': return ReadNumberField(p, f.length);
+            case 'L': return ReadLogicField(*p);
+            case 'D': return ReadDateField(p);
             case 'M': {
                 const uint32_t block = ReadMemoBlock(p, f.length);
                 if (block == 0 || !m_table->memo()) return QString();
                 auto data = m_table->memo()->Read(block);
                 return data.ok() ? core::FromCp1252(*data) : QString();
             }
-            default:
-                return core::FromCp1252(p, f.length);
+            default: return core::FromCp1252(p, f.length);
         }
     }
     int64_t RecNo(int) override { return m_recNo; }
@@ -74,8 +70,8 @@ DbOrders::DbOrders(DbfTable* table, std::unique_ptr<CdxBag> bag)
 
 core::Result<std::unique_ptr<DbOrders>> DbOrders::Open(DbfTable* table, const QString& cdxPath,
                                                        bool shared) {
-    auto file = core::OpenPosixFile(
-        cdxPath, table->readOnly() ? core::OpenMode::kReadOnly : core::OpenMode::kReadWrite);
+    auto file = core::OpenPosixFile(cdxPath, table->readOnly() ? core::OpenMode::kReadOnly
+                                                               : core::OpenMode::kReadWrite);
     if (!file) return file.status();
     auto bag = CdxBag::Open(std::move(*file), shared);
     if (!bag) return bag.status();
@@ -84,8 +80,8 @@ core::Result<std::unique_ptr<DbOrders>> DbOrders::Open(DbfTable* table, const QS
     return orders;
 }
 
-core::Result<std::unique_ptr<DbOrders>> DbOrders::Create(DbfTable* table, const QString& cdxPath,
-                                                         bool shared) {
+core::Result<std::unique_ptr<DbOrders>> DbOrders::Create(DbfTable* table,
+                                                         const QString& cdxPath, bool shared) {
     auto file = core::OpenPosixFile(cdxPath, core::OpenMode::kCreate);
     if (!file) return file.status();
     auto bag = CdxBag::Create(std::move(*file), shared);
@@ -96,8 +92,8 @@ core::Result<std::unique_ptr<DbOrders>> DbOrders::Create(DbfTable* table, const 
 core::Status DbOrders::Compile(CdxTag* tag, TagState* out) {
     const TableBinder binder(m_table);
     auto fail = [&](const core::Status& s) {
-        return core::Status::InvalidArgument(
-            QStringLiteral("%1: tag %2: %3").arg(fileName(), tag->name(), s.message()));
+        return core::Status::InvalidArgument(QStringLiteral("%1: tag %2: %3")
+                                                 .arg(fileName(), tag->name(), s.message()));
     };
     auto key = Expression::Compile(tag->keyExpr(), &binder);
     if (!key) return fail(key.status());
@@ -154,7 +150,8 @@ core::Result<QByteArray> DbOrders::KeyOf(const Expression& key, CdxKeyType type,
     return CdxKeyOf(*value, type, keyLength);
 }
 
-core::Result<QByteArray> DbOrders::KeyOf(const TagState& t, int64_t recNo, const char* record) {
+core::Result<QByteArray> DbOrders::KeyOf(const TagState& t, int64_t recNo,
+                                         const char* record) {
     if (!t.builder.valid()) {
         return KeyOf(t.key, t.tag->keyType(), t.tag->keyLength(), recNo, record);
     }
@@ -163,7 +160,8 @@ core::Result<QByteArray> DbOrders::KeyOf(const TagState& t, int64_t recNo, const
     return key;
 }
 
-core::Result<bool> DbOrders::InTag(const Expression& condition, int64_t recNo, const char* record) {
+core::Result<bool> DbOrders::InTag(const Expression& condition, int64_t recNo,
+                                   const char* record) {
     if (condition.isEmpty()) return true;
     RecordContext ctx(m_table, recNo, record);
     auto value = condition.Evaluate(ctx);
@@ -177,7 +175,8 @@ core::Result<QByteArray> DbOrders::RecordBytes(int64_t recNo) {
     return bytes;
 }
 
-core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& builder,
+core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
+                                               const CdxKeyBuilder& builder,
                                                const Expression& condition, CdxKeyType type,
                                                int keyLength) {
     CdxKeyList entries;
@@ -222,7 +221,8 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
     spec.name = tagName;
     spec.keyExpr = keyExpr;
     if (auto s = CdxKeyShape(*value, &spec.type, &spec.keyLength); !s.ok()) return s;
-    const auto builder = CdxKeyBuilder::Compile(*key, m_table->fields(), spec.type, spec.keyLength);
+    const auto builder = CdxKeyBuilder::Compile(*key, m_table->fields(), spec.type,
+                                                spec.keyLength);
     auto entries = CollectKeys(*key, builder, Expression(), spec.type, spec.keyLength);
     if (!entries) return entries.status();
     if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
@@ -239,8 +239,8 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
 core::Status DbOrders::Rebuild() {
     std::vector<std::pair<CdxTagSpec, CdxKeyList>> specs;
     for (const TagState& t : m_tags) {
-        CdxTagSpec spec{t.tag->name(),    t.tag->keyExpr(),   t.tag->forExpr(),
-                        t.tag->keyType(), t.tag->keyLength(), t.tag->descending()};
+        CdxTagSpec spec{t.tag->name(), t.tag->keyExpr(), t.tag->forExpr(), t.tag->keyType(),
+                        t.tag->keyLength(), t.tag->descending()};
         auto entries = CollectKeys(t.key, t.builder, t.condition, spec.type, spec.keyLength);
         if (!entries) return entries.status();
         specs.emplace_back(std::move(spec), std::move(*entries));

@@ -39,7 +39,8 @@ core::Status DbServer::Fail(core::Status st) {
 
 QString DbServer::FileName() const { return m_table ? m_table->fileName() : QString(); }
 
-core::Status DbServer::Open(const QString& path, Share share, bool readOnly, const QString& alias) {
+core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
+                            const QString& alias) {
     core::Status closed = Close();
     (void)closed;
     m_netErr = false;
@@ -169,16 +170,11 @@ Value DbServer::DecodeField(int index) {
     const DbfField& f = m_table->fields()[index];
     const char* p = m_record.constData() + f.offset;
     switch (f.type) {
-        case 'N':
-            return ReadNumberField(p, f.length);
-        case 'L':
-            return ReadLogicField(*p);
-        case 'D':
-            return ReadDateField(p);
-        case 'M':
-            break;
-        default:
-            return core::FromCp1252(p, f.length);
+        case 'N': return ReadNumberField(p, f.length);
+        case 'L': return ReadLogicField(*p);
+        case 'D': return ReadDateField(p);
+        case 'M': break;
+        default: return core::FromCp1252(p, f.length);
     }
     for (const PendingMemo& pm : m_pendingMemos) {
         if (pm.field == index) return core::FromCp1252(pm.data);
@@ -199,10 +195,9 @@ Value DbServer::DecodeField(int index) {
 
 Value DbServer::FieldGet(int pos) {
     if (pos < 1 || pos > FCount()) {
-        (void)Fail(m_table
-                       ? core::Status::InvalidArgument(
-                             QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos))
-                       : NotOpenError());
+        (void)Fail(m_table ? core::Status::InvalidArgument(
+                                 QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos))
+                           : NotOpenError());
         return Value();
     }
     return DecodeField(pos - 1);
@@ -241,8 +236,7 @@ core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText)
             QStringLiteral("%1: value %2 does not fit field %3 (N %4.%5)")
                 .arg(m_table->fileName(),
                      QString::number(value.number(), 'g', QLocale::FloatingPointShortest), f.name)
-                .arg(f.length)
-                .arg(f.decimals));
+                .arg(f.length).arg(f.decimals));
     }
     return core::Status::Ok();
 }
@@ -268,17 +262,10 @@ core::Status DbServer::FieldPut(int pos, const Value& value) {
                 return Fail(CheckValue(pos, value, unused));
             }
             break;
-        case 'L':
-            *dst = value.logic() ? 'T' : 'F';
-            break;
-        case 'D':
-            WriteDateField(value.date(), dst);
-            break;
-        case 'M':
-            return PutPending(pos - 1, value.string());
-        default:
-            WriteTextField(value.string(), f->length, dst);
-            break;
+        case 'L': *dst = value.logic() ? 'T' : 'F'; break;
+        case 'D': WriteDateField(value.date(), dst); break;
+        case 'M': return PutPending(pos - 1, value.string());
+        default: WriteTextField(value.string(), f->length, dst); break;
     }
     m_dirty = true;
     return core::Status::Ok();
@@ -311,7 +298,8 @@ core::Status DbServer::CheckWritable(bool needLock) {
         return Fail(core::Status::InvalidArgument(m_table->fileName() +
                                                   QStringLiteral(": no current record")));
     }
-    if (needLock && m_shared && !m_fileLocked && !m_appendPending && m_locks.count(m_recNo) == 0) {
+    if (needLock && m_shared && !m_fileLocked && !m_appendPending &&
+        m_locks.count(m_recNo) == 0) {
         return Fail(core::Status::Locked(
             QStringLiteral("%1: record %2 is not locked").arg(m_table->fileName()).arg(m_recNo)));
     }

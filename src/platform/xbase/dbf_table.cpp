@@ -55,8 +55,9 @@ core::Status LockBriefly(core::File* file, int64_t offset, int64_t length) {
     }
 }
 
-core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path, const QString& memoPath,
-                                                       bool shared, bool readOnly) {
+core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path,
+                                                       const QString& memoPath, bool shared,
+                                                       bool readOnly) {
     const auto mode = readOnly ? core::OpenMode::kReadOnly : core::OpenMode::kReadWrite;
     auto dbf = core::OpenPosixFile(path, mode);
     if (!dbf.ok()) return dbf.status();
@@ -68,9 +69,9 @@ core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path, cons
     QByteArray first;
     st = (*dbf)->ReadAt(0, kDbfHeaderSize, &first);
     if (!st.ok()) return st;
-    const bool wantsMemo =
-        !first.isEmpty() && (uint8_t(first[0]) == kDbfVersionFptMemo ||
-                             (uint8_t(first[0]) & 0x80) != 0 || uint8_t(first[0]) == 0x30);
+    const bool wantsMemo = !first.isEmpty() && (uint8_t(first[0]) == kDbfVersionFptMemo ||
+                                                (uint8_t(first[0]) & 0x80) != 0 ||
+                                                uint8_t(first[0]) == 0x30);
     if (wantsMemo && QFileInfo::exists(memoPath)) {
         auto m = core::OpenPosixFile(memoPath, mode);
         if (!m.ok()) return m.status();
@@ -138,8 +139,8 @@ core::Status DbfTable::RefreshHeader() {
     }
     const auto* p = reinterpret_cast<const uint8_t*>(first.constData());
     const int64_t stated = core::LoadLe32(p + 4);
-    const int64_t whole =
-        std::max<int64_t>(0, (*size - m_header.headerLength) / m_header.recordLength);
+    const int64_t whole = std::max<int64_t>(0, (*size - m_header.headerLength) /
+                                                   m_header.recordLength);
     // Shared writers may leave the count behind the records or a record half written: the
     // smaller figure holds only whole, counted records.
     m_count = m_onDisk = std::min(stated, whole);
@@ -177,8 +178,8 @@ core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
     core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &data);
     if (!st.ok()) return st;
     if (data.size() < count * len) {
-        return core::Status::Corruption(
-            QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
+        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
+                                            .arg(fileName()).arg(recNo));
     }
     if (chunk.dirty) {  // keep the changed records, take the new ones from disk
         data.replace(0, chunk.data.size(), chunk.data);
@@ -224,8 +225,7 @@ core::Status DbfTable::ForEachRecord(
             if (span.size() < count * len) {
                 return core::Status::Corruption(
                     QStringLiteral("%1: damaged table: record %2 cut short")
-                        .arg(fileName())
-                        .arg(rec + span.size() / len));
+                        .arg(fileName()).arg(rec + span.size() / len));
             }
             records = span.constData();
         }
@@ -296,8 +296,8 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
     }
     if (m_cache.size() < count * len) {
         InvalidateCache();
-        return core::Status::Corruption(
-            QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
+        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
+                                            .arg(fileName()).arg(recNo));
     }
     m_cacheFirst = first;
     m_cacheCount = count;
@@ -404,8 +404,8 @@ core::Status DbfTable::Flush() {
     if (!changed.ok()) return changed;
     if (m_pending.empty()) return core::Status::Ok();
     m_pending.push_back(kDbfEndOfFile);
-    core::Status st =
-        m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending.data(), int64_t(m_pending.size()));
+    core::Status st = m_file->WriteAt(RecordOffset(m_onDisk + 1), m_pending.data(),
+                                      int64_t(m_pending.size()));
     m_pending.pop_back();
     if (!st.ok()) return st;
     const int64_t written = int64_t(m_pending.size()) / m_header.recordLength;

@@ -125,10 +125,10 @@ private:
     DbfHeader m_header;
     bool m_shared = true;
     bool m_readOnly = false;
-    int64_t m_count = 0;   // records, collected appends included
-    int64_t m_onDisk = 0;  // records whose bytes and count are on disk
+    int64_t m_count = 0;         // records, collected appends included
+    int64_t m_onDisk = 0;        // records whose bytes and count are on disk
 
-    std::vector<char> m_pending;       // collected appends: records m_onDisk + 1 .. m_count
+    std::vector<char> m_pending;  // collected appends: records m_onDisk + 1 .. m_count
     std::vector<char> m_appendBuffer;  // shared appends: the record and end-of-file mark
     QByteArray m_countBytes;           // shared appends: the count read again
 
@@ -145,7 +145,7 @@ private:
     int64_t m_chunkBytes = 0;
     bool m_dirtyChunks = false;
 
-    QByteArray m_cache;  // read-ahead: records m_cacheFirst .. + m_cacheCount - 1
+    QByteArray m_cache;          // read-ahead: records m_cacheFirst .. + m_cacheCount - 1
     int64_t m_cacheFirst = 0;
     int64_t m_cacheCount = 0;
     int64_t m_lastRead = -1;

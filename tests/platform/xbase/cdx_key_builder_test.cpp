@@ -22,10 +22,12 @@ using xbase::Value;
 
 // NUMERO N 6 0, PRECIO N 10 3, NEG N 5 0, NOMBRE C 8, ALTA D 8, ACTIVO L 1.
 std::vector<DbfField> Fields() {
-    std::vector<DbfField> f{
-        {QStringLiteral("NUMERO"), 'N', 6, 0, 0}, {QStringLiteral("PRECIO"), 'N', 10, 3, 0},
-        {QStringLiteral("NEG"), 'N', 5, 0, 0},    {QStringLiteral("NOMBRE"), 'C', 8, 0, 0},
-        {QStringLiteral("ALTA"), 'D', 8, 0, 0},   {QStringLiteral("ACTIVO"), 'L', 1, 0, 0}};
+    std::vector<DbfField> f{{QStringLiteral("NUMERO"), 'N', 6, 0, 0},
+                            {QStringLiteral("PRECIO"), 'N', 10, 3, 0},
+                            {QStringLiteral("NEG"), 'N', 5, 0, 0},
+                            {QStringLiteral("NOMBRE"), 'C', 8, 0, 0},
+                            {QStringLiteral("ALTA"), 'D', 8, 0, 0},
+                            {QStringLiteral("ACTIVO"), 'L', 1, 0, 0}};
     int offset = 1;
     for (DbfField& field : f) {
         field.offset = offset;
@@ -55,14 +57,10 @@ public:
         const DbfField f = Fields()[size_t(ref.field)];
         const char* p = m_record.constData() + f.offset;
         switch (f.type) {
-            case 'N':
-                return xbase::ReadNumberField(p, f.length);
-            case 'D':
-                return xbase::ReadDateField(p);
-            case 'L':
-                return xbase::ReadLogicField(*p);
-            default:
-                return core::FromCp1252(p, f.length);
+            case 'N': return xbase::ReadNumberField(p, f.length);
+            case 'D': return xbase::ReadDateField(p);
+            case 'L': return xbase::ReadLogicField(*p);
+            default: return core::FromCp1252(p, f.length);
         }
     }
     int64_t RecNo(int) override { return 1; }
@@ -81,10 +79,7 @@ QByteArray Record(const char* numero, const char* precio, const char* neg, const
 }
 
 const QByteArray kRecords[] = {
-    Record("   852", "     1.250", "  -12",
-           "Pi\xf1"
-           "a    ",
-           "20240131"),
+    Record("   852", "     1.250", "  -12", "Pi\xf1" "a    ", "20240131"),
     Record("     0", "     0.000", "    0", "        ", "        "),
     Record("    -0", "    -0.000", "   -0", "\xe0\xf7\xfe\xff\x9a\x9c\x9e\xdf", "20241301"),
     Record("   007", "    12    ", "  -00", "\x81\x8d\x8f\x90\x9d\xb5 z", "2024 1 1"),

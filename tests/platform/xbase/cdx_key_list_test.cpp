@@ -24,21 +24,12 @@ struct SortCase {
 
 TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
     const SortCase cases[] = {
-        {1, 50, 3, true},
-        {6, 100, 4, false},
-        {8, 5000, 3, true},
-        {10, 5000, 4, true},
-        {10, 5000, 4, false},
-        {12, 3000, 256, false},
-        {13, 3000, 2, true},
-        {30, 4000, 3, false},
-        {240, 1500, 2, true},
+        {1, 50, 3, true},     {6, 100, 4, false},   {8, 5000, 3, true},
+        {10, 5000, 4, true},  {10, 5000, 4, false}, {12, 3000, 256, false},
+        {13, 3000, 2, true},  {30, 4000, 3, false}, {240, 1500, 2, true},
         // Few varying positions in long keys; exactly 64 bits of ranks and record numbers;
         // lists so short that a word read from a key would leave the list.
-        {240, 2000, 3, false, 16},
-        {32, 3000, 3, false, 2},
-        {1, 2, 2, true},
-        {3, 7, 3, false},
+        {240, 2000, 3, false, 16}, {32, 3000, 3, false, 2}, {1, 2, 2, true}, {3, 7, 3, false},
     };
     std::mt19937 rng(11);
     for (const SortCase& c : cases) {
@@ -55,8 +46,9 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
             // Mostly constant bytes with a few varying positions, as right-aligned numbers.
             for (size_t at = 0; at < key.size(); ++at) {
                 char& b = key[at];
-                if (at % size_t(c.every) == 0 && rng() % 3 == 0)
+                if (at % size_t(c.every) == 0 && rng() % 3 == 0) {
                     b = char(0x20 + 0x5F * int(rng() % unsigned(c.alphabet)));
+                }
             }
             if (c.alphabet == 256) key[0] = char(rng() % 256);
             list.Add(reinterpret_cast<const uint8_t*>(key.data()), records[i]);
@@ -66,8 +58,8 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         std::sort(model.begin(), model.end(), [](const auto& a, const auto& b) {
             const auto ua = reinterpret_cast<const unsigned char*>(a.first.data());
             const auto ub = reinterpret_cast<const unsigned char*>(b.first.data());
-            const bool less =
-                std::lexicographical_compare(ua, ua + a.first.size(), ub, ub + b.first.size());
+            const bool less = std::lexicographical_compare(ua, ua + a.first.size(), ub,
+                                                           ub + b.first.size());
             if (less || a.first != b.first) return less;
             return a.second < b.second;
         });
