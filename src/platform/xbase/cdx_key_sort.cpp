@@ -18,32 +18,28 @@ void CdxKeyList::Add(const uint8_t* key, uint32_t record) {
 
 namespace {
 
-// Least-significant-digit-first radix passes over the bits [from, to) of 64-bit values,
-// `width` bits a pass; a pass whose digit is the same in every value is left out. The
-// passes are stable, so values equal in those bits keep their order. Leaves the result in
-// `items` (`scratch` is the other buffer, of the same size).
-void RadixPasses(std::vector<uint64_t>& items, std::vector<uint64_t>& scratch, int from, int to) {
-    const int bits = to - from;
-    if (bits <= 0) return;
-    const int passes = (bits + 10) / 11;  // 2,048 counters a pass: they stay in the cache
-    const int width = (bits + passes - 1) / passes;
-    const uint64_t mask = (uint64_t(1) << width) - 1;
-    const size_t buckets = size_t(1) << width;
-    std::vector<uint32_t> counts(size_t(passes) * buckets, 0);
-    for (const uint64_t v : items) {
-        for (int d = 0; d < passes; ++d)
-            ++counts[size_t(d) * buckets + ((v >> (from + d * width)) & mask)];
-    }
+// Least-significant-digit-first radix passes over `items`: pass d orders them by
+// digitOf(item, d) (below `buckets`), keeping the order of items with the same digit, so
+// after the last pass they are ordered by the digits read as one number, pass 0 lowest. The
+// digits of every pass are counted in one read of the items; a pass whose digit is the same
+// in every item is left out.
+template <typename Item, typename DigitOf>
+void RadixPasses(std::vector<Item>& items, int passes, size_t buckets, const DigitOf& digitOf) {
     const size_t n = items.size();
-    uint64_t* src = items.data();
-    uint64_t* dst = scratch.data();
+    if (n < 2 || passes <= 0) return;
+    std::vector<uint32_t> counts(size_t(passes) * buckets, 0);
+    for (const Item& item : items) {
+        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+    }
+    std::vector<Item> scratch(n);
+    Item* src = items.data();
+    Item* dst = scratch.data();
     for (int d = 0; d < passes; ++d) {
         uint32_t* offsets = counts.data() + size_t(d) * buckets;
-        const int shift = from + d * width;
-        if (offsets[(src[0] >> shift) & mask] == n) continue;  // one digit in every value
+        if (offsets[digitOf(src[0], d)] == n) continue;  // one digit in every item
         uint32_t sum = 0;
         for (size_t b = 0; b < buckets; ++b) sum += std::exchange(offsets[b], sum);
-        for (size_t i = 0; i < n; ++i) dst[offsets[(src[i] >> shift) & mask]++] = src[i];
+        for (size_t i = 0; i < n; ++i) dst[offsets[digitOf(src[i], d)]++] = src[i];
         std::swap(src, dst);
     }
     if (src != items.data()) items.swap(scratch);
@@ -100,13 +96,10 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
     if (int(varying.size()) + recordBits > 64) return false;
 
     // The values each varying position takes.
-    std::vector<std::array<uint64_t, 4>> seen(varying.size(), std::array<uint64_t, 4>{});
+    std::vector<std::array<uint8_t, 256>> seen(varying.size(), std::array<uint8_t, 256>{});
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* k = list.key(i);
-        for (size_t p = 0; p < varying.size(); ++p) {
-            const uint8_t b = k[varying[p]];
-            seen[p][b >> 6] |= uint64_t(1) << (b & 63);
-        }
+        for (size_t p = 0; p < varying.size(); ++p) seen[p][k[varying[p]]] = 1;
     }
     std::vector<RankedPosition> positions(varying.size());
     int codeBits = 0;
@@ -115,7 +108,7 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
         pos.at = varying[p];
         int rank = 0;
         for (int b = 0; b < 256; ++b) {
-            if (!((seen[p][size_t(b >> 6)] >> (b & 63)) & 1)) continue;
+            if (!seen[p][size_t(b)]) continue;
             pos.rank[size_t(b)] = uint8_t(rank);
             pos.value[size_t(rank)] = uint8_t(b);
             ++rank;
@@ -132,8 +125,17 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
         for (const RankedPosition& pos : positions) code = (code << pos.bits) | pos.rank[k[pos.at]];
         items[i] = (code << recordBits) | list.records[i];
     }
-    std::vector<uint64_t> scratch(n);
-    RadixPasses(items, scratch, inRecordOrder ? recordBits : 0, recordBits + codeBits);
+    // The bits above the record number, and the record number's too unless the pairs came in
+    // its order, in passes of up to 11 bits: 2,048 counters a pass stay in the cache.
+    const int from = inRecordOrder ? recordBits : 0;
+    const int bits = recordBits + codeBits - from;
+    const int passes = (bits + 10) / 11;
+    const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
+    const uint64_t mask = (uint64_t(1) << width) - 1;
+    RadixPasses(items, passes, size_t(1) << width,
+                [from, width, mask](uint64_t v, int d) {
+                    return size_t((v >> (from + d * width)) & mask);
+                });
 
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
     for (size_t i = 0; i < n; ++i) {
@@ -158,68 +160,6 @@ struct PackedKey {
 
 constexpr size_t kPackedKeyBytes = 12;
 
-// Moves the pairs from `src` to `dst` in the order of their byte at `shift` of the high or
-// low word, keeping the order of pairs with the same byte.
-template <bool kHigh>
-void Scatter(const PackedKey* src, PackedKey* dst, size_t n, int shift,
-             const std::array<uint32_t, 256>& count) {
-    uint32_t offsets[256];
-    uint32_t sum = 0;
-    for (int b = 0; b < 256; ++b) {
-        offsets[b] = sum;
-        sum += count[size_t(b)];
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned byte = unsigned(((kHigh ? src[i].high : src[i].low) >> shift) & 0xFF);
-        dst[offsets[byte]++] = src[i];
-    }
-}
-
-// A least-significant-byte-first radix sort of the packed pairs: a byte that is the same in
-// every pair costs no pass. The passes are stable, so pairs that came in record order (a
-// build reads the table in order) need none for the record number.
-// Digits: 0-3 the record number, 4-7 key bytes 11-8, 8-15 key bytes 7-0.
-void RadixSort(std::vector<PackedKey>& items, int keyLength, bool inRecordOrder) {
-    const size_t n = items.size();
-    std::array<std::array<uint32_t, 256>, 16> counts{};
-    // Key bytes past the key's length are zero in every pair.
-    const int lowKeyDigits = std::clamp(keyLength - 8, 0, 4);
-    const int firstKeyDigit = 8 - lowKeyDigits;  // of the low word's key digits 4-7
-    const int highKeyDigits = std::min(keyLength, 8);
-    for (const PackedKey& k : items) {
-        for (int d = firstKeyDigit; d < 8; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
-        for (int d = 8 - highKeyDigits; d < 8; ++d) {
-            ++counts[size_t(8 + d)][(k.high >> (8 * d)) & 0xFF];
-        }
-    }
-    if (!inRecordOrder) {
-        for (const PackedKey& k : items) {
-            for (int d = 0; d < 4; ++d) ++counts[size_t(d)][(k.low >> (8 * d)) & 0xFF];
-        }
-    }
-    std::vector<PackedKey> other(n);
-    PackedKey* src = items.data();
-    PackedKey* dst = other.data();
-    auto pass = [&](int d) {
-        const bool high = d >= 8;
-        const int shift = 8 * (high ? d - 8 : d);
-        const unsigned first = unsigned(((high ? src[0].high : src[0].low) >> shift) & 0xFF);
-        if (counts[size_t(d)][first] == n) return;  // the same byte in every pair
-        if (high) {
-            Scatter<true>(src, dst, n, shift, counts[size_t(d)]);
-        } else {
-            Scatter<false>(src, dst, n, shift, counts[size_t(d)]);
-        }
-        std::swap(src, dst);
-    };
-    if (!inRecordOrder) {
-        for (int d = 0; d < 4; ++d) pass(d);
-    }
-    for (int d = firstKeyDigit; d < 8; ++d) pass(d);
-    for (int d = 16 - highKeyDigits; d < 16; ++d) pass(d);
-    if (src != items.data()) items.swap(other);
-}
-
 void SortPacked(CdxKeyList& list, bool inRecordOrder) {
     const size_t len = size_t(list.keyLength);
     std::vector<PackedKey> items(list.size());
@@ -229,7 +169,20 @@ void SortPacked(CdxKeyList& list, bool inRecordOrder) {
         items[i] = {core::LoadBe64(head),
                     (core::LoadBe64(head + 8) & 0xFFFFFFFF00000000ull) | list.records[i]};
     }
-    RadixSort(items, list.keyLength, inRecordOrder);
+    // Byte digits, least significant first: the record number's four bytes unless the pairs
+    // came in its order, then the key's bytes from its last (a byte all keys share costs no
+    // pass).
+    std::vector<int> shifts;  // of the low word (0-63) or the high word (64-127)
+    if (!inRecordOrder) {
+        for (int b = 0; b < 4; ++b) shifts.push_back(8 * b);
+    }
+    for (int k = std::min<int>(int(len), int(kPackedKeyBytes)) - 1; k >= 0; --k) {
+        shifts.push_back(k < 8 ? 64 + 8 * (7 - k) : 8 * (11 - k) + 32);
+    }
+    RadixPasses(items, int(shifts.size()), 256, [&](const PackedKey& p, int d) {
+        const int shift = shifts[size_t(d)];
+        return size_t(((shift >= 64 ? p.high : p.low) >> (shift & 63)) & 0xFF);
+    });
     for (size_t i = 0; i < items.size(); ++i) {
         uint8_t head[16];
         core::StoreBe64(head, items[i].high);

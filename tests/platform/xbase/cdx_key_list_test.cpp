@@ -20,6 +20,7 @@ struct SortCase {
     int alphabet;           // distinct byte values per key position (few: many equal keys)
     bool recordsAscending;  // as a table scan gives them
     int every = 1;          // only every so many key positions vary
+    size_t distinct = 0;    // keys drawn from so many (0: each made afresh)
 };
 
 TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
@@ -30,6 +31,8 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         // Few varying positions in long keys; exactly 64 bits of ranks and record numbers;
         // lists so short that a word read from a key would leave the list.
         {240, 2000, 3, false, 16}, {32, 3000, 3, false, 2}, {1, 2, 2, true}, {3, 7, 3, false},
+        // Many equal keys whose bytes take too many values for 64 bits beside the records.
+        {12, 3000, 256, false, 1, 40}, {20, 3000, 256, false, 1, 40},
     };
     std::mt19937 rng(11);
     for (const SortCase& c : cases) {
@@ -41,7 +44,7 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         for (size_t i = 0; i < c.count; ++i) records[i] = uint32_t(i * 3 + 1);
         if (!c.recordsAscending) std::shuffle(records.begin(), records.end(), rng);
         records[c.count / 2] = 0xFFFFFFF0u;  // wide record numbers too
-        for (size_t i = 0; i < c.count; ++i) {
+        auto makeKey = [&] {
             std::string key(size_t(c.keyLength), ' ');
             // Mostly constant bytes with a few varying positions, as right-aligned numbers.
             for (size_t at = 0; at < key.size(); ++at) {
@@ -51,6 +54,12 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
                 }
             }
             if (c.alphabet == 256) key[0] = char(rng() % 256);
+            return key;
+        };
+        std::vector<std::string> pool(c.distinct);
+        for (std::string& key : pool) key = makeKey();
+        for (size_t i = 0; i < c.count; ++i) {
+            const std::string key = pool.empty() ? makeKey() : pool[rng() % pool.size()];
             list.Add(reinterpret_cast<const uint8_t*>(key.data()), records[i]);
             model.emplace_back(key, records[i]);
         }
