@@ -218,14 +218,22 @@ core::Status DbServer::FieldPut(QStringView name, const Value& value) {
     return FieldPut(*pos, value);
 }
 
+namespace {
+
+// Whether a field of f's type holds values of value's type (a memo holds text).
+bool FieldTakes(const DbfField& f, const Value& value) {
+    return value.typeLetter() == (f.type == 'M' ? 'C' : f.type);
+}
+
+}  // namespace
+
 core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText) {
     if (pos < 1 || pos > FCount()) {
         return core::Status::InvalidArgument(
             QStringLiteral("%1: no field %2").arg(m_table->fileName()).arg(pos));
     }
     const DbfField& f = m_table->fields()[pos - 1];
-    const char wanted = f.type == 'M' ? 'C' : f.type;
-    if (value.typeLetter() != wanted) {
+    if (!FieldTakes(f, value)) {
         return core::Status::InvalidArgument(
             QStringLiteral("%1: field %2 of type %3 cannot take a value of type %4")
                 .arg(m_table->fileName(), f.name, QString(QLatin1Char(f.type)),
@@ -248,7 +256,7 @@ core::Status DbServer::FieldPut(int pos, const Value& value) {
     }
     const std::vector<DbfField>& fields = m_table->fields();
     const DbfField* f = pos >= 1 && pos <= int(fields.size()) ? &fields[size_t(pos - 1)] : nullptr;
-    if (!f || value.typeLetter() != (f->type == 'M' ? 'C' : f->type)) {
+    if (!f || !FieldTakes(*f, value)) {
         char unused[64];
         return Fail(CheckValue(pos, value, unused));  // says which
     }

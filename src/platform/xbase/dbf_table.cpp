@@ -157,6 +157,11 @@ void DbfTable::InvalidateCache() {
     m_chunkBytes = 0;
 }
 
+core::Status DbfTable::RecordCutShort(int64_t recNo) const {
+    return core::Status::Corruption(
+        QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
+}
+
 core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
     const int64_t len = m_header.recordLength;
     const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
@@ -178,8 +183,7 @@ core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
     core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &data);
     if (!st.ok()) return st;
     if (data.size() < count * len) {
-        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
-                                            .arg(fileName()).arg(recNo));
+        return RecordCutShort(recNo);
     }
     if (chunk.dirty) {  // keep the changed records, take the new ones from disk
         data.replace(0, chunk.data.size(), chunk.data);
@@ -223,9 +227,7 @@ core::Status DbfTable::ForEachRecord(
             count = std::min(perChunk, m_onDisk - rec + 1);
             if (auto s = m_file->ReadAt(RecordOffset(rec), count * len, &span); !s.ok()) return s;
             if (span.size() < count * len) {
-                return core::Status::Corruption(
-                    QStringLiteral("%1: damaged table: record %2 cut short")
-                        .arg(fileName()).arg(rec + span.size() / len));
+                return RecordCutShort(rec + span.size() / len);
             }
             records = span.constData();
         }
@@ -296,8 +298,7 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
     }
     if (m_cache.size() < count * len) {
         InvalidateCache();
-        return core::Status::Corruption(QStringLiteral("%1: damaged table: record %2 cut short")
-                                            .arg(fileName()).arg(recNo));
+        return RecordCutShort(recNo);
     }
     m_cacheFirst = first;
     m_cacheCount = count;

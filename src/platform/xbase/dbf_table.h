@@ -118,6 +118,8 @@ private:
         return m_header.headerLength + (recNo - 1) * int64_t(m_header.recordLength);
     }
     int64_t RecordLockOffset(int64_t recNo) const;
+    // The file ends inside record `recNo`.
+    core::Status RecordCutShort(int64_t recNo) const;
 
     QString m_path;
     std::unique_ptr<core::File> m_file;
