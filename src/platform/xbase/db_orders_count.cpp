@@ -20,16 +20,16 @@ core::Result<std::vector<std::pair<int64_t, int64_t>>> DbOrders::Counts() {
         anyCondition = anyCondition || !t.condition.isEmpty();
     }
     if (!anyCondition) return counts;
-    QByteArray bytes(m_table->recordLength(), ' ');
-    for (int64_t rec = 1; rec <= n; ++rec) {
-        if (auto s = m_table->ReadRecord(rec, bytes.data(), false); !s.ok()) return s;
+    core::Status st = m_table->ForEachRecord([&](int64_t rec, const char* record) {
         for (size_t i = 0; i < m_tags.size(); ++i) {
             if (m_tags[i].condition.isEmpty()) continue;
-            auto in = InTag(m_tags[i].condition, rec, bytes.constData());
+            auto in = InTag(m_tags[i].condition, rec, record);
             if (!in) return in.status();
             if (*in) ++counts[i].second;
         }
-    }
+        return core::Status::Ok();
+    });
+    if (!st.ok()) return st;
     return counts;
 }
 
@@ -47,27 +47,27 @@ core::Result<std::vector<DbOrders::Check>> DbOrders::CheckKeys() {
         expected[i].keys.resize(size_t(n) * size_t(m_tags[i].tag->keyLength()));
         expected[i].admitted.assign(size_t(n) + 1, 0);
     }
-    QByteArray bytes(m_table->recordLength(), ' ');
-    for (int64_t rec = 1; rec <= n; ++rec) {
-        if (auto s = m_table->ReadRecord(rec, bytes.data(), false); !s.ok()) return s;
+    core::Status read = m_table->ForEachRecord([&](int64_t rec, const char* record) {
         for (size_t i = 0; i < m_tags.size(); ++i) {
             const TagState& t = m_tags[i];
-            auto in = InTag(t.condition, rec, bytes.constData());
+            auto in = InTag(t.condition, rec, record);
             if (!in) return in.status();
             if (!*in) continue;
             const size_t length = size_t(t.tag->keyLength());
             uint8_t* slot = expected[i].keys.data() + size_t(rec - 1) * length;
             if (t.builder.valid()) {
-                t.builder.Build(bytes.constData(), slot);
+                t.builder.Build(record, slot);
             } else {
-                auto key = KeyOf(t, rec, bytes.constData());
+                auto key = KeyOf(t, rec, record);
                 if (!key) return key.status();
                 std::memcpy(slot, key->constData(), std::min(length, size_t(key->size())));
             }
             expected[i].admitted[size_t(rec)] = 1;
             ++checks[i].records;
         }
-    }
+        return core::Status::Ok();
+    });
+    if (!read.ok()) return read;
     // Then each tag walked once: a key matches when its record is admitted, is met for the
     // first time, and gives that very key now.
     for (size_t i = 0; i < m_tags.size(); ++i) {
