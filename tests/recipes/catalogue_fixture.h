@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 #include "data/shared_servers.h"
@@ -16,6 +15,7 @@
 #include "shell/datos_grales.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
+#include "table_holder.h"
 #include "test_support.h"
 
 // The started program with its main window active, for the tests of the ingredient and
@@ -23,12 +23,6 @@
 class CatalogueWindowTest : public ::testing::Test {
 protected:
     CatalogueWindowTest() : m_program(std::make_unique<StartedProgram>()) {}
-    ~CatalogueWindowTest() override {
-        if (m_proc.state() != QProcess::NotRunning) {
-            m_proc.kill();
-            m_proc.waitForFinished();
-        }
-    }
 
     void SetUp() override { StartProgram(); }
     void StartProgram() {
@@ -78,26 +72,13 @@ protected:
         return texts;
     }
 
-    // Another program holding `table` in `mode` (see tests/helpers/xbase_table_holder.cpp).
+    // Another program holding `table` in `mode` (see TableHolder).
     void HoldInAnotherProcess(const QString& table, const QString& mode) {
-        m_proc.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_table_holder"),
-                     {table, mode});
-        ASSERT_TRUE(m_proc.waitForStarted());
-        EXPECT_EQ(ReadLine(), QByteArray("ready"));
+        EXPECT_TRUE(m_holder.Hold(table, mode));
     }
-    void ReleaseOtherProcess() {
-        m_proc.write("go\n");
-        EXPECT_EQ(ReadLine(), QByteArray("released"));
-        m_proc.waitForFinished();
-    }
-    QByteArray ReadLine() {
-        while (!m_proc.canReadLine()) {
-            if (!m_proc.waitForReadyRead(30000)) return {};
-        }
-        return m_proc.readLine().trimmed();
-    }
+    void ReleaseOtherProcess() { EXPECT_TRUE(m_holder.Release()); }
 
     std::unique_ptr<StartedProgram> m_program;
     STANDARDSHELLWINDOW* m_main = nullptr;
-    QProcess m_proc;
+    TableHolder m_holder;
 };

@@ -18,6 +18,7 @@
 #include "platform/grid/grid_model.h"
 #include "recipe_fixture.h"
 #include "recipes/bmybrowser.h"
+#include "table_holder.h"
 #include "test_support.h"
 
 namespace {
@@ -428,12 +429,8 @@ TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
     const int64_t master = SavedOatsEditedTo600();
     ASSERT_GT(master, 0);
 
-    QProcess holder;
-    holder.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_table_holder"),
-                 {Master(), QStringLiteral("rlock:%1").arg(master)});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(holder.waitForReadyRead(30000));
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
+    TableHolder holder;
+    ASSERT_TRUE(holder.Hold(Master(), QStringLiteral("rlock:%1").arg(master)));
     m_program.notifier().clear();
     const QList<QByteArray> before = Snapshot();
     Click(m_w, "PGUARDAREDITAR");
@@ -441,8 +438,7 @@ TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
               QStringList{QStringLiteral("El registro está en uso; intente más tarde")});
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(m_w->LEDICION());
-    holder.write("go\n");
-    ASSERT_TRUE(holder.waitForFinished(30000));
+    ASSERT_TRUE(holder.Release());
     Click(m_w, "PGUARDAREDITAR");
     EXPECT_FALSE(m_w->LEDICION());
     EXPECT_EQ(Field(Lines(), Live(Lines(), 1, 40001)[0], 5).number(), 600);
@@ -475,12 +471,8 @@ TEST_F(RecipeSaveTest, EveryFormOfAnEmptyCategoryIsRefused) {
 }
 
 TEST_F(RecipeSaveTest, ACounterHeldByAnotherProgramIsToldOnceAndNothingIsWritten) {
-    QProcess holder;
-    holder.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_table_holder"),
-                 {File(GeneralDataFile()), QStringLiteral("rlock:1")});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(holder.waitForReadyRead(30000));
-    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
+    TableHolder holder;
+    ASSERT_TRUE(holder.Hold(File(GeneralDataFile()), QStringLiteral("rlock:1")));
     OatsRecipe(QStringLiteral("Crudo"));
     m_program.notifier().clear();
     const QList<QByteArray> before = Snapshot();
@@ -490,8 +482,7 @@ TEST_F(RecipeSaveTest, ACounterHeldByAnotherProgramIsToldOnceAndNothingIsWritten
     EXPECT_TRUE(m_program.notifier().texts()[0].contains(QStringLiteral("en uso")));
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(m_w->LEDICION());
-    holder.write("go\n");
-    ASSERT_TRUE(holder.waitForFinished(30000));
+    ASSERT_TRUE(holder.Release());
     Click(m_w, "PGUARDAREDITAR");
     EXPECT_FALSE(m_w->LEDICION());
     EXPECT_EQ(Live(Master(), 1, 40001).size(), 1u);
