@@ -1,5 +1,7 @@
 // The edit's event handling: which events the right-aligned edit takes over and which it
 // leaves to the plain edit.
+#include <algorithm>
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -324,27 +326,44 @@ bool RIGHTSLE::FOCUSCHANGE(QFocusEvent* event) {
 }
 
 // Typing into a character, date or logic picture: each character overwrites the next input
-// position that accepts it, literals are skipped, Backspace and Delete blank a position.
+// position that accepts it, literals are skipped, Backspace and Delete blank a position. A
+// selection is blanked first (Ctrl+A and Backspace empty the edit, a character typed over it
+// starts it again), and into an edit that holds nothing a character goes to the first input
+// position wherever the caret stood: text never lands in the middle of an empty mask.
 bool RIGHTSLE::PlatformPictureKey(QKeyEvent* event) {
     if (!m_formatted || Type() == 'N' || m_formatted->Template().isEmpty()) return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const RIGHTSLEFORMATTEDSTRING& fs = *m_formatted;
     QString buffer = text().leftJustified(fs.ITEMPLLEN(), u' ');
-    const int caret = SELECTION().start;
-    if (event->key() == Qt::Key_Backspace) {
+    const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (!erase && !IsPrintable(event)) return false;
+    int caret = SELECTION().start;
+    if (hasSelectedText()) {
+        const int end = std::min(int(buffer.size()), selectionEnd());
+        for (int pos = selectionStart(); pos < end; ++pos) {
+            if (fs.IsEditPos(pos)) buffer[pos] = u' ';
+        }
+        if (erase) {
+            SetKeyedText(buffer, caret);
+            return true;
+        }
+    } else if (event->key() == Qt::Key_Backspace) {
         if (caret == 0) return true;
         const int pos = fs.PrevEditPos(caret);
         if (fs.IsEditPos(pos)) buffer[pos] = u' ';
         SetKeyedText(buffer, pos);
         return true;
-    }
-    if (event->key() == Qt::Key_Delete) {
+    } else if (event->key() == Qt::Key_Delete) {
         const int pos = fs.NextEditPos(caret);
         if (pos >= 0) buffer[pos] = u' ';
         SetKeyedText(buffer, caret);
         return true;
     }
-    if (!IsPrintable(event)) return false;
+    bool blank = true;
+    for (int pos = 0; pos < fs.ITEMPLLEN() && blank; ++pos) {
+        blank = !fs.IsEditPos(pos) || buffer[pos] == u' ';
+    }
+    if (blank) caret = 0;
     const int pos = fs.NextEditPos(caret);
     QChar shown;
     if (pos < 0 || !fs.Accepts(event->text()[0], pos, &shown)) return true;

@@ -49,6 +49,64 @@ TEST_F(RightSleWindow, DoubleClickOnANumberSelectsItAll) {
     EXPECT_EQ(edit(1).selectedText(), QStringLiteral(" 1,234"));
 }
 
+// A character mask (the supplier's tax identifier): four letters, six digits, three letters.
+class MaskedEdit : public RightSleWindow {
+protected:
+    void SetUp() override {
+        RightSleWindow::SetUp();
+        edit(1).PICTURE(QStringLiteral("@R !!!!-######-!!!"));
+        edit(1).VALUE(Value(QString()));
+    }
+    static QString Empty() { return QStringLiteral("    -      -   "); }
+};
+
+TEST_F(MaskedEdit, TypingIntoAnEmptyMaskStartsAtItsFirstPositionWhereverTheCaretStands) {
+    for (int caret : {0, 5, 9, 14}) {
+        edit(1).VALUE(Value(QString()));
+        Focus(1);
+        edit(1).setCursorPosition(caret);
+        QTest::keyClicks(&edit(1), QStringLiteral("gran"));
+        EXPECT_EQ(edit(1).text(), QStringLiteral("GRAN-      -   ")) << "caret " << caret;
+    }
+    QTest::keyClicks(&edit(1), QStringLiteral("123456xyz"));
+    EXPECT_EQ(edit(1).text(), QStringLiteral("GRAN-123456-XYZ"));
+}
+
+TEST_F(MaskedEdit, SelectAllThenBackspaceOrDeleteEmptiesIt) {
+    for (Qt::Key erase : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        edit(1).VALUE(Value(QStringLiteral("ABCD123456XYZ")));
+        ASSERT_EQ(edit(1).text(), QStringLiteral("ABCD-123456-XYZ"));
+        Focus(1);
+        QTest::keyClick(&edit(1), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&edit(1), erase);
+        EXPECT_EQ(edit(1).text(), Empty()) << "key " << erase;
+        EXPECT_EQ(edit(1).cursorPosition(), 0);
+        EXPECT_EQ(edit(1).TRIMVALUE(), QString());
+    }
+}
+
+TEST_F(MaskedEdit, TextTypedOverASelectionReplacesIt) {
+    edit(1).VALUE(Value(QStringLiteral("ABCD123456XYZ")));
+    Focus(1);
+    edit(1).setSelection(5, 6);  // the digits
+    QTest::keyClicks(&edit(1), QStringLiteral("9"));
+    EXPECT_EQ(edit(1).text(), QStringLiteral("ABCD-9     -XYZ"));
+    // A key the position refuses leaves the selection and the text as they were.
+    edit(1).setSelection(5, 6);
+    QTest::keyClicks(&edit(1), QStringLiteral("x"));
+    EXPECT_EQ(edit(1).text(), QStringLiteral("ABCD-9     -XYZ"));
+}
+
+TEST_F(MaskedEdit, TabIntoAFilledMaskAndTypeReplacesTheWholeValue) {
+    edit(1).VALUE(Value(QStringLiteral("ABCD123456XYZ")));
+    Focus(0);
+    QTest::keyClick(&edit(0), Qt::Key_Tab);
+    Flush();
+    ASSERT_EQ(QApplication::focusWidget(), &edit(1));
+    QTest::keyClicks(&edit(1), QStringLiteral("gran"));
+    EXPECT_EQ(edit(1).text(), QStringLiteral("GRAN-      -   "));
+}
+
 // A date edit with a calendar method, as the date edits of the library have one.
 class DateEdit : public RIGHTSLE {
     Q_OBJECT

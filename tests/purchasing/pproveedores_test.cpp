@@ -177,6 +177,33 @@ TEST_F(PProveedoresTest, ASupplierNeedsAShortNameAndKeepsItsNamesWithoutBlanksAr
     EXPECT_TRUE(Stored(2, u"Nombre").string().startsWith(u'A'));
 }
 
+TEST_F(PProveedoresTest, TheRfcTakesWhatIsTypedAfterTabAndIsClearedBySelectingAllAndDeleting) {
+    AddSuppliers({{2, "GRANOS"}});
+    PPROVEEDORES* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PNUEVO");
+    Type(w, "CNOMBRE_CORTO", QStringLiteral("GRAN"));
+    QWidget* rfc = w->Control(QStringLiteral("CRFC"));
+    QTest::keyClick(w->Control(QStringLiteral("CNOMBRE_CORTO")), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(QApplication::focusWidget(), rfc);
+    QTest::keyClicks(rfc, QStringLiteral("gran010203abc"));
+    EXPECT_EQ(Shown(w, "CRFC"), QStringLiteral("GRAN-010203-ABC"));
+    Press(w, "PACEPTAR");
+    EXPECT_EQ(Stored(3, u"RFC").string().trimmed(), QStringLiteral("GRAN010203ABC"));
+
+    // Opened again: Ctrl+A and Backspace leave the mask empty, and so it is stored.
+    Press(w, "PEDITAR");
+    ASSERT_EQ(Shown(w, "CNOMBRE_CORTO"), QStringLiteral("GRAN"));
+    QTest::keyClick(w->Control(QStringLiteral("CNOMBRE_CORTO")), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    QTest::keyClick(rfc, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(rfc, Qt::Key_Backspace);
+    EXPECT_EQ(Shown(w, "CRFC").trimmed(), QStringLiteral("-      -"));
+    Press(w, "PACEPTAR");
+    EXPECT_EQ(Stored(3, u"RFC").string().trimmed(), QString());
+}
+
 TEST_F(PProveedoresTest, CancellingLeavesTheTableAndItsMemoFileAsTheyWere) {
     PPROVEEDORES* w = Open();
     ASSERT_NE(w, nullptr);
