@@ -39,7 +39,7 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("PBSIGUIENTE"), &PANTMENU::PBSIGUIENTE)
         .Method(QStringLiteral("PBANTERIOR"), &PANTMENU::PBANTERIOR)
         .Method(QStringLiteral("PBGUARDAR"),
-                [](PANTMENU& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
+                [](PANTMENU& w, const QVariantList&) { return QVariant(w.SaveButton()); })
         .Method(QStringLiteral("EDITCHANGE"), &PANTMENU::EDITCHANGE)
         .Method(QStringLiteral("EDITFOCUSCHANGE"), &PANTMENU::EDITFOCUSCHANGE)
         .Method(QStringLiteral("REPASA"), &PANTMENU::REPASA)
@@ -66,7 +66,7 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("NUEVO"), &SEMANAL::NUEVO)
         .Method(QStringLiteral("SELECCIONA"), &SEMANAL::SELECCIONA)
         .Method(QStringLiteral("PBGUARDAR"),
-                [](SEMANAL& w, const QVariantList&) { return QVariant(w.PBGUARDAR()); })
+                [](SEMANAL& w, const QVariantList&) { return QVariant(w.SaveButton()); })
         .Method(QStringLiteral("PIMPRIME"),
                 [](SEMANAL& w, const QVariantList&) {
                     w.PIMPRIME();

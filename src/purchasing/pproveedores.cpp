@@ -12,6 +12,7 @@
 #include "platform/notify/notifier.h"
 #include "purchasing/bprvbrowser.h"
 #include "purchasing/purchasing_templates.h"
+#include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
@@ -146,7 +147,15 @@ void PPROVEEDORES::INICIA(int64_t n) {
 }
 
 void PPROVEEDORES::PEDITAR() {
-    INICIA(m_browser ? m_browser->CurrentRecNo() : 0);
+    // Without a current row the form would come up blank and save as a new supplier.
+    const int64_t recNo = m_browser ? m_browser->CurrentRecNo() : 0;
+    if (!CanAct(recNo > 0,
+                NothingSelectedText(QStringLiteral("proveedor"), false, QStringLiteral("editar"),
+                                    QStringLiteral("Nuevo")),
+                kCaption)) {
+        return;
+    }
+    INICIA(recNo);
     FORMA();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
 #include "recipes/pcategorias_template.h"
+#include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 
 namespace {
@@ -114,7 +115,9 @@ void PCATEGORIAS::BORRAR() {
     grid::bBrowser* g = BRCATEGORIAS();
     if (!m_server || !g) return;
     g->SuspendNotification();
-    if (g->CurrentRecNo() != 0) {
+    if (CanAct(g->CurrentRecNo() != 0,
+               NothingSelectedText(QStringLiteral(u"categoría"), true, QStringLiteral("borrar")),
+               kCaption)) {
         if (core::Status st = g->Delete(); !st.ok()) {
             notify::CurrentNotifier().Error(st.message(), kCaption);
         }

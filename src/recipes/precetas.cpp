@@ -23,6 +23,7 @@
 #include "recipes/precetas_reports.h"
 #include "recipes/precetas_template.h"
 #include "recipes/recipe_uses.h"
+#include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
@@ -164,6 +165,12 @@ QVariant PRECETAS::EDITCHANGE(const QVariantList& args) {
 
 bool PRECETAS::HasCurrentRecipe() const { return OBROWSER()->CurrentRecNo() > 0; }
 
+bool PRECETAS::NeedsCurrentRecipe(const QString& action, const QString& startWith) {
+    return CanAct(HasCurrentRecipe(),
+                  NothingSelectedText(QStringLiteral("receta"), true, action, startWith),
+                  WindowCaption());
+}
+
 // ---- Views ----
 
 void PRECETAS::ShowForm(bool on) {
@@ -206,7 +213,8 @@ void PRECETAS::FORMA() {
 
 void PRECETAS::PGUARDAREDITAR() {
     if (!m_edicion) {
-        if (HasCurrentRecipe() && INICIA(OBROWSER()->CurrentRecNo())) FORMA();
+        if (!NeedsCurrentRecipe(QStringLiteral("editar"), QStringLiteral("Nueva"))) return;
+        if (INICIA(OBROWSER()->CurrentRecNo())) FORMA();
     } else if (GUARDAR()) {
         TABLA();
     }
@@ -218,7 +226,7 @@ void PRECETAS::PNUEVO() {
 
 void PRECETAS::PDESCARTAR() {
     if (!m_edicion) {
-        if (HasCurrentRecipe()) AskAndDelete();
+        if (NeedsCurrentRecipe(QStringLiteral("borrar"))) AskAndDelete();
         return;
     }
     // With no recipe in the list there is nothing to go back to but the list itself.
@@ -243,7 +251,7 @@ void PRECETAS::PREPORTES() {
     if (m_edicion) {
         if (!GUARDAR(true)) return;
     } else {
-        if (!HasCurrentRecipe()) return;
+        if (!NeedsCurrentRecipe(QStringLiteral("imprimir sus reportes"))) return;
         m_tables.master->GoTo(OBROWSER()->CurrentRecNo());
         NNUMRECETA = qint64(m_tables.master->FieldGet(recipe_master_field::kNumero).number());
     }

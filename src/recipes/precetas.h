@@ -144,6 +144,9 @@ private:
     void EditEnded(grid::CellEditEvent& event);
     void EditStarting(grid::CellEditEvent& event);
     bool HasCurrentRecipe() const;
+    // True when the list stands on a recipe; otherwise says that there is none to `action`
+    // (and, with `startWith`, which button starts one).
+    bool NeedsCurrentRecipe(const QString& action, const QString& startWith = QString());
     void AskAndDelete();
     void EndWindow();
     QLineEdit* Edit(const char* name) const;

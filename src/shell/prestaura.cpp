@@ -9,6 +9,7 @@
 #include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
 #include "resources/shell_templates.h"
+#include "shell/button_refusal.h"
 #include "shell/rpreport2.h"
 
 namespace {
@@ -52,7 +53,11 @@ grid::bBrowser* PRESTAURA::BRFECHAS() const {
 void PRESTAURA::SELECCIONAR() {
     grid::bBrowser* grid = BRFECHAS();
     const int64_t recNo = grid ? grid->CurrentRecNo() : 0;
-    if (recNo <= 0 || !m_archivos->GoTo(recNo)) return;
+    if (!CanAct(recNo > 0 && m_archivos->GoTo(recNo),
+                QStringLiteral(u"No hay ningún respaldo seleccionado para restaurar."),
+                Caption())) {
+        return;
+    }
     const QString archive = m_archivos->FieldGet(QStringLiteral("Archivo")).string().trimmed();
     (void)RESTAURACION_SELECCIONAR(DataFolder(), archive);
     EndDialog(0);

@@ -240,6 +240,16 @@ TEST_F(PProveedoresTest, TheSearchStandsOnTheFirstShortNameAtOrAfterTheText) {
     EXPECT_EQ(Shown(w, "CNOMBRE_CORTO"), QStringLiteral("CARNES"));
     EXPECT_EQ(Shown(w, "CNUMPROVEEDOR"), QStringLiteral("4"));
     Press(w, "PCANCELAR");
+    // A search past the last name leaves no row current: "&Editar" says so and stays.
+    w->SetCBUSCAR(QStringLiteral("ZZZ"));
+    ASSERT_EQ(w->browser()->CurrentRecNo(), 0);
+    m_program.notifier().clear();
+    Press(w, "PEDITAR");
+    EXPECT_FALSE(w->InFormView());
+    EXPECT_EQ(m_program.notifier().texts(),
+              QStringList{QStringLiteral(u"No hay ningún proveedor seleccionado para editar.\n"
+                                         u"Para empezar uno, oprima \"Nuevo\".")});
+    w->SetCBUSCAR(QString());
     // A double click on a row opens that row.
     BPRVBROWSER* g = w->browser();
     const QModelIndex dulces = g->model()->index(4, 3);

@@ -125,6 +125,24 @@ TEST_F(PCategoriasTest, NuevoBorrarAndTerminarRebuildTheCategories) {
     EXPECT_FALSE(items.contains(QStringLiteral("Cremas")));
 }
 
+TEST_F(PCategoriasTest, BorrarOnAnEmptyListSaysThereIsNoCategory) {
+    PCATEGORIAS* w = Open();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRCATEGORIAS();
+    for (int i = 0; i < 4; ++i) {
+        g->setCurrentIndex(g->model()->index(0, 0));
+        Click(w, "BORRAR");
+    }
+    ASSERT_EQ(g->model()->rowCount(), 0);
+    notifier().clear();
+    Click(w, "BORRAR");
+    EXPECT_EQ(notifier().texts(),
+              QStringList{QStringLiteral(u"No hay ninguna categoría seleccionada para borrar.")});
+    EXPECT_EQ(notifier().entries()[0].caption, QStringLiteral(u"Categorías de Recetas"));
+    Click(w, "CERRAR");
+    DrainEvents();
+}
+
 TEST_F(PCategoriasTest, ATableHeldElsewhereIsToldAndTheWindowDoesNotOpen) {
     HoldInAnotherProcess(program().File(QStringLiteral("RecCateg.DBF")),
                          QStringLiteral("shared"));

@@ -3,6 +3,7 @@
 #include "grid_cell_typing.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include "platform/grid/word_match.h"
 #include "recipe_fixture.h"
 #include "recipes/bmybrowser.h"
+#include "recipes/reportesr.h"
+#include "test_support.h"
 
 namespace {
 
@@ -107,12 +110,39 @@ TEST_F(RecipeWindowTest, TypingInTheSearchMovesTheCurrentRecipe) {
     EXPECT_EQ(w->OBROWSER()->CurrentRecNo(), 0);
     // The list is never filtered.
     EXPECT_EQ(w->OBROWSER()->gridModel()->rowCount(), 3);
-    // With no current recipe the list's buttons do nothing.
+    // With no current recipe the list's buttons say why they do nothing.
     Click(w, "PGUARDAREDITAR");
     Click(w, "PDESCARTAR");
     Click(w, "PREPORTES");
     EXPECT_FALSE(w->LEDICION());
-    EXPECT_TRUE(m_program.notifier().entries().empty());
+    EXPECT_EQ(m_program.notifier().texts(),
+              (QStringList{QStringLiteral(u"No hay ninguna receta seleccionada para editar.\n"
+                                          u"Para empezar una, oprima \"Nueva\"."),
+                           QStringLiteral(u"No hay ninguna receta seleccionada para borrar."),
+                           QStringLiteral(u"No hay ninguna receta seleccionada para imprimir "
+                                          u"sus reportes.")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RecipeWindowTest, OnAnEmptyListEditarBorrarAndReportesSayThereIsNoRecipe) {
+    PRECETAS* w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->OBROWSER()->gridModel()->rowCount(), 0);
+    const QByteArray master = testing_support::ReadFileBytes(File(QStringLiteral("TlRecetasMast.DBF")));
+    for (const char* button : {"PGUARDAREDITAR", "PDESCARTAR", "PREPORTES"}) {
+        m_program.notifier().clear();
+        Click(w, button);
+        ASSERT_EQ(m_program.notifier().entries().size(), 1u) << button;
+        const auto& told = m_program.notifier().entries()[0];
+        EXPECT_TRUE(told.text.startsWith(u"No hay ninguna receta seleccionada para")) << button;
+        EXPECT_EQ(told.caption, QStringLiteral("Recetas"));
+        EXPECT_EQ(told.icon, notify::Icon::kInformation);
+        EXPECT_FALSE(w->LEDICION()) << button;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            EXPECT_EQ(qobject_cast<REPORTESR*>(top), nullptr) << button;
+        }
+    }
+    EXPECT_EQ(testing_support::ReadFileBytes(File(QStringLiteral("TlRecetasMast.DBF"))), master);
 }
 
 TEST_F(RecipeWindowTest, EditarFillsTheFormWithTheRecipeItsLinesAndSteps) {

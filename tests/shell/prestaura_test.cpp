@@ -115,7 +115,7 @@ TEST_F(RestoreDialog, CancelWritesNothing) {
     EXPECT_EQ(PersonalRecords(), 3);
 }
 
-TEST_F(RestoreDialog, WithoutBackupsTheListIsEmptyAndSelectingDoesNothing) {
+TEST_F(RestoreDialog, WithoutBackupsTheListIsEmptyAndSelectingSaysThereIsNone) {
     QPointer<PRESTAURA> dialog = new PRESTAURA(nullptr);
     dialog->Show();
     ASSERT_NE(dialog->BRFECHAS(), nullptr);
@@ -124,7 +124,8 @@ TEST_F(RestoreDialog, WithoutBackupsTheListIsEmptyAndSelectingDoesNothing) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_TRUE(m_notifier.entries().empty());
+    EXPECT_EQ(m_notifier.texts(),
+              QStringList{QStringLiteral(u"No hay ningún respaldo seleccionado para restaurar.")});
     dialog->Destroy();
 }
 

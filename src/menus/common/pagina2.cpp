@@ -3,6 +3,7 @@
 #include "menus/common/meal_diners.h"
 #include "menus/common/reportesm.h"
 #include "platform/notify/notifier.h"
+#include "shell/button_refusal.h"
 #include "shell/standard_shell_window.h"
 
 PAGINA2::PAGINA2(gui::Window* oOwner, const gui::DialogTemplate* form, Naming naming)
@@ -59,6 +60,18 @@ void PAGINA2::PBCANCELAR() {
 }
 
 void PAGINA2::MarkModified() { LMODIFICADO = true; }
+
+bool PAGINA2::SaveButton() {
+    m_wroteNothing = false;
+    const bool saved = PBGUARDAR();
+    if (saved && m_wroteNothing) TellWhy(NothingToSaveText(), m_naming.caption);
+    return saved;
+}
+
+bool PAGINA2::NothingToSave() {
+    m_wroteNothing = true;
+    return true;
+}
 
 void PAGINA2::RenameQuestion(bool saved, QString& previousName) {
     const QString name = ControlValue(m_naming.nameControl).toString();

@@ -54,6 +54,8 @@ public:
 
     // Saves the open item when it has changes; true when it stands saved. The window's own.
     virtual bool PBGUARDAR() { return true; }
+    // "&Guardar" as pressed: PBGUARDAR, and a word when it found nothing changed to write.
+    bool SaveButton();
     // Edit view: saves (when changed) and goes back to the list; a failed save stays in the
     // edit view with what was typed. List view: frees the main window's slot and ends the
     // window.
@@ -82,6 +84,10 @@ protected:
     // ACOMENSALES is read again from `comidas` (kept when the table gives none).
     bool DinersForPrint(xbase::DbServer& comidas, bool ask);
 
+    // What PBGUARDAR answers when the item has no changes: true, noting that nothing was
+    // written, which the save button then tells.
+    bool NothingToSave();
+
     // The controls the switches touch, in switching order.
     std::vector<QPointer<QWidget>> AMISCONTROLES;
 
@@ -89,4 +95,5 @@ private:
     void ShowControls(std::initializer_list<const char*> names, bool show);
 
     Naming m_naming;
+    bool m_wroteNothing = false;
 };

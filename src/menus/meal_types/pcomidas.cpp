@@ -6,6 +6,7 @@
 #include "menus/meal_types/pcomidas_template.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
+#include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 
@@ -69,7 +70,12 @@ void PCOMIDAS::NUEVO() {
 
 void PCOMIDAS::BORRAR() {
     grid::bBrowser* grid = BRCOMIDAS();
-    if (!grid || grid->CurrentRecNo() == 0) return;
+    if (!grid) return;
+    if (!CanAct(grid->CurrentRecNo() != 0,
+                NothingSelectedText(QStringLiteral("comida"), true, QStringLiteral("borrar")),
+                Caption())) {
+        return;
+    }
     grid->SuspendNotification();
     const core::Status st = grid->Delete();
     grid->ResetNotification();

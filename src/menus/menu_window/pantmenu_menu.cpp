@@ -16,6 +16,7 @@
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
+#include "shell/button_refusal.h"
 
 MenuStore PANTMENU::Store() const {
     return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
@@ -50,6 +51,10 @@ void PANTMENU::SELECCIONA() {
         n = qint64(VALOR(m_list->rows()[size_t(recNo - 1)][0]));
     }
     if (n == 0) {
+        // As with "Nuevo": the list offers no menu to open.
+        TellWhy(NothingSelectedText(QStringLiteral(u"menú"), false, QStringLiteral("abrir")) +
+                    QStringLiteral(u"\nSe empieza un menú nuevo."),
+                Caption());
         NUEVO();
         return;
     }
@@ -116,7 +121,7 @@ Totals PANTMENU::CALCULADIETAS(int nMeal) {
 
 bool PANTMENU::PBGUARDAR() {
     if (IsMealPage(m_tabs->currentIndex())) REPASA();
-    if (!LMODIFICADO) return true;
+    if (!LMODIFICADO) return NothingToSave();
     // A name of blanks would list the menu as a blank row; blanks around a name would print.
     const QString name = CMENU().trimmed();
     if (name.isEmpty()) {

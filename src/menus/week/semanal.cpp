@@ -15,6 +15,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/combo_editor.h"
+#include "shell/button_refusal.h"
 #include "platform/gui/owner_alignment.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -205,6 +206,11 @@ void SEMANAL::SELECCIONA() {
         name = row[1].string();
     }
     if (n == 0) {
+        // As with "Nuevo": the list offers no week to open.
+        TellWhy(NothingSelectedText(QStringLiteral("programa semanal"), false,
+                                    QStringLiteral("abrir")) +
+                    QStringLiteral("\nSe empieza uno nuevo."),
+                Caption());
         NUEVO();
         return;
     }

@@ -16,7 +16,7 @@
 
 bool SEMANAL::PBGUARDAR() {
     REPASA();
-    if (!LMODIFICADO) return true;
+    if (!LMODIFICADO) return NothingToSave();
     // A name of blanks would list the week as a blank row; blanks around a name would print
     // and go into the export.
     const QString name = CSEMANAL().trimmed();

@@ -104,6 +104,21 @@ TEST_F(PComidasTest, TheEndOfTheProgramFinishesTheTableToo) {
     EXPECT_EQ(Stored(), (std::vector<Meal>{{QStringLiteral("Comida"), 100, 1}, {QString(), 100, 2}}));
 }
 
+TEST_F(PComidasTest, BorrarOnAnEmptyListSaysThereIsNoMealType) {
+    PCOMIDAS* w = Open();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* grid = w->BRCOMIDAS();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    Press(w, "BORRAR");
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    program.notifier().clear();
+    Press(w, "BORRAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral("No hay ninguna comida seleccionada para borrar.")});
+    Press(w, "CERRAR");
+    EXPECT_TRUE(Stored().empty());
+}
+
 TEST_F(PComidasTest, ASecondWindowFindsTheTableInUseAndDoesNotOpen) {
     PCOMIDAS* first = Open();
     ASSERT_NE(first, nullptr);

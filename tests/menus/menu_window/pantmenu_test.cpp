@@ -3,6 +3,7 @@
 #include "menus/meal_types/pcomidas.h"
 #include "menus/menu_window/menureps.h"
 #include "menus/menu_window/resumen.h"
+#include "test_support.h"
 
 namespace {
 
@@ -36,14 +37,33 @@ TEST_F(MenuWindowTest, TabsFollowTheMealTypesAndTheListShowsOnlyItsControls) {
     EXPECT_FALSE(w->LFORMA);
     EXPECT_EQ(Shown(w), (QStringList{QStringLiteral("BRTABLA"), QStringLiteral("NUEVO"),
                                      QStringLiteral("SELECCIONA"), QStringLiteral("PBCANCELAR")}));
-    // An empty list: "Selecciona" starts a new menu.
+    // An empty list: "Selecciona" says there is no menu to open and starts a new one.
     Press(w, "SELECCIONA");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral(u"No hay ningún menú seleccionado para abrir.\n"
+                                         u"Se empieza un menú nuevo.")});
     EXPECT_TRUE(w->LFORMA);
     EXPECT_EQ(w->NNUMMENU, 0);
     EXPECT_EQ(Shown(w), (QStringList{QStringLiteral("TXTMENU"), QStringLiteral("CMENU"),
                                      QStringLiteral("TCOMIDADET"), QStringLiteral("PBSIGUIENTE"),
                                      QStringLiteral("PBANTERIOR"), QStringLiteral("PBGUARDAR"),
                                      QStringLiteral("PBCANCELAR")}));
+    // "Guardar" on the untouched new menu writes nothing and says so.
+    program.notifier().clear();
+    const QByteArray master =
+        testing_support::ReadFileBytes(program.File(QStringLiteral("MenuMaster.DBF")));
+    Press(w, "PBGUARDAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral("No hay cambios que guardar.")});
+    EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Menús"));
+    EXPECT_TRUE(w->LFORMA);
+    EXPECT_EQ(testing_support::ReadFileBytes(program.File(QStringLiteral("MenuMaster.DBF"))),
+              master);
+    // "Terminar" saves the same way but has nothing to tell.
+    program.notifier().clear();
+    Press(w, "PBCANCELAR");
+    EXPECT_FALSE(w->LFORMA);
+    EXPECT_TRUE(program.notifier().texts().isEmpty());
 }
 
 TEST_F(MenuWindowTest, PrintButtonsShowOnlyOnTheReportPageAndSteppingWraps) {

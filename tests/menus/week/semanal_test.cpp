@@ -93,8 +93,11 @@ TEST_F(WeeklyWindowTest, OpensInTheListViewAndSwitchesToTheEditView) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Shown(w), (QStringList{QStringLiteral("BRTABLA"), QStringLiteral("NUEVO"),
                                      QStringLiteral("SELECCIONA"), QStringLiteral("PBCANCELAR")}));
-    // With no weeks stored, "Selecciona" starts a new one.
+    // With no weeks stored, "Selecciona" says so and starts a new one.
     Press(w, "SELECCIONA");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral(u"No hay ningún programa semanal seleccionado para "
+                                         u"abrir.\nSe empieza uno nuevo.")});
     EXPECT_TRUE(w->LFORMA);
     EXPECT_EQ(Shown(w),
               (QStringList{QStringLiteral("TXTSEMANA"), QStringLiteral("CSEMANAL"),
@@ -116,7 +119,13 @@ TEST_F(WeeklyWindowTest, UntouchedNewWeekWritesNothing) {
     SEMANAL* w = Open();
     ASSERT_NE(w, nullptr);
     Press(w, "NUEVO");
+    Press(w, "PBGUARDAR");
+    EXPECT_EQ(program.notifier().texts(),
+              QStringList{QStringLiteral("No hay cambios que guardar.")});
+    EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Programación Semanal"));
+    program.notifier().clear();
     Press(w, "PBCANCELAR");
+    EXPECT_TRUE(program.notifier().texts().isEmpty());
     EXPECT_EQ(RecordCount(WeeksFile()), 0);
     EXPECT_TRUE(DayRecords().empty());
     EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 0);
