@@ -16,6 +16,6 @@ const gui::DialogTemplate kMsgErrorTemplate = {
     gui::kStyleNone,
     {
         {100, "MULTILINEEDIT", "MENSAJE", "", 20, 11, 223, 95, kTextBox},
-        {101, "PUSHBUTTON", "PBOK", "OK", 108, 225, 53, 12, gui::kStyleDefault},
+        {101, "PUSHBUTTON", "PBOK", "Aceptar", 108, 225, 53, 12, gui::kStyleDefault},
         {102, "MULTILINEEDIT", "COMANDO", "", 24, 118, 223, 95, kTextBox},
     }};

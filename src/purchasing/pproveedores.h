@@ -13,8 +13,8 @@ class QLineEdit;
 class RIGHTSLE;
 
 // "Proveedores": the kitchen's suppliers in "Proveedores.DBF". The list view shows them in
-// short-name order with a search by short name; "&Editar" (or a double click) and "&Nuevo"
-// open the form, where "Ace&ptar" saves and "&Cance&lar" drops what was typed. A new supplier
+// short-name order with a search by short name; "&Editar" (or a double click) and "Nue&vo"
+// open the form, where "Ace&ptar" saves and "Canc&elar" drops what was typed. A new supplier
 // takes its number from the general-data counter when it is saved. Suppliers are never
 // deleted here.
 //

@@ -21,7 +21,7 @@ class DbServer;
 //
 // One class, two catalogues: the shipped catalogue (GDBINGRED), read-only, and with the
 // editable flag the personal catalogue (GDBPERSONAL), where a cell edit recomputes the grams
-// of the reference quantity and the exchange data (ingredient_edit_rules.h) and "N&uevo" adds
+// of the reference quantity and the exchange data (ingredient_edit_rules.h) and "Nue&vo" adds
 // a personal ingredient. The servers are the program's: the window neither opens nor closes
 // them. However the personal catalogue ends, the pick lists are refilled (FILLINGREDS); the
 // main window's slot empties itself.

@@ -12,5 +12,5 @@ const gui::DialogTemplate kIngredientesTemplate = {
          gui::kStyleBorder | gui::kStyleAutoHScroll, kSans8},
         {102, "BBROWSER", "BRINGREDIENTES", "", 6, 5, 540, 294},
         {103, "PUSHBUTTON", "CERRAR", "&Terminar", 432, 304, 60, 19, gui::kStyleNone, kSans8},
-        {104, "PUSHBUTTON", "NUEVO", "N&uevo", 312, 304, 60, 19, gui::kStyleNone, kSans8},
+        {104, "PUSHBUTTON", "NUEVO", "Nue&vo", 312, 304, 60, 19, gui::kStyleNone, kSans8},
     }};

@@ -35,6 +35,7 @@ REPORTESR::REPORTESR(gui::Window* oOwner, const RecipeReportSubject& recipe,
              {1, 2}, false);
     // The report names are read whole.
     if (grid::bBrowser* g = BREPORTES()) {
+        g->GetOpenColumn(1)->SetCaption(QStringLiteral(u"Número"));
         for (int column : {1, 2}) {
             g->GetOpenColumn(column)->SetWidth(grid::bDataColumn::kFitToContent);
         }

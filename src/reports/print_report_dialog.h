@@ -14,7 +14,7 @@ class PRINTREPORTDIALOG : public gui::DialogWindow {
 public:
     explicit PRINTREPORTDIALOG(gui::Window* oOwner, const QString& title = QString());
 
-    // "&OK": confirmed, with the destination of the pressed button; "&Archivo" asks for the
+    // "Acep&tar": confirmed, with the destination of the pressed button; "&Archivo" asks for the
     // file to write ("*.rtf" offered first, then "*.pdf"; a name without an extension gets
     // ".rtf"), starting in the "RTFdirectory" folder of the settings file, and no name chosen
     // leaves the dialog unconfirmed.

@@ -7,7 +7,7 @@
 #include "platform/gui/dialog_window.h"
 
 // "Selección de Impresoras": the printers of the printer profile ("WIN.INI", section
-// "devices"), sorted. Selecting one makes it the profile's default printer at once; "OK"
+// "devices"), sorted. Selecting one makes it the profile's default printer at once; "Aceptar"
 // reports the last one selected (the one in use when none was), "Cancela" and the close box
 // put the default back as it was and report nothing. Modal.
 class PRINTERDIALOG : public gui::DialogWindow {

@@ -12,7 +12,7 @@ const gui::DialogTemplate kDatosGrales = {
     {"MS Shell Dlg", 8},
     gui::kStyleNone,
     {
-        {100, "FIXEDTEXT", "FIXEDTEXT1", "&Nombre u Organización", 20, 11, 108, 16,
+        {100, "FIXEDTEXT", "FIXEDTEXT1", "Nombre u &Organización", 20, 11, 108, 16,
          gui::kStyleNone, {"Microsoft Sans Serif", 8, true}},
         {101, "SINGLELINEEDIT", "CUSUARIO", "", 134, 11, 402, 16, kEdit},
         {104, "FIXEDTEXT", "FIXEDTEXT3", "&Dirección y otros datos para los reportes", 20, 55,

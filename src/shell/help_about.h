@@ -2,7 +2,7 @@
 
 #include "platform/gui/dialog_window.h"
 
-// The About box: the program's picture, "OK" and the version line, shown modally.
+// The About box: the program's picture, "Aceptar" and the version line, shown modally.
 class HELPABOUT : public gui::DialogWindow {
     Q_OBJECT
 public:
@@ -10,6 +10,6 @@ public:
 
     // Fills the version line from the program files in the current folder.
     void POSTINIT();
-    // "OK": ends the dialog.
+    // "Aceptar": ends the dialog.
     void PUSHBUTTON1();
 };

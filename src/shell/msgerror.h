@@ -19,7 +19,7 @@ class DbServer;
 QString WrapErrorText(const QString& text);
 
 // A dialog that shows an error: the message (MENSAJE) above, the command that caused it
-// (COMANDO) below, both wrapped by WrapErrorText, and "OK" (PBOK) that closes it. No caller
+// (COMANDO) below, both wrapped by WrapErrorText, and "Aceptar" (PBOK) that closes it. No caller
 // of the program creates one today.
 //
 // `texts` holds the command text, the message text and, optionally, a text for the caption

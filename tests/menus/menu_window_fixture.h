@@ -99,7 +99,7 @@ inline SEMANAL* OpenWeekWindow(StartedProgram& program) {
     return dynamic_cast<SEMANAL*>(gui::Window::Of(program.shell()->OSEMANAL.data()));
 }
 
-// Starts a new week in the weekly window ("&Nuevo") and types its name.
+// Starts a new week in the weekly window ("Nue&vo") and types its name.
 inline void StartNewWeek(SEMANAL* w, const QString& name) {
     PressButton(w, "NUEVO");
     auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CSEMANAL")));

@@ -62,7 +62,7 @@ TEST_F(RecipeWindowTest, CtrlROpensOneWindowInTheListView) {
     EXPECT_FALSE(Shown(w, "DBINGRED"));
     EXPECT_EQ(ButtonText(w, "PGUARDAREDITAR"), QStringLiteral("&Editar"));
     EXPECT_EQ(ButtonText(w, "PDESCARTAR"), QStringLiteral("&Borrar"));
-    EXPECT_EQ(ButtonText(w, "PNUEVO"), QStringLiteral("&Nueva"));
+    EXPECT_EQ(ButtonText(w, "PNUEVO"), QStringLiteral("Nue&va"));
     EXPECT_EQ(ButtonText(w, "PREPORTES"), QStringLiteral("Re&portes"));
     EXPECT_EQ(ButtonText(w, "PTERMINAR"), QStringLiteral("&Terminar"));
     EXPECT_EQ(QApplication::focusWidget(), w->Control(QStringLiteral("CBUSCAR")));

@@ -154,6 +154,7 @@ TEST_F(RecipeReportsTest, TheDialogRunsTheChosenReportWithItsVariables) {
     grid::bBrowser* g = d->BREPORTES();
     ASSERT_EQ(g->ColumnCount(), 2);
     ASSERT_EQ(g->model()->rowCount(), 3);
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral(u"Número"));
     EXPECT_EQ(g->model()->index(2, 1).data().toString(), QStringLiteral("Costeo de la Receta"));
     EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral(u"Análisis Nutrimental"));
     EXPECT_EQ(d->NCOMENSALES(), 4);

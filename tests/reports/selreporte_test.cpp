@@ -102,7 +102,7 @@ protected:
         }
         ASSERT_TRUE(t.Close().ok());
     }
-    // Answers the destination dialog: the radio button `button`, then "&OK".
+    // Answers the destination dialog: the radio button `button`, then "Acep&tar".
     void AnswerDestination(const char* button) {
         WhenModal<PRINTREPORTDIALOG>([button](PRINTREPORTDIALOG* d) {
             qobject_cast<QRadioButton*>(d->Control(QLatin1String(button)))->setChecked(true);

@@ -157,7 +157,7 @@ TEST_F(DatosGralesTest, LabelMnemonicsMoveToTheirEdits) {
     m_window->Show();
     QTest::keyClick(m_window, Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CDIR1")));
-    QTest::keyClick(m_window, Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(m_window, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CUSUARIO")));
 }
 

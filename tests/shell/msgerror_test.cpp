@@ -59,10 +59,10 @@ TEST_F(MsgError, ShowsTheWrappedTextsAndChangesTheCallersList) {
     EXPECT_EQ(texts[0].toString(), Repeat("e", 53) + QStringLiteral("\r\n") + Repeat("e", 7));
     EXPECT_EQ(dialog->COMANDO().toString(), Box(*dialog, "COMANDO"));
 
-    // The message box sits above the command box, "OK" at the foot.
+    // The message box sits above the command box, "Aceptar" at the foot.
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("PBOK"));
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ok->text(), QStringLiteral("Aceptar"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull()) << "OK destroys the dialog";

@@ -110,10 +110,10 @@ TEST(STANDARDSHELLMENU, ItemsWindowListAndAccelerators) {
     STANDARDSHELLMENU menu;
     ASSERT_EQ(menu.popups().size(), 3);
     EXPECT_EQ(menu.popups()[1]->title(), QStringLiteral("Ve&ntana"));
-    EXPECT_EQ(menu.popups()[1]->menuAction()->statusTip(), QStringLiteral("Arrange child windows"));
+    EXPECT_EQ(menu.popups()[1]->menuAction()->statusTip(), QStringLiteral("Arregla las ventanas"));
     EXPECT_TRUE(menu.table().popups[1].windowList);
     ExpectItems(menu, {
-        {26647, "R&ecetas\tCTRL+O", "PRECETAS", "Open a file"},
+        {26647, "R&ecetas\tCTRL+O", "PRECETAS", "Abre las recetas"},
         {26648, "&Ingredientes", "INGREDIENTES", ""},
         {26649, "Ingredientes &Personales", "MODIFICAINGRED",
          "Abre el catálogo de Ingredientes Personales"},
@@ -121,7 +121,7 @@ TEST(STANDARDSHELLMENU, ItemsWindowListAndAccelerators) {
         {26651, "P&roveedores", "PPROVEEDORES", ""},
         {26652, "Pre&cios", "PRECIOS", ""},
         {26654, "Con&figurar Impresora", "FILEPRINTERSETUP", ""},
-        {26656, "&Salida\tALT+F4", "FILEEXIT", "End of application"},
+        {26656, "&Salida\tALT+F4", "FILEEXIT", "Salir"},
         {26658, "&Cascada", "WINDOWCASCADE", "Arregla las ventanas en cascada"},
         {26659, "&Mosaico", "WINDOWTILE", "Arregla las ventanas en mosaico"},
         {26660, "Cierra &Todas", "CLOSEALLCHILDREN", "Cierra todas las ventanas"},

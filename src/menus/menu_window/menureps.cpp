@@ -39,6 +39,7 @@ void MENUREPS::POSTINIT() {
     grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
     grid->SetEditable(false);
     grid->Use(m_rows.get(), {1, 2});
+    grid->GetOpenColumn(1)->SetCaption(QStringLiteral(u"Número"));
     // The report names are read whole.
     for (int column : {1, 2})
         grid->GetOpenColumn(column)->SetWidth(grid::bDataColumn::kFitToContent);

@@ -13,7 +13,7 @@ const gui::DialogTemplate kPantMenu = {
     gui::kStyleNone,
     {
         {100, "BBROWSER", "BRTABLA", "", 4, 7, 450, 310},
-        {101, "PUSHBUTTON", "NUEVO", "&Nuevo", 460, 134, 66, 22, gui::kStyleNone, kFontA},
+        {101, "PUSHBUTTON", "NUEVO", "Nue&vo", 460, 134, 66, 22, gui::kStyleNone, kFontA},
         {102, "PUSHBUTTON", "SELECCIONA", "S&elecciona", 460, 55, 66, 22, gui::kStyleNone,
          kFontA},
         {103, "FIXEDTEXT", "TXTMENU", "Nombre del Menú", 12, 11, 123, 12, gui::kStyleRight,
@@ -22,7 +22,7 @@ const gui::DialogTemplate kPantMenu = {
         {105, "TABCONTROL", "TCOMIDADET", "", 4, 44, 532, 240},
         {106, "PUSHBUTTON", "PBSIGUIENTE", "&Siguiente", 12, 295, 60, 18, gui::kStyleNone,
          kFontA},
-        {107, "PUSHBUTTON", "PBANTERIOR", "&Anterior", 90, 295, 60, 18, gui::kStyleNone, kFontA},
+        {107, "PUSHBUTTON", "PBANTERIOR", "Ante&rior", 90, 295, 60, 18, gui::kStyleNone, kFontA},
         {108, "PUSHBUTTON", "PBGUARDAR", "&Guardar", 168, 295, 62, 18, gui::kStyleNone, kFontA},
         {109, "PUSHBUTTON", "PVISTAPREVIA", "&Vista Previa", 328, 295, 62, 18},
         {110, "PUSHBUTTON", "PIMPRIME", "&Imprimir", 248, 295, 62, 18},

@@ -113,7 +113,7 @@ void SEMANAL::BuildDayGrid() {
     const QString dayCaption = QStringLiteral(u"Día");
     grid::bDataColumn* day = grid->AddColumn(1, dayCaption);
     day->SetEditable(false);
-    grid::bDataColumn* menu = grid->AddColumn(3, QStringLiteral("Menu"));
+    grid::bDataColumn* menu = grid->AddColumn(3, QStringLiteral(u"Menú"));
     menu->SetWidth(kMenuColumnWidth);
     menu->SetEditable(true);
     // The one-digit day takes what the menu column leaves of the grid (at least room for its
@@ -132,7 +132,12 @@ void SEMANAL::BuildListGrid() {
     if (!grid) return;
     grid->Use(m_list.get());
     grid->SetEditable(false);
-    if (grid::bDataColumn* name = grid->GetOpenColumn(2)) name->SetWidth(323);
+    // The table's field names are no words for the cook.
+    if (grid::bDataColumn* number = grid->GetOpenColumn(1)) number->SetCaption(QStringLiteral("Semana"));
+    if (grid::bDataColumn* name = grid->GetOpenColumn(2)) {
+        name->SetCaption(QStringLiteral("Nombre"));
+        name->SetWidth(323);
+    }
     grid->Recalculate();
 }
 

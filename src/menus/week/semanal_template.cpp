@@ -13,7 +13,7 @@ const gui::DialogTemplate kSemanal = {
     gui::kStyleNone,
     {
         {100, "BBROWSER", "BRTABLA", "", 4, 0, 252, 291},
-        {101, "PUSHBUTTON", "NUEVO", "&Nuevo", 260, 144, 60, 18, gui::kStyleNone, kFontA},
+        {101, "PUSHBUTTON", "NUEVO", "Nue&vo", 260, 144, 60, 18, gui::kStyleNone, kFontA},
         {102, "PUSHBUTTON", "SELECCIONA", "S&elecciona", 260, 70, 60, 18, gui::kStyleNone,
          kFontA},
         {103, "FIXEDTEXT", "TXTSEMANA", "Nombre del Programa Semanal", 20, 11, 284, 14,
