@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/table_mend.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/core/file_resolver.h"
 #include "platform/notify/notifier.h"
@@ -63,7 +64,9 @@ core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const 
             QStringLiteral(u"El respaldo %1 es un vínculo a otro lugar; no se escribió")
                 .arg(QDir::toNativeSeparators(archivePath)));
     }
-    auto added = archive::AddFiles(archivePath, dataFolder, BackupMasks());
+    // A pack or create cut short leaves its new file beside the table until the next start:
+    // half a table, never one to restore.
+    auto added = archive::AddFiles(archivePath, dataFolder, BackupMasks(), TableTemporaryMasks());
     if (!added.ok()) return added.status();
     return BackupWritten{archivePath, added->leftOut};
 }

@@ -30,7 +30,8 @@ struct BackupWritten {
 
 // Writes the backup of `day`: makes the folder "Respaldo" in `dataFolder` when nothing of
 // that name exists (any case), then adds the masked regular files of `dataFolder` to the
-// day's archive. Returns what was written, or a Status naming the cause: a file named
+// day's archive, leaving out the temporaries a pack or create cut short leaves
+// (TableTemporaryMasks). Returns what was written, or a Status naming the cause: a file named
 // "Respaldo" in the way, a symbolic link in its place or in the archive's (the archive is
 // written only inside the data folder's own folder), a folder that cannot be made, a table
 // that cannot be read, any libzip error, or a failed final write of the archive. A failure

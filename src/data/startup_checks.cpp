@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "data/shipped_files.h"
 #include "data/table_builders.h"
+#include "data/table_mend.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 
@@ -20,6 +21,12 @@ const QString& Caption() {
 }
 
 void Tell(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
+
+// The tables a check of this start has told the user it could not open: each is told once.
+QStringList& ToldTables() {
+    static QStringList told;
+    return told;
+}
 
 // Runs a builder; its failure has been told already, so the start goes on.
 bool TryBuild(const std::function<void()>& builder) {
@@ -66,6 +73,7 @@ Probe ProbeTable(const QString& file) {
     const core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
     if (!st.ok()) {
         Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()));
+        ToldTables() << file;
         return p;
     }
     p.opened = true;
@@ -91,12 +99,15 @@ void UpgradeGeneralData() {
     TryBuild(CREATE_TLSAPSEMANA);
 }
 
-// The tables whose bags the index check looks at.
-QStringList IndexedTableFiles() {
-    QStringList files;
-    for (ProgramTable t : KeptTables()) files << TableFileOf(TableLayoutOf(t));
-    files << CatalogueFile() << CategoriesFile();
-    return files;
+// The tables the index check looks at, with the layouts their bags are made from.
+std::vector<std::pair<QString, const TableLayout*>> CheckedTables() {
+    std::vector<std::pair<QString, const TableLayout*>> tables;
+    for (ProgramTable t : KeptTables()) {
+        tables.emplace_back(TableFileOf(TableLayoutOf(t)), &TableLayoutOf(t));
+    }
+    tables.emplace_back(CatalogueFile(), &TableLayoutOf(ProgramTable::kTlIngredSA));
+    tables.emplace_back(CategoriesFile(), &TableLayoutOf(ProgramTable::kRecCateg));
+    return tables;
 }
 
 // What is wrong with the bag of `file`, one text per fault; empty when it is sound (or the
@@ -123,6 +134,31 @@ QStringList BagFaults(const QString& file) {
     return faults;
 }
 
+// Another running copy holds `file`: its bag is only read. Faults are logged, not mended,
+// and a bag that cannot be opened is told, since nothing can use the table until it is free.
+QStringList CheckHeldTable(const QString& file) {
+    {
+        xbase::DbServer table;
+        const core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
+        if (!st.ok() && table.BagFailed()) {
+            const QString text = UnusableTableMessage(
+                file, QStringLiteral("su índice está dañado y no se puede reconstruir mientras "
+                                     "otro usuario o ventana tenga abierta la tabla.\n%1")
+                          .arg(st.message()));
+            Tell(text);
+            return {text};
+        }
+    }
+    QStringList faults = BagFaults(file);
+    // Another program's save between the pass over the records and the walk of the keys
+    // looks like a stale key once; a key left stale by a killed save is there again.
+    if (!faults.isEmpty()) faults = BagFaults(file);
+    if (faults.isEmpty()) return {};
+    return {QStringLiteral("Índice de \"%1\" dañado y no reconstruido: %2.\n%3")
+                .arg(file, faults.join(QStringLiteral("; ")),
+                     QStringLiteral("otro usuario o ventana tiene abierta la tabla"))};
+}
+
 }  // namespace
 
 void CREABASES() {
@@ -139,6 +175,7 @@ void CREABASES() {
 }
 
 void CheckFirstStart() {
+    ToldTables().clear();
     GBASESNUEVAS = !xbase::DbServer::Exists(GeneralDataFile());
     if (GBASESNUEVAS) CREABASES();
 }
@@ -177,21 +214,18 @@ void CheckGeneralData() {
 
 QStringList CheckIndexKeyCounts() {
     QStringList log;
-    for (const QString& file : IndexedTableFiles()) {
+    for (const auto& [file, layout] : CheckedTables()) {
         if (!xbase::DbServer::Exists(file)) continue;
-        QStringList faults = BagFaults(file);
-        // Another program's save between the pass over the records and the walk of the keys
-        // looks like a stale key once; a key left stale by a killed save is there again.
-        if (!faults.isEmpty()) faults = BagFaults(file);
-        if (faults.isEmpty()) continue;
         xbase::DbServer table;
-        core::Status st = table.Open(file, xbase::DbServer::Share::kExclusive);
-        if (st.ok()) st = table.Reindex();
-        if (st.ok()) st = table.Close();
-        log << (st.ok() ? QStringLiteral("Índice de \"%1\" reconstruido: %2.")
-                              .arg(file, faults.join(QStringLiteral("; ")))
-                        : QStringLiteral("Índice de \"%1\" dañado y no reconstruido: %2.\n%3")
-                              .arg(file, faults.join(QStringLiteral("; ")), st.message()));
+        const TableMend mend = OpenMended(table, file, *layout);
+        log << mend.log;
+        if (mend.busy) {
+            log << CheckHeldTable(file);
+        } else if (!mend.status.ok()) {
+            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(mend.status.message());
+            log << mend.status.message();
+        }
+        (void)table.Close();
     }
     return log;
 }

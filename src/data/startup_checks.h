@@ -29,13 +29,16 @@ void CheckPurchaseLists();
 void CheckGeneralData();
 
 // 4. Each table of the program (the kept tables, the shipped catalogue and the category
-// table) whose bag holds in a tag a key that is not the one its record gives now (or that
-// its condition leaves out), lacks the key of a record, or is damaged, gets its bag
-// rebuilt: a writer killed between an append and its commit leaves a record without keys,
-// which no order would ever show, and one killed between writing a record and its keys
-// leaves the old key, which the next save would add to. Returns one log line per table
-// rebuilt, naming the table and its tags, or that needed it and could not be (another
-// program holding it); the start goes on either way.
+// table) that no other running copy holds is mended as table_mend.h says: the temporaries of
+// a killed pack or create removed, a record cut short at the end cut off, a bag that cannot
+// be opened or is not the table's own made again from the table's tags, and a bag holding a
+// key that is not the one its record gives now, or lacking one, rebuilt (a writer killed
+// between an append and its commit leaves a record without keys, which no order would ever
+// show, and one killed between a record and its keys leaves the old key, which the next save
+// would add to). A table that cannot be used (its file damaged, its bag neither opened nor
+// made again) is told in one message naming it and why. A table another copy holds is only
+// read: a wrong bag is logged, one that cannot be opened told. Returns the log lines, one
+// per thing mended or left; the start goes on either way.
 QStringList CheckIndexKeyCounts();
 
 // The shipped files the folder lacks are copied from the program's resource folder, then

@@ -3,6 +3,8 @@
 #include "data/in_use_message.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
+#include "platform/xbase/runtime_settings.h"
+#include "shell/logfile.h"
 #include "shell/report_globals.h"
 #include "shell/report_runner.h"
 
@@ -14,6 +16,12 @@ bool BuildPurchaseList(const PurchaseList& list, int number,
                        const std::vector<MealDiners>& diners,
                        const PurchaseList::DishSource& dishes) {
     const PurchaseList::Result result = list.Rebuild(number, diners, dishes);
+    if (!result.mended.isEmpty()) {
+        // What a copy killed in the middle of a rebuild had left, mended before this one.
+        LOGFILE log(QVariant(), QVariant(true));
+        const QString stamp = xbase::Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss "));
+        for (const QString& line : result.mended) log.DEBUGMSG(stamp + line);
+    }
     switch (result.outcome) {
         case PurchaseList::Outcome::kCurrent:
         case PurchaseList::Outcome::kRebuilt:

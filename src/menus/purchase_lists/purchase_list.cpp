@@ -9,6 +9,7 @@
 #include "data/lock_rule.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
+#include "data/table_mend.h"
 #include "data/totals_units.h"
 #include "menus/purchase_lists/purchase_sources.h"
 #include "platform/xbase/db_server.h"
@@ -196,14 +197,21 @@ bool StillCurrent(DbServer& control, const ChangeStamp& changed,
     return true;
 }
 
-// Opens a list table exclusively; a table someone holds is reported as busy.
+// Opens a list table exclusively, mended first (table_mend.h): a copy killed while it rebuilt
+// the list may have left the table renamed into place before its bag was rebuilt, records
+// appended without their keys, or a half-made bag, and the list read through such a bag
+// would show rows twice or miss them. A table someone holds is reported as busy.
 std::optional<PurchaseList::Result> OpenExclusive(DbServer& table, const QString& file,
-                                                  const QString& tag) {
-    core::Status st = table.Open(file, DbServer::Share::kExclusive);
-    if (!st.ok() && table.NetErr()) return PurchaseList::Result{PurchaseList::Outcome::kBusy,
-                                                                file, {}};
+                                                  const TableLayout& layout, const QString& tag,
+                                                  QStringList* mended) {
+    const TableMend mend = OpenMended(table, file, layout);
+    *mended << mend.log;
+    if (mend.busy) return PurchaseList::Result{PurchaseList::Outcome::kBusy, file, {}, *mended};
+    core::Status st = mend.status;
     if (st.ok()) st = table.SetOrder(tag);
-    if (!st.ok()) return PurchaseList::Result{PurchaseList::Outcome::kFailed, {}, st.message()};
+    if (!st.ok()) {
+        return PurchaseList::Result{PurchaseList::Outcome::kFailed, {}, st.message(), *mended};
+    }
     return std::nullopt;
 }
 
@@ -333,8 +341,10 @@ core::Status WriteInPlace(DbServer& list, const RowFieldPositions& positions, in
 
 // Replaces the rows of `number` with `rows`: in place when the new list fits the old one
 // (WriteInPlace), else by deleting the old rows and packing the table into a new file while
-// the new rows are appended (the orders take them in the pack's one rebuild; a crash leaves
-// the old file or the new one).
+// the new rows are appended (the orders take them in the pack's one rebuild). A crash there
+// can leave records without keys, the new file renamed over the old before its bag is
+// rebuilt, a half-written bag or the packed copy: the control record is not stamped yet, and
+// whoever opens the list next mends its table before reading it (OpenExclusive).
 core::Status StoreRows(DbServer& list, int number, const std::vector<ListRow>& rows) {
     const core::Result<RowFieldPositions> positions = RowFieldsOf(list);
     if (!positions.ok()) return positions.status();
@@ -377,17 +387,18 @@ core::Status Stamp(DbServer& control, int number, bool found,
 
 }  // namespace
 
-PurchaseList::PurchaseList(QString listFile, QString controlFile)
-    : m_listFile(std::move(listFile)), m_controlFile(std::move(controlFile)) {}
+PurchaseList::PurchaseList(ProgramTable listTable, ProgramTable controlTable)
+    : m_listTable(listTable),
+      m_controlTable(controlTable),
+      m_listFile(TableFileOf(TableLayoutOf(listTable))),
+      m_controlFile(TableFileOf(TableLayoutOf(controlTable))) {}
 
 PurchaseList PurchaseList::Menus() {
-    return PurchaseList(TableFileOf(TableLayoutOf(ProgramTable::kMenuIngs)),
-                        TableFileOf(TableLayoutOf(ProgramTable::kMenuIngCtl)));
+    return PurchaseList(ProgramTable::kMenuIngs, ProgramTable::kMenuIngCtl);
 }
 
 PurchaseList PurchaseList::Weeks() {
-    return PurchaseList(TableFileOf(TableLayoutOf(ProgramTable::kSemanaIngs)),
-                        TableFileOf(TableLayoutOf(ProgramTable::kSemanaIngCtl)));
+    return PurchaseList(ProgramTable::kSemanaIngs, ProgramTable::kSemanaIngCtl);
 }
 
 PurchaseList::Result PurchaseList::Update(int number, const ChangeStamp& changed,
@@ -406,19 +417,28 @@ PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
                                          const std::vector<MealDiners>& diners,
                                          const DishSource& dishes) const {
     DbServer list, control;
-    if (auto r = OpenExclusive(list, m_listFile, QStringLiteral("Producto"))) return *r;
-    if (auto r = OpenExclusive(control, m_controlFile, QStringLiteral("Menu"))) return *r;
+    QStringList mended;
+    if (auto r = OpenExclusive(list, m_listFile, TableLayoutOf(m_listTable),
+                               QStringLiteral("Producto"), &mended)) {
+        return *r;
+    }
+    if (auto r = OpenExclusive(control, m_controlFile, TableLayoutOf(m_controlTable),
+                               QStringLiteral("Menu"), &mended)) {
+        return *r;
+    }
     // A dropped control record stays in the file, flagged, until the next pack.
     const bool found = control.Seek(Value(double(number))) && !control.Deleted();
     if (found && changed && StillCurrent(control, *changed, diners)) {
-        return {Outcome::kCurrent, {}, {}};
+        return {Outcome::kCurrent, {}, {}, mended};
     }
 
     // Everything is read and summed before the first write, so a fault while reading (a
     // unit without a weight abandons the run by exception) leaves the stored list and its
     // stamp as they were.
     PurchaseSources sources;
-    if (core::Status st = sources.Open(); !st.ok()) return {Outcome::kFailed, {}, st.message()};
+    if (core::Status st = sources.Open(); !st.ok()) {
+        return {Outcome::kFailed, {}, st.message(), mended};
+    }
     ListBuilder builder(sources);
     std::vector<DishLine> lines = dishes();
     // A line of a meal type deleted after the menu was made has no diners: it adds nothing.
@@ -434,11 +454,13 @@ PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
         builder.AddDish(line.key, line.quantity * diners[line.meal - 1].diners, line.unit);
     }
     builder.Finish();
-    if (auto oversized = Oversized(builder.rows())) return {Outcome::kFailed, {}, *oversized};
+    if (auto oversized = Oversized(builder.rows())) {
+        return {Outcome::kFailed, {}, *oversized, mended};
+    }
     core::Status st = StoreRows(list, number, builder.rows());
     if (st.ok()) st = Stamp(control, number, found, diners);
-    if (!st.ok()) return {Outcome::kFailed, {}, st.message()};
-    return {Outcome::kRebuilt, {}, {}};
+    if (!st.ok()) return {Outcome::kFailed, {}, st.message(), mended};
+    return {Outcome::kRebuilt, {}, {}, mended};
 }
 
 bool PurchaseList::Forget(int number) const {

@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include "data/schema.h"
 
 namespace xbase {
 class DbServer;
@@ -49,7 +52,9 @@ struct DishLine {
 // the same order, and at most as many old rows gone as kept): each row is written over its
 // old row, whose index keys it keeps, and the rows left over are flagged deleted. Otherwise
 // the old rows are deleted and the table packed into a new file while the new rows are
-// appended.
+// appended. Every build mends the two tables before it reads them (table_mend.h), so a
+// rebuild killed at any write, in this copy or another, never shows at the next build: the
+// list's bag is made to agree with its records and the pack's leftovers are removed.
 class PurchaseList {
 public:
     static PurchaseList Menus();  // "MenuIngs.DBF", "MenuIngCtl.DBF"
@@ -65,6 +70,9 @@ public:
         Outcome outcome = Outcome::kCurrent;
         QString file;   // with kBusy: the table that could not be taken
         QString error;  // with kFailed: the fault, naming the file
+        // What was mended in the list's tables before use (a rebuild cut short by a kill
+        // leaves them to the next one), one log line each.
+        QStringList mended;
     };
 
     // The dish lines of the list; called only when a rebuild is needed, while the list's
@@ -93,10 +101,12 @@ public:
     const QString& controlFile() const { return m_controlFile; }
 
 private:
-    PurchaseList(QString listFile, QString controlFile);
+    PurchaseList(ProgramTable listTable, ProgramTable controlTable);
     Result Build(int number, const ChangeStamp* changed, const std::vector<MealDiners>& diners,
                  const DishSource& dishes) const;
 
+    ProgramTable m_listTable;
+    ProgramTable m_controlTable;
     QString m_listFile;
     QString m_controlFile;
 };

@@ -27,7 +27,8 @@ using internal::Open;
 namespace {
 
 // The files of `folder` that the masks name, in the order of the masks, each once.
-QStringList MatchingFiles(const QString& folder, const QStringList& masks) {
+QStringList MatchingFiles(const QString& folder, const QStringList& masks,
+                          const QStringList& skipMasks) {
     // Links and other special files are listed too (QDir::System), so that they can be named
     // as left out.
     const QStringList names = QDir(folder).entryList(
@@ -37,7 +38,10 @@ QStringList MatchingFiles(const QString& folder, const QStringList& masks) {
         for (const QString& name : names) {
             const QFileInfo info(QDir(folder).filePath(name));
             if (info.isDir() && !info.isSymLink()) continue;
-            if (MatchesMask(name, mask) && !chosen.contains(name)) chosen << name;
+            if (MatchesMask(name, mask) && !MatchesAnyMask(name, skipMasks) &&
+                !chosen.contains(name)) {
+                chosen << name;
+            }
         }
     }
     return chosen;
@@ -120,8 +124,8 @@ core::Status AddOne(zip_t* za, const QString& archivePath, const QString& path,
 bool IsPlainEntryName(const QString& name) { return core::IsPlainFileName(name); }
 
 core::Result<AddedFiles> AddFiles(const QString& archivePath, const QString& folder,
-                                  const QStringList& masks) {
-    const QStringList names = MatchingFiles(folder, masks);
+                                  const QStringList& masks, const QStringList& skipMasks) {
+    const QStringList names = MatchingFiles(folder, masks, skipMasks);
     auto opened = Open(archivePath, ZIP_CREATE);
     if (!opened.ok()) return opened.status();
     ArchiveHandle za = std::move(opened.value());

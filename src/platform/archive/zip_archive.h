@@ -35,11 +35,12 @@ struct AddedFiles {
 // created when missing.
 // The whole update is written to a temporary file beside the archive and renamed over it
 // when complete, so a failure leaves the previous archive as it was.
+// Names that also match one of `skipMasks` are neither added nor listed.
 // Returns what was added and left out, or the first fault: a file that cannot be read
 // (NotFound / IoError naming it), an archive that cannot be opened or is no ZIP file
 // (Corruption), or any libzip error, the final write included (IoError with libzip's text).
 core::Result<AddedFiles> AddFiles(const QString& archivePath, const QString& folder,
-                                  const QStringList& masks);
+                                  const QStringList& masks, const QStringList& skipMasks = {});
 
 // The entries of the archive, in the archive's order.
 core::Result<std::vector<Entry>> ListEntries(const QString& archivePath);

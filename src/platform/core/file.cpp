@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace core {
@@ -315,5 +316,30 @@ std::unique_ptr<File> NewCountingFile(std::unique_ptr<File> base,
 void CountFileCalls(std::shared_ptr<FileCallCounts> counts) { CallCounter() = std::move(counts); }
 
 void CrashAfterWrites(std::shared_ptr<WriteBudget> budget) { CrashBudget() = std::move(budget); }
+
+Status RenameFile(const QString& from, const QString& to) {
+    if (const std::shared_ptr<WriteBudget>& budget = CrashBudget()) {
+        if (budget->writes <= 0) {
+            budget->writes = -1;
+            return Status::IoError(from + QStringLiteral(": crashed (injected)"));
+        }
+        --budget->writes;
+    }
+    if (std::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
+        return Status::IoError(from + QStringLiteral(": cannot rename to ") + to + QStringLiteral(": ") +
+                               ErrnoText());
+    }
+    return Status::Ok();
+}
+
+Status RemoveFile(const QString& path) {
+    if (const std::shared_ptr<WriteBudget>& budget = CrashBudget(); budget && budget->writes < 0) {
+        return Status::IoError(path + QStringLiteral(": crashed (injected)"));
+    }
+    if (std::remove(path.toLocal8Bit().constData()) != 0 && errno != ENOENT) {
+        return Status::IoError(path + QStringLiteral(": cannot remove: ") + ErrnoText());
+    }
+    return Status::Ok();
+}
 
 }  // namespace core

@@ -93,4 +93,11 @@ struct WriteBudget {
 // there. Null stops wrapping files opened from then on. Program-wide.
 void CrashAfterWrites(std::shared_ptr<WriteBudget> budget);
 
+// Renames `from` over `to`. While a crash budget is set the rename is one of its writes (a
+// crash can come just before it), and once the budget is spent it fails and renames nothing.
+Status RenameFile(const QString& from, const QString& to);
+// Removes a file; once a crash budget is spent it fails and removes nothing, as a dead
+// program would not have removed it.
+Status RemoveFile(const QString& path);
+
 }  // namespace core

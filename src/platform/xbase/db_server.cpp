@@ -44,6 +44,7 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
     core::Status closed = Close();
     (void)closed;
     m_netErr = false;
+    m_bagFailed = false;
     m_lastError = core::Status::Ok();
     const FileSpec spec = FileSpec::ForTable(path);
     const QString dbfPath = spec.FullPath();
@@ -63,12 +64,14 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
     core::Status st = OpenProductionBag();
     if (!st.ok()) {
         m_table.reset();
+        m_bagFailed = true;
         return Fail(st);
     }
     if (!GoTop()) {
         st = m_lastError;
         // A damaged index leaves the table open, so that Reindex can mend it.
-        if (!m_orders || !st.message().startsWith(m_orders->fileName())) {
+        m_bagFailed = m_orders && st.message().startsWith(m_orders->fileName());
+        if (!m_bagFailed) {
             m_orders.reset();
             m_table.reset();
         }

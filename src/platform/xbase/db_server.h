@@ -233,6 +233,19 @@ public:
     // whose headers can still be read. Refused (kLocked, with a message) while another
     // server or program has the table open.
     core::Status Reindex();
+    // True when the last Open failed because of the table's bag (it cannot be read, or its
+    // tags do not fit this table), or opened the table with a bag it could not walk: the
+    // table file itself opened.
+    bool BagFailed() const { return m_bagFailed; }
+    // Removes the bag of the table at `path` and clears the table's production-index flag, so
+    // that a bag that cannot be opened can be made again from its tags. kLocked when another
+    // server or program has the table open; then nothing is changed.
+    static core::Status DropBag(const QString& path);
+    // Cuts off what a failed write left of a record at the end of the file (the file not a
+    // whole number of records past the header, a last end-of-file mark aside) and puts the
+    // end-of-file mark back. Returns the bytes cut, 0 when there was nothing to cut.
+    // REQUIRES: exclusive open.
+    core::Result<int64_t> CutPartialRecord();
 
     // ---- Locks ----
 
@@ -331,6 +344,7 @@ private:
     bool m_shared = true;
     bool m_readOnly = false;
     bool m_netErr = false;
+    bool m_bagFailed = false;
     core::Status m_lastError;
 
     int64_t m_recNo = 1;

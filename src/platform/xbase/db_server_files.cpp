@@ -67,8 +67,8 @@ core::Status RemoveOthers(const FileSpec& spec, const QString& keep) {
 }
 
 core::Status RenameOver(const QString& from, const QString& to) {
-    if (std::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
-        QFile::remove(from);
+    if (!core::RenameFile(from, to).ok()) {
+        (void)core::RemoveFile(from);
         return core::Status::IoError(to + QStringLiteral(": cannot be written"));
     }
     return core::Status::Ok();
@@ -111,6 +111,31 @@ core::Status DbServer::Create(const QString& path, const FieldList& fields) {
     if (st.ok()) st = FileSpec(cdxPath).Delete();
     if (st.ok()) st = RenameOver(dbfTmp, dbfPath);
     if (st.ok()) st = RemoveOthers(FileSpec(dbfPath), dbfPath);
+    return st;
+}
+
+core::Status DbServer::DropBag(const QString& path) {
+    const FileSpec table = FileSpec::ForTable(path);
+    if (!table.Exists()) return core::Status::NotFound(path + QStringLiteral(": table not found"));
+    const QString dbfPath = table.FullPath();
+    const FileSpec bag = FileSpec(dbfPath).WithExtension(QStringLiteral(".CDX"));
+    std::vector<std::unique_ptr<core::File>> held;
+    core::Status st = HoldExclusive(FileSpec(dbfPath), &held);
+    if (st.ok()) st = HoldExclusive(bag, &held);
+    if (!st.ok()) return st;
+    // The flag goes first: a table without it and with a bag still beside it is one other
+    // engines open without the bag, and this one still tries the bag.
+    auto dbf = core::OpenPosixFile(dbfPath, core::OpenMode::kReadWrite);
+    if (!dbf.ok()) return dbf.status();
+    QByteArray flags;
+    st = (*dbf)->ReadAt(28, 1, &flags);
+    if (st.ok() && flags.size() == 1 && (uint8_t(flags[0]) & kDbfFlagProductionIndex)) {
+        const char cleared = char(uint8_t(flags[0]) & ~kDbfFlagProductionIndex);
+        st = (*dbf)->WriteAt(28, &cleared, 1);
+    }
+    for (const QString& p : bag.CaseVariants()) {
+        if (st.ok()) st = core::RemoveFile(p);
+    }
     return st;
 }
 

@@ -191,6 +191,17 @@ core::Status DbServer::Zap() {
     return GoTop() ? core::Status::Ok() : m_lastError;
 }
 
+core::Result<int64_t> DbServer::CutPartialRecord() {
+    core::Status st = CheckWritable(false);
+    if (st.ok()) st = FlushRecord();
+    if (!st.ok()) return Fail(st);
+    ++m_writes;
+    auto cut = m_table->CutPartialRecord();
+    if (!cut.ok()) return Fail(cut.status());
+    if (!GoTop()) return m_lastError;
+    return cut;
+}
+
 core::Status DbServer::Pack() {
     core::Status st = CheckWritable(false);
     if (!st.ok()) return st;

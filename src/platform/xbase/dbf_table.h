@@ -99,6 +99,10 @@ public:
     // the old one, so a crash leaves the old table or the new one. REQUIRES: an exclusive
     // open by path.
     core::Status Rewrite(const std::vector<bool>& keep);
+    // Cuts off a record a failed write left partly written at the end of the file, and
+    // lowers a count that included it. Returns the bytes cut (0: nothing to cut).
+    // REQUIRES: an exclusive open.
+    core::Result<int64_t> CutPartialRecord();
     // Removes every record: the count goes to 0 first, then the file is cut.
     // REQUIRES: an exclusive open.
     core::Status Zap();

@@ -66,13 +66,12 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
     const char eof = kDbfEndOfFile;
     if (st.ok()) st = (*out)->WriteAt(writeAt, &eof, 1);
     if (st.ok()) st = (*out)->Sync();
-    if (st.ok() && std::rename(tmpPath.toLocal8Bit().constData(),
-                               m_path.toLocal8Bit().constData()) != 0) {
+    if (st.ok() && !core::RenameFile(tmpPath, m_path).ok()) {
         st = core::Status::IoError(fileName() + QStringLiteral(": cannot replace the table"));
     }
     if (!st.ok()) {
         out->reset();
-        std::remove(tmpPath.toLocal8Bit().constData());
+        (void)core::RemoveFile(tmpPath);
         return st;
     }
     m_file = std::move(*out);
@@ -80,6 +79,41 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
     m_count = m_onDisk = kept;
     InvalidateCache();
     return core::Status::Ok();
+}
+
+core::Result<int64_t> DbfTable::CutPartialRecord() {
+    if (m_shared || m_readOnly) {
+        return core::Status::InvalidArgument(fileName() +
+                                             QStringLiteral(": needs an exclusive open"));
+    }
+    core::Status st = Flush();
+    if (!st.ok()) return st;
+    auto size = m_file->Size();
+    if (!size.ok()) return size.status();
+    const int64_t len = m_header.recordLength;
+    const int64_t body = *size - m_header.headerLength;
+    if (body <= 0 || len <= 0) return int64_t(0);
+    const int64_t whole = body / len;
+    const int64_t rest = body % len;
+    if (rest == 0) return int64_t(0);
+    if (rest == 1) {
+        QByteArray last;
+        st = m_file->ReadAt(*size - 1, 1, &last);
+        if (!st.ok()) return st;
+        if (last.size() == 1 && last[0] == kDbfEndOfFile) return int64_t(0);
+    }
+    // Cut first: a crash before the mark is written leaves whole records without one, which
+    // every reader takes.
+    const int64_t end = m_header.headerLength + whole * len;
+    st = m_file->Truncate(end);
+    const char eof = kDbfEndOfFile;
+    if (st.ok()) st = m_file->WriteAt(end, &eof, 1);
+    if (st.ok() && m_onDisk > whole) m_onDisk = whole;
+    if (st.ok() && int64_t(m_header.recordCount) > m_onDisk) st = WriteCountBlock();
+    m_count = m_onDisk;
+    InvalidateCache();
+    if (!st.ok()) return st;
+    return rest;
 }
 
 core::Status DbfTable::Zap() {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include <QDateTime>
+#include <QDir>
 
 
 #include "data/data_folder_fixture.h"
@@ -498,3 +500,115 @@ TEST_F(PurchaseListTest, ACrashWhileRewritingInPlaceLeavesAListTheNextUpdateRebu
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of `number` that a report reads: walked in the list's order "Producto" from the
+// number's first key, as the store and purchase orders read them.
+std::vector<int> KeysInListOrder(const QString& file, int number) {
+    std::vector<int> keys;
+    xbase::DbServer t;
+    const core::Status opened = t.Open(file, xbase::DbServer::Share::kShared, true);
+    EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+    EXPECT_TRUE(t.SetOrder(QStringLiteral("Producto")).ok());
+    t.Seek(Value(QStringLiteral("%1").arg(number, 7)), true);
+    while (!t.Eof() && int(t.FieldGet(u"Menu").number()) == number) {
+        keys.push_back(int(t.FieldGet(u"Clave").number()));
+        if (!t.Skip()) break;
+    }
+    EXPECT_TRUE(t.LastError().ok()) << t.LastError().message().toStdString();
+    return keys;
+}
+
+// The live rows of `number` in record order, with their quantities.
+std::vector<std::pair<int, double>> LiveRows(const QString& file, int number) {
+    std::vector<std::pair<int, double>> rows;
+    xbase::DbServer t;
+    EXPECT_TRUE(t.Open(file, xbase::DbServer::Share::kShared, true).ok());
+    EXPECT_TRUE(t.SetOrder(0).ok());
+    for (t.GoTop(); !t.Eof(); t.Skip()) {
+        if (int(t.FieldGet(u"Menu").number()) != number) continue;
+        rows.emplace_back(int(t.FieldGet(u"Clave").number()), t.FieldGet(u"Cantidad").number());
+    }
+    return rows;
+}
+
+// The files a pack or create cut short leaves beside the tables.
+QStringList Leftovers() {
+    return QDir::current().entryList({QStringLiteral("*.pack"), QStringLiteral("*.new")},
+                                     QDir::Files);
+}
+
+}  // namespace
+
+// A rebuild of either list killed at each of its writes in turn, on either path (rows rewritten
+// in place, or a new ingredient that makes the table packed), then a print from another copy:
+// the list it reads is the new one at once, every ingredient once, every key found, nothing
+// left beside the tables, and the other list's rows as they were.
+TEST_F(PurchaseListTest, ARebuildKilledAtAnyWriteOnEitherPathIsRightAtTheNextPrint) {
+    const std::vector<DishLine> before = {{1, 101, 250, QStringLiteral("g")},
+                                          {1, 102, 100, QStringLiteral("ml")},
+                                          {1, 105, 2, QStringLiteral("pieza")}};
+    std::vector<DishLine> grown = before;
+    grown.insert(grown.begin() + 1, {1, 106, 1, QStringLiteral("pieza")});
+    const std::vector<DishLine> other = {{1, 103, 5, QStringLiteral("g")}};
+    struct Case {
+        const char* name;
+        bool weeks;
+        const std::vector<DishLine>* after;
+        std::vector<std::pair<int, double>> rows;  // number 1's rows after, in record order
+        int killPoints;  // writes of the rebuild, at least
+    };
+    const std::vector<std::pair<int, double>> sameRows = {{101, 2500}, {102, 1000}, {105, 20}};
+    const std::vector<std::pair<int, double>> grownRows = {
+        {101, 2500}, {106, 10}, {102, 1000}, {105, 20}};
+    const Case cases[] = {
+        {"menu, in place", false, &before, sameRows, 2},
+        {"menu, packed", false, &grown, grownRows, 8},
+        {"week, in place", true, &before, sameRows, 2},
+        {"week, packed", true, &grown, grownRows, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramTable listTable = c.weeks ? ProgramTable::kSemanaIngs : ProgramTable::kMenuIngs;
+        const ProgramTable controlTable =
+            c.weeks ? ProgramTable::kSemanaIngCtl : ProgramTable::kMenuIngCtl;
+        const QString file = File(listTable);
+        const PurchaseList list = c.weeks ? PurchaseList::Weeks() : PurchaseList::Menus();
+        auto build = [&](int number, const std::vector<DishLine>& lines, int diners) {
+            return list.Rebuild(number, Diners({diners}), [&] { return lines; });
+        };
+        std::vector<int> expectedKeys;
+        for (const auto& [key, quantity] : c.rows) expectedKeys.push_back(key);
+        std::sort(expectedKeys.begin(), expectedKeys.end());
+
+        bool completed = false;
+        int writes = 0;
+        for (; writes < 400 && !completed; ++writes) {
+            SCOPED_TRACE(writes);
+            ASSERT_TRUE(BuildTable(TableLayoutOf(listTable)).ok());
+            ASSERT_TRUE(BuildTable(TableLayoutOf(controlTable)).ok());
+            ASSERT_EQ(build(2, other, 4).outcome, PurchaseList::Outcome::kRebuilt);
+            ASSERT_EQ(build(1, before, 4).outcome, PurchaseList::Outcome::kRebuilt);
+            ASSERT_EQ(build(3, other, 4).outcome, PurchaseList::Outcome::kRebuilt);
+
+            auto budget = std::make_shared<core::WriteBudget>();
+            budget->writes = writes;
+            core::CrashAfterWrites(budget);
+            const PurchaseList::Result killed = build(1, *c.after, 10);
+            core::CrashAfterWrites(nullptr);
+            completed = killed.outcome == PurchaseList::Outcome::kRebuilt;
+
+            // Another copy prints the same list.
+            const PurchaseList::Result next = build(1, *c.after, 10);
+            ASSERT_EQ(next.outcome, PurchaseList::Outcome::kRebuilt) << next.error.toStdString();
+            EXPECT_EQ(KeysInListOrder(file, 1), expectedKeys);
+            EXPECT_EQ(LiveRows(file, 1), c.rows);
+            EXPECT_EQ(KeysInListOrder(file, 2), std::vector<int>{103});
+            EXPECT_EQ(KeysInListOrder(file, 3), std::vector<int>{103});
+            EXPECT_EQ(Leftovers(), QStringList());
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_GE(writes - 1, c.killPoints);
+    }
+}

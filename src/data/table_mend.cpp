@@ -1,0 +1,198 @@
+#include "data/table_mend.h"
+
+#include <QFileInfo>
+
+#include "platform/core/file.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/filespec.h"
+
+namespace {
+
+using xbase::DbServer;
+
+const QStringList& TemporarySuffixes() {
+    static const QStringList kSuffixes = {QStringLiteral(".pack"), QStringLiteral(".new")};
+    return kSuffixes;
+}
+
+// The temporaries beside the table file `dbfPath` (as found on disk) and its memo file.
+QStringList TemporariesOf(const QString& dbfPath) {
+    QStringList owners = {dbfPath};
+    owners << xbase::FileSpec(dbfPath).WithExtension(QStringLiteral(".FPT")).CaseVariants();
+    QStringList found;
+    for (const QString& owner : owners) {
+        for (const QString& suffix : TemporarySuffixes()) {
+            if (QFileInfo::exists(owner + suffix)) found << owner + suffix;
+        }
+    }
+    return found;
+}
+
+QString BagName(const QString& dbfPath) {
+    const QStringList bags =
+        xbase::FileSpec(dbfPath).WithExtension(QStringLiteral(".CDX")).CaseVariants();
+    const QString bag = bags.isEmpty()
+                            ? xbase::FileSpec(dbfPath).WithExtension(QStringLiteral(".CDX")).path()
+                            : bags.first();
+    return QFileInfo(bag).fileName();
+}
+
+// A key expression as compared with the layout's: blanks and case do not count.
+QString Plain(const QString& key) {
+    QString out = key.toUpper();
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+// Why the open bag is not the layout's; empty when every tag of the layout is in it with
+// its key (tags another tool added are kept).
+QString NotTheLayoutsBag(DbServer& table, const TableLayout& layout) {
+    for (const TagDef& tag : layout.tags) {
+        if (!table.SetOrder(tag.name).ok()) {
+            return QStringLiteral("no tiene la etiqueta %1").arg(tag.name);
+        }
+        if (Plain(table.OrderKey()) != Plain(tag.key)) {
+            return QStringLiteral("la etiqueta %1 tiene la clave %2 en lugar de %3")
+                .arg(tag.name, table.OrderKey(), tag.key);
+        }
+    }
+    return {};
+}
+
+// What the open bag's keys get wrong; empty when every key is its record's.
+core::Result<QStringList> KeyFaults(DbServer& table) {
+    auto checks = table.OrderCheck();
+    if (!checks.ok()) return checks.status();
+    QStringList faults;
+    for (const DbServer::TagCheck& c : *checks) {
+        if (c.sound()) continue;
+        if (c.keys != c.records) {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
+                          .arg(c.tag)
+                          .arg(c.keys)
+                          .arg(c.records);
+        } else {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves que no son las de su registro")
+                          .arg(c.tag)
+                          .arg(c.mismatched);
+        }
+    }
+    return faults;
+}
+
+// Drops the bag of `file` and makes the layout's tags anew over its records; `table` is
+// closed first and left open exclusively on the new bag.
+core::Status RemakeBag(DbServer& table, const QString& file, const TableLayout& layout) {
+    (void)table.Close();
+    core::Status st = DbServer::DropBag(file);
+    if (st.ok()) st = table.Open(file, DbServer::Share::kExclusive);
+    for (const TagDef& tag : layout.tags) {
+        if (st.ok()) st = table.CreateOrder(tag.name, tag.key);
+    }
+    return st;
+}
+
+QString Detail(const core::Status& st) { return st.message(); }
+
+// RemakeBag with its log line, or false with the cause in `out->status`.
+bool Remade(DbServer& table, const QString& file, const TableLayout& layout, const QString& bag,
+            const QString& name, const QString& why, TableMend* out) {
+    if (layout.tags.empty()) {
+        out->status = core::Status::IoError(
+            QStringLiteral("su índice \"%1\" está dañado (%2).").arg(bag, why));
+        return false;
+    }
+    const core::Status st = RemakeBag(table, file, layout);
+    if (!st.ok()) {
+        out->status = core::Status::IoError(
+            QStringLiteral("su índice \"%1\" está dañado (%2) y no se pudo reconstruir.\n%3")
+                .arg(bag, why, Detail(st)));
+        return false;
+    }
+    out->log << QStringLiteral("Índice \"%1\" de \"%2\" hecho de nuevo: %3.").arg(bag, name, why);
+    return true;
+}
+
+}  // namespace
+
+QString UnusableTableMessage(const QString& file, const QString& cause) {
+    return QStringLiteral("La tabla \"%1\" no se puede usar: %2").arg(file, cause);
+}
+
+const QStringList& TableTemporaryMasks() {
+    static const QStringList kMasks = [] {
+        QStringList masks;
+        for (const QString& suffix : TemporarySuffixes()) masks << QLatin1Char('*') + suffix;
+        return masks;
+    }();
+    return kMasks;
+}
+
+TableMend OpenMended(DbServer& table, const QString& file, const TableLayout& layout) {
+    TableMend out;
+    const QString dbfPath = xbase::FileSpec::ForTable(file).FullPath();
+    const QString name = QFileInfo(dbfPath).fileName();
+    const QString bag = BagName(dbfPath);
+    core::Status st = table.Open(file, DbServer::Share::kExclusive);
+    if (table.NetErr()) {
+        out.busy = true;
+        return out;
+    }
+    auto unusable = [&](const QString& cause) {
+        (void)table.Close();
+        out.status = core::Status::IoError(UnusableTableMessage(name, cause));
+        return out;
+    };
+    if (!st.ok()) {
+        if (!table.BagFailed()) {
+            return unusable(QStringLiteral("el archivo está dañado o no es una tabla.\n%1")
+                                .arg(Detail(st)));
+        }
+        const QString why = QStringLiteral("no se podía abrir (%1)").arg(Detail(st));
+        if (!Remade(table, file, layout, bag, name, why, &out)) return unusable(out.status.message());
+    }
+
+    // Whoever wrote these is gone: the table is ours alone.
+    for (const QString& temporary : TemporariesOf(dbfPath)) {
+        if (core::RemoveFile(temporary).ok()) {
+            out.log << QStringLiteral("Archivo temporal \"%1\" de un trabajo interrumpido "
+                                      "eliminado.")
+                           .arg(QFileInfo(temporary).fileName());
+        }
+    }
+
+    auto cut = table.CutPartialRecord();
+    if (!cut.ok()) {
+        return unusable(QStringLiteral("no se pudo cortar el registro incompleto del final.\n%1")
+                            .arg(Detail(cut.status())));
+    }
+    if (*cut > 0) {
+        out.log << QStringLiteral("Registro incompleto al final de \"%1\" cortado (%2 bytes).")
+                       .arg(name)
+                       .arg(*cut);
+    }
+
+    if (const QString foreign = layout.tags.empty() ? QString() : NotTheLayoutsBag(table, layout);
+        !foreign.isEmpty()) {
+        const QString why = QStringLiteral("no es el índice de la tabla: %1").arg(foreign);
+        if (!Remade(table, file, layout, bag, name, why, &out)) return unusable(out.status.message());
+    } else if (table.OrderCount() > 0) {
+        auto faults = KeyFaults(table);
+        const QString found =
+            faults.ok() ? faults->join(QStringLiteral("; ")) : Detail(faults.status());
+        if (!faults.ok() || !faults->isEmpty()) {
+            st = table.Reindex();
+            if (st.ok()) {
+                out.log << QStringLiteral("Índice de \"%1\" reconstruido: %2.").arg(file, found);
+            } else if (!Remade(table, file, layout, bag, name, found, &out)) {
+                return unusable(out.status.message());
+            }
+        }
+    }
+    if (!layout.tags.empty()) {
+        st = table.SetOrder(layout.tags.front().name);
+        if (st.ok() && !table.GoTop()) st = table.LastError();
+        if (!st.ok()) return unusable(Detail(st));
+    }
+    return out;
+}
