@@ -40,6 +40,9 @@ const QStringList kLeftOut = {
     QStringLiteral("SemanaIngs.DBF"),  QStringLiteral("SemanaIngCtl.DBF"),
     QStringLiteral("TlSapSemana.dbf"), QStringLiteral("REPORTES.DBF"),
     QStringLiteral("TalvenoraSX.DBF"), QStringLiteral("Marquell.ini"),
+    // What a pack or create cut short leaves beside a masked table.
+    QStringLiteral("MenuIngs.DBF.pack"), QStringLiteral("Personal.DBF.new"),
+    QStringLiteral("TlRecetasMast.FPT.new"),
 };
 
 class BackupTest : public ::testing::Test {
