@@ -10,13 +10,17 @@
 // files; the goal for a shared append with the tag kept is at most 9. The appends, the
 // appends then one build and the reindex count the instructions of their measured part
 // (bench_instructions.h): printed as "instr_per_key" where the processor's counter is
-// available, else through bench/instructions (callgrind).
+// available, else through bench/instructions (callgrind). They also print "minflt", the minor
+// page faults per run of their measured part (getrusage): memory the kernel had to map and
+// zero for it, which costs most when the machine is busy.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -75,6 +79,28 @@ void Fill(DbServer& db, int n) {
     if (!db.Commit().ok()) std::abort();
 }
 
+// Minor page faults of this process so far.
+int64_t MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t(usage.ru_minflt);
+}
+
+// Page faults of the measured parts, summed over the runs.
+class FaultCount {
+public:
+    void Start() { m_started = MinorFaults(); }
+    void Stop() { m_total += MinorFaults() - m_started; }
+    void Report(benchmark::State& state) const {
+        state.counters["minflt"] =
+            double(m_total) / double(std::max<int64_t>(1, state.iterations()));
+    }
+
+private:
+    int64_t m_started = 0;
+    int64_t m_total = 0;
+};
+
 // Instructions per key of the measured parts, when the processor's counter is there.
 void CountInstructions(benchmark::State& state, const InstructionCount& counted) {
     if (!counted.available()) return;
@@ -86,6 +112,7 @@ void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
     auto calls = std::make_shared<core::FileCallCounts>();
     int64_t appendCalls = 0;
     InstructionCount counted;
+    FaultCount faults;
     for (auto _ : state) {
         Folder f;
         CreateTable(f.path);
@@ -94,15 +121,18 @@ void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
         if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
         core::CountFileCalls(nullptr);
         const int64_t before = calls->total();
+        faults.Start();
         counted.Start();
         Fill(db, RecordCount());
         counted.Stop();
+        faults.Stop();
         appendCalls += calls->total() - before;
         if (!db.Close().ok()) std::abort();
     }
     state.counters["calls"] =
         double(appendCalls) / double(std::max<int64_t>(1, state.iterations() * RecordCount()));
     CountInstructions(state, counted);
+    faults.Report(state);
 }
 
 void BM_AppendsTagKeptExclusive(benchmark::State& state) {
@@ -114,17 +144,21 @@ void BM_AppendsTagKeptShared(benchmark::State& state) {
 
 void BM_AppendsThenBuild(benchmark::State& state) {
     InstructionCount counted;
+    FaultCount faults;
     for (auto _ : state) {
         Folder f;
         CreateTable(f.path);
+        faults.Start();
         counted.Start();
         DbServer db(f.path, DbServer::Share::kExclusive);
         Fill(db, RecordCount());
         if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
         if (!db.Close().ok()) std::abort();
         counted.Stop();
+        faults.Stop();
     }
     CountInstructions(state, counted);
+    faults.Report(state);
 }
 
 // One indexed table for the reading benchmarks.
@@ -157,12 +191,16 @@ void BM_ExactSeeks(benchmark::State& state) {
 void BM_Reindex(benchmark::State& state) {
     DbServer db(Built().path, DbServer::Share::kExclusive);
     InstructionCount counted;
+    FaultCount faults;
     for (auto _ : state) {
+        faults.Start();
         counted.Start();
         if (!db.Reindex().ok()) std::abort();
         counted.Stop();
+        faults.Stop();
     }
     CountInstructions(state, counted);
+    faults.Report(state);
 }
 
 void BM_ScanInTagOrder(benchmark::State& state) {

@@ -18,22 +18,22 @@ void CdxKeyList::Add(const uint8_t* key, uint32_t record) {
 
 namespace {
 
-// Least-significant-digit-first radix passes over `items`: pass d orders them by
-// digitOf(item, d) (below `buckets`), keeping the order of items with the same digit, so
-// after the last pass they are ordered by the digits read as one number, pass 0 lowest. The
-// digits of every pass are counted in one read of the items; a pass whose digit is the same
-// in every item is left out.
+// Least-significant-digit-first radix passes over the n items at `items`, with `scratch` as
+// room for as many: pass d orders them by digitOf(item, d) (below `buckets`), keeping the
+// order of items with the same digit, so after the last pass they are ordered by the digits
+// read as one number, pass 0 lowest. The digits of every pass are counted in one read of the
+// items; a pass whose digit is the same in every item is left out. Returns where the sorted
+// items are: `items` or `scratch`.
 template <typename Item, typename DigitOf>
-void RadixPasses(std::vector<Item>& items, int passes, size_t buckets, const DigitOf& digitOf) {
-    const size_t n = items.size();
-    if (n < 2 || passes <= 0) return;
-    std::vector<uint32_t> counts(size_t(passes) * buckets, 0);
-    for (const Item& item : items) {
-        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+Item* RadixPasses(Item* items, Item* scratch, size_t n, int passes, size_t buckets,
+                  BuildVector<uint32_t>& counts, const DigitOf& digitOf) {
+    if (n < 2 || passes <= 0) return items;
+    counts.assign(size_t(passes) * buckets, 0);
+    for (size_t i = 0; i < n; ++i) {
+        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(items[i], d)];
     }
-    std::vector<Item> scratch(n);
-    Item* src = items.data();
-    Item* dst = scratch.data();
+    Item* src = items;
+    Item* dst = scratch;
     for (int d = 0; d < passes; ++d) {
         uint32_t* offsets = counts.data() + size_t(d) * buckets;
         if (offsets[digitOf(src[0], d)] == n) continue;  // one digit in every item
@@ -42,7 +42,7 @@ void RadixPasses(std::vector<Item>& items, int passes, size_t buckets, const Dig
         for (size_t i = 0; i < n; ++i) dst[offsets[digitOf(src[i], d)]++] = src[i];
         std::swap(src, dst);
     }
-    if (src != items.data()) items.swap(scratch);
+    return src;
 }
 
 // A key position where the keys differ, and the values it takes there in ascending order.
@@ -61,7 +61,7 @@ struct RankedPosition {
 // passes (none over the record number when the pairs came in record order), and the keys are
 // written back from their ranks. False (the list untouched) when the fields and the record
 // number need more than 64 bits.
-bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
+bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     const size_t n = list.size();
     const size_t len = size_t(list.keyLength);
     uint32_t maxRecord = 0;
@@ -118,7 +118,9 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
     }
     if (codeBits + recordBits > 64) return false;
 
-    std::vector<uint64_t> items(n);
+    room.ranked.resize(n);
+    room.rankedScratch.resize(n);
+    uint64_t* items = room.ranked.data();
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* k = list.key(i);
         uint64_t code = 0;
@@ -132,10 +134,10 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
     const int passes = (bits + 10) / 11;
     const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
     const uint64_t mask = (uint64_t(1) << width) - 1;
-    RadixPasses(items, passes, size_t(1) << width,
-                [from, width, mask](uint64_t v, int d) {
-                    return size_t((v >> (from + d * width)) & mask);
-                });
+    items = RadixPasses(items, room.rankedScratch.data(), n, passes, size_t(1) << width,
+                        room.counts, [from, width, mask](uint64_t v, int d) {
+                            return size_t((v >> (from + d * width)) & mask);
+                        });
 
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
     for (size_t i = 0; i < n; ++i) {
@@ -152,18 +154,18 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder) {
 }
 
 // Keys of up to 12 bytes sort with their record number packed behind them into one 128-bit
-// value: the sorted values give keys and records back without looking anything up.
-struct PackedKey {
-    uint64_t high;  // key bytes 0-7
-    uint64_t low;   // key bytes 8-11, then the record number
-};
-
+// value (high: key bytes 0-7; low: key bytes 8-11, then the record number): the sorted values
+// give keys and records back without looking anything up.
 constexpr size_t kPackedKeyBytes = 12;
 
-void SortPacked(CdxKeyList& list, bool inRecordOrder) {
+void SortPacked(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
+    using Pair = CdxSortRoom::Pair;
     const size_t len = size_t(list.keyLength);
-    std::vector<PackedKey> items(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t n = list.size();
+    room.pairs.resize(n);
+    room.pairsScratch.resize(n);
+    Pair* items = room.pairs.data();
+    for (size_t i = 0; i < n; ++i) {
         uint8_t head[16] = {};
         std::memcpy(head, list.key(i), len);
         items[i] = {core::LoadBe64(head),
@@ -179,11 +181,13 @@ void SortPacked(CdxKeyList& list, bool inRecordOrder) {
     for (int k = std::min<int>(int(len), int(kPackedKeyBytes)) - 1; k >= 0; --k) {
         shifts.push_back(k < 8 ? 64 + 8 * (7 - k) : 8 * (11 - k) + 32);
     }
-    RadixPasses(items, int(shifts.size()), 256, [&](const PackedKey& p, int d) {
-        const int shift = shifts[size_t(d)];
-        return size_t(((shift >= 64 ? p.high : p.low) >> (shift & 63)) & 0xFF);
-    });
-    for (size_t i = 0; i < items.size(); ++i) {
+    items = RadixPasses(items, room.pairsScratch.data(), n, int(shifts.size()), 256,
+                        room.counts, [&](const Pair& p, int d) {
+                            const int shift = shifts[size_t(d)];
+                            return size_t(((shift >= 64 ? p.high : p.low) >> (shift & 63)) &
+                                          0xFF);
+                        });
+    for (size_t i = 0; i < n; ++i) {
         uint8_t head[16];
         core::StoreBe64(head, items[i].high);
         core::StoreBe64(head + 8, items[i].low);
@@ -192,55 +196,52 @@ void SortPacked(CdxKeyList& list, bool inRecordOrder) {
     }
 }
 
-// Any keys: items carry the first 8 key bytes as a number; only equal heads look at the rest
-// of the key.
-void SortCompared(CdxKeyList& list) {
-    struct Item {
-        uint64_t head;
-        uint32_t index;
-    };
+// Any keys: items carry the first 8 key bytes as a number beside the key's index; only equal
+// heads look at the rest of the key.
+void SortCompared(CdxKeyList& list, CdxSortRoom& room) {
+    using Pair = CdxSortRoom::Pair;  // high: the key's first 8 bytes; low: its index
     const size_t len = size_t(list.keyLength);
-    std::vector<Item> items;
-    items.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
+    const size_t n = list.size();
+    room.pairs.resize(n);
+    for (size_t i = 0; i < n; ++i) {
         uint8_t head[8] = {};
         std::memcpy(head, list.key(i), std::min<size_t>(len, 8));
-        items.push_back({core::LoadBe64(head), uint32_t(i)});
+        room.pairs[i] = {core::LoadBe64(head), uint64_t(i)};
     }
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.head != b.head) return a.head < b.head;
+    std::sort(room.pairs.begin(), room.pairs.end(), [&](const Pair& a, const Pair& b) {
+        if (a.high != b.high) return a.high < b.high;
         if (len > 8) {
-            const int c = std::memcmp(list.key(a.index) + 8, list.key(b.index) + 8, len - 8);
+            const int c = std::memcmp(list.key(a.low) + 8, list.key(b.low) + 8, len - 8);
             if (c != 0) return c < 0;
         }
-        return list.records[a.index] < list.records[b.index];
+        return list.records[a.low] < list.records[b.low];
     });
-    std::vector<uint8_t> sortedKeys;
-    std::vector<uint32_t> sortedRecords;
-    sortedKeys.reserve(list.keys.size());
-    sortedRecords.reserve(list.records.size());
-    for (const Item& item : items) {
-        sortedKeys.insert(sortedKeys.end(), list.key(item.index), list.key(item.index) + len);
-        sortedRecords.push_back(list.records[item.index]);
+    room.keys.resize(n * len);
+    room.records.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t from = size_t(room.pairs[i].low);
+        std::memcpy(room.keys.data() + i * len, list.key(from), len);
+        room.records[i] = list.records[from];
     }
-    list.keys = std::move(sortedKeys);
-    list.records = std::move(sortedRecords);
+    // The lists trade places: the old order's memory stays in the room for the next sort.
+    list.keys.swap(room.keys);
+    list.records.swap(room.records);
 }
 
 }  // namespace
 
-void CdxKeyList::Sort() {
+void CdxKeyList::Sort(CdxSortRoom* room) {
     if (size() < 2) return;
     bool inRecordOrder = true;
     for (size_t i = 1; i < size() && inRecordOrder; ++i) {
         inRecordOrder = records[i - 1] < records[i];
     }
-    if (SortByRanks(*this, inRecordOrder)) return;
+    if (SortByRanks(*this, inRecordOrder, *room)) return;
     if (size_t(keyLength) <= kPackedKeyBytes) {
-        SortPacked(*this, inRecordOrder);
+        SortPacked(*this, inRecordOrder, *room);
         return;
     }
-    SortCompared(*this);
+    SortCompared(*this, *room);
 }
 
 }  // namespace xbase

@@ -8,6 +8,7 @@
 
 #include "platform/core/function_ref.h"
 #include "platform/core/status.h"
+#include "platform/xbase/build_memory.h"
 #include "platform/xbase/cdx_pager.h"
 
 // The B-tree of one tag (or of the bag's tag directory), kept in physical (ascending) order
@@ -32,11 +33,27 @@ struct CdxCursor {
     bool mustFind = false;
 };
 
-// Keys and records for a bulk build, held flat so that 100,000 keys are two allocations.
+// Room a key sort works in. Whoever sorts many lists (a server's builds) keeps one, so a
+// sort after the first takes no fresh memory; its contents mean nothing between sorts.
+struct CdxSortRoom {
+    // Two words sorted as one number, high first (key bytes and a record number or index).
+    struct Pair {
+        uint64_t high;
+        uint64_t low;
+    };
+    BuildVector<uint64_t> ranked, rankedScratch;  // ranks above record numbers
+    BuildVector<Pair> pairs, pairsScratch;        // up to 12 key bytes, or a key's head
+    BuildVector<uint32_t> counts;                 // the radix passes' counters
+    BuildVector<uint8_t> keys;                    // keys in their new order
+    BuildVector<uint32_t> records;                // records in their new order
+};
+
+// Keys and records for a bulk build, held flat so that 100,000 keys are two allocations,
+// taken without zero-filling (build_memory.h).
 struct CdxKeyList {
     int keyLength = 0;
-    std::vector<uint8_t> keys;  // size() × keyLength bytes
-    std::vector<uint32_t> records;
+    BuildVector<uint8_t> keys;  // size() × keyLength bytes
+    BuildVector<uint32_t> records;
 
     size_t size() const { return records.size(); }
     const uint8_t* key(size_t i) const { return keys.data() + i * size_t(keyLength); }
@@ -45,8 +62,12 @@ struct CdxKeyList {
     void Add(const QByteArray& key, uint32_t record) {
         Add(reinterpret_cast<const uint8_t*>(key.constData()), record);
     }
-    // Orders the pairs by key bytes, then record number.
-    void Sort();
+    // Orders the pairs by key bytes, then record number, working in `room`.
+    void Sort(CdxSortRoom* room);
+    void Sort() {
+        CdxSortRoom room;
+        Sort(&room);
+    }
 };
 
 class CdxTree {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/codepage.h"
 #include "platform/xbase/dbf_table.h"
@@ -63,10 +64,64 @@ private:
     const char* m_record;
 };
 
+// Build memory a closed server left for the next one to build with: the lists and sort room
+// of its last build, while no other server holds them.
+struct SpareBuildMemory {
+    std::mutex mutex;
+    std::vector<CdxKeyList> lists;
+    CdxSortRoom room;
+    bool hasRoom = false;
+};
+
+SpareBuildMemory& Spares() {
+    static SpareBuildMemory* spares = new SpareBuildMemory;  // never destroyed: see buffer_pool
+    return *spares;
+}
+
+// Lists beyond this many bytes are freed at close rather than kept for the next server.
+constexpr size_t kSpareListLimit = 64 * 1024 * 1024;
+
+size_t ListBytes(const CdxKeyList& list) {
+    return list.keys.capacity() + list.records.capacity() * sizeof(uint32_t);
+}
+
 }  // namespace
 
 DbOrders::DbOrders(DbfTable* table, std::unique_ptr<CdxBag> bag)
     : m_table(table), m_bag(std::move(bag)) {}
+
+DbOrders::~DbOrders() {
+    if (m_spareLists.empty() && m_sortRoom.ranked.capacity() == 0) return;
+    SpareBuildMemory& spares = Spares();
+    std::lock_guard<std::mutex> lock(spares.mutex);
+    size_t bytes = 0;
+    for (const CdxKeyList& list : spares.lists) bytes += ListBytes(list);
+    for (CdxKeyList& list : m_spareLists) {
+        if (bytes + ListBytes(list) > kSpareListLimit) break;
+        bytes += ListBytes(list);
+        spares.lists.push_back(std::move(list));
+    }
+    if (!spares.hasRoom && m_sortRoom.ranked.capacity() * sizeof(uint64_t) <= kSpareListLimit) {
+        spares.room = std::move(m_sortRoom);
+        spares.hasRoom = true;
+    }
+}
+
+void DbOrders::TakeSpares() {
+    if (m_tookSpares) return;
+    m_tookSpares = true;
+    SpareBuildMemory& spares = Spares();
+    std::lock_guard<std::mutex> lock(spares.mutex);
+    while (!spares.lists.empty()) {
+        m_spareLists.push_back(std::move(spares.lists.back()));
+        spares.lists.pop_back();
+    }
+    if (spares.hasRoom) {
+        m_sortRoom = std::move(spares.room);
+        spares.room = CdxSortRoom();
+        spares.hasRoom = false;
+    }
+}
 
 core::Result<std::unique_ptr<DbOrders>> DbOrders::Open(DbfTable* table, const QString& cdxPath,
                                                        bool shared) {
@@ -175,24 +230,38 @@ core::Result<QByteArray> DbOrders::RecordBytes(int64_t recNo) {
     return bytes;
 }
 
-core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
-                                               const CdxKeyBuilder& builder,
-                                               const Expression& condition, CdxKeyType type,
-                                               int keyLength) {
-    CdxKeyList entries;
-    entries.keyLength = keyLength;
+CdxKeyList DbOrders::TakeList() {
+    TakeSpares();
+    if (m_spareLists.empty()) return CdxKeyList();
+    CdxKeyList list = std::move(m_spareLists.back());
+    m_spareLists.pop_back();
+    return list;
+}
+
+void DbOrders::GiveBack(CdxKeyList&& list) {
+    list.keys.clear();
+    list.records.clear();
+    m_spareLists.push_back(std::move(list));
+}
+
+core::Status DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& builder,
+                                   const Expression& condition, CdxKeyType type, int keyLength,
+                                   CdxKeyList* entries) {
+    entries->keyLength = keyLength;
     const int64_t n = m_table->recordCount();
     const size_t len = size_t(keyLength);
-    // Keys go straight into their place in the list, sized for every record and cut after.
-    entries.keys.resize(size_t(n) * len);
-    entries.records.reserve(size_t(n));
+    // Keys go straight into their place in the list, sized for every record and cut after;
+    // the list's memory is a former build's, and nothing in it is read before it is written.
+    entries->keys.resize(size_t(n) * len);
+    entries->records.clear();
+    entries->records.reserve(size_t(n));
     core::Status st = m_table->ForEachRecord([&](int64_t rec, const char* record) {
         if (!condition.isEmpty()) {
             auto in = InTag(condition, rec, record);
             if (!in) return in.status();
             if (!*in) return core::Status::Ok();
         }
-        uint8_t* out = entries.keys.data() + entries.records.size() * len;
+        uint8_t* out = entries->keys.data() + entries->records.size() * len;
         if (builder.valid()) {
             builder.Build(record, out);
         } else {
@@ -200,13 +269,13 @@ core::Result<CdxKeyList> DbOrders::CollectKeys(const Expression& key,
             if (!k) return k.status();
             std::memcpy(out, k->constData(), len);
         }
-        entries.records.push_back(uint32_t(rec));
+        entries->records.push_back(uint32_t(rec));
         return core::Status::Ok();
     });
     if (!st.ok()) return st;
-    entries.keys.resize(entries.records.size() * len);
-    entries.Sort();
-    return entries;
+    entries->keys.resize(entries->records.size() * len);
+    entries->Sort(&m_sortRoom);
+    return core::Status::Ok();
 }
 
 core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& keyExpr) {
@@ -223,14 +292,20 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
     if (auto s = CdxKeyShape(*value, &spec.type, &spec.keyLength); !s.ok()) return s;
     const auto builder = CdxKeyBuilder::Compile(*key, m_table->fields(), spec.type,
                                                 spec.keyLength);
-    auto entries = CollectKeys(*key, builder, Expression(), spec.type, spec.keyLength);
-    if (!entries) return entries.status();
-    if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
-    auto added = m_bag->AddTag(spec, *entries);
-    if (!added) {
-        m_bag->AbortUpdate();
-        return added.status();
-    }
+    CdxKeyList entries = TakeList();
+    core::Result<int> added = [&]() -> core::Result<int> {
+        if (auto s = CollectKeys(*key, builder, Expression(), spec.type, spec.keyLength,
+                                 &entries);
+            !s.ok()) {
+            return s;
+        }
+        if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
+        auto tag = m_bag->AddTag(spec, entries);
+        if (!tag) m_bag->AbortUpdate();
+        return tag;
+    }();
+    GiveBack(std::move(entries));
+    if (!added) return added.status();
     if (auto s = m_bag->EndUpdate(); !s.ok()) return s;
     if (auto s = Bind(); !s.ok()) return s;
     return Find(tagName);
@@ -238,17 +313,26 @@ core::Result<int> DbOrders::CreateTag(const QString& tagName, const QString& key
 
 core::Status DbOrders::Rebuild() {
     std::vector<std::pair<CdxTagSpec, CdxKeyList>> specs;
-    for (const TagState& t : m_tags) {
-        CdxTagSpec spec{t.tag->name(), t.tag->keyExpr(), t.tag->forExpr(), t.tag->keyType(),
-                        t.tag->keyLength(), t.tag->descending()};
-        auto entries = CollectKeys(t.key, t.builder, t.condition, spec.type, spec.keyLength);
-        if (!entries) return entries.status();
-        specs.emplace_back(std::move(spec), std::move(*entries));
-    }
-    // Only the one user of the table may rebuild its bag.
-    if (auto s = m_bag->TakeSole(); !s.ok()) return s;
-    core::Status s = m_bag->Rebuild(specs);
-    m_bag->ReleaseSole();
+    core::Status s = [&] {
+        for (const TagState& t : m_tags) {
+            CdxTagSpec spec{t.tag->name(),    t.tag->keyExpr(),   t.tag->forExpr(),
+                            t.tag->keyType(), t.tag->keyLength(), t.tag->descending()};
+            specs.emplace_back(std::move(spec), TakeList());
+            const CdxTagSpec& added = specs.back().first;
+            if (auto st = CollectKeys(t.key, t.builder, t.condition, added.type,
+                                      added.keyLength, &specs.back().second);
+                !st.ok()) {
+                return st;
+            }
+        }
+        // Only the one user of the table may rebuild its bag.
+        if (auto st = m_bag->TakeSole(); !st.ok()) return st;
+        core::Status rebuilt = m_bag->Rebuild(specs);
+        m_bag->ReleaseSole();
+        return rebuilt;
+    }();
+    // In reverse, so that each tag takes back the list it had, already of its size.
+    for (auto it = specs.rbegin(); it != specs.rend(); ++it) GiveBack(std::move(it->second));
     if (!s.ok()) return s;
     return Bind();
 }

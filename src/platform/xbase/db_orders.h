@@ -31,6 +31,10 @@ public:
     // A new, empty bag at `cdxPath` (replacing what was there).
     static core::Result<std::unique_ptr<DbOrders>> Create(DbfTable* table,
                                                           const QString& cdxPath, bool shared);
+    // Leaves the memory of its builds to the next server that builds.
+    ~DbOrders();
+    DbOrders(const DbOrders&) = delete;
+    DbOrders& operator=(const DbOrders&) = delete;
 
     const QString& fileName() const { return m_bag->fileName(); }
     int count() const { return int(m_tags.size()); }
@@ -99,10 +103,17 @@ private:
     core::Result<QByteArray> KeyOf(const TagState& t, int64_t recNo, const char* record);
     core::Result<bool> InTag(const Expression& condition, int64_t recNo, const char* record);
     core::Result<QByteArray> RecordBytes(int64_t recNo);
-    // Keys of every record (meeting `condition`), sorted; through `builder` when it is valid.
-    core::Result<CdxKeyList> CollectKeys(const Expression& key, const CdxKeyBuilder& builder,
-                                         const Expression& condition, CdxKeyType type,
-                                         int keyLength);
+    // Keys of every record (meeting `condition`), sorted, into `entries` (its former
+    // contents dropped); through `builder` when it is valid.
+    core::Status CollectKeys(const Expression& key, const CdxKeyBuilder& builder,
+                             const Expression& condition, CdxKeyType type, int keyLength,
+                             CdxKeyList* entries);
+    // Key lists of former builds lend their memory to the next: a reindex after the first
+    // writes its keys, ranks and sort passes into pages it touched before.
+    CdxKeyList TakeList();
+    void GiveBack(CdxKeyList&& list);
+    // Takes, once, the build memory a closed server left.
+    void TakeSpares();
     core::Result<int64_t> Step(int64_t recNo, int direction);
     CdxOrder Order() { return CdxOrder(m_bag.get(), m_tags[size_t(m_current)].tag); }
 
@@ -112,6 +123,9 @@ private:
     int m_current = -1;
     CdxCursor m_cursor;
     QByteArray m_sought;
+    std::vector<CdxKeyList> m_spareLists;  // build memory, one list per tag last built
+    CdxSortRoom m_sortRoom;
+    bool m_tookSpares = false;
 };
 
 }  // namespace xbase

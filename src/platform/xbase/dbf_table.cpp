@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include "platform/core/bytes.h"
+#include "platform/xbase/buffer_pool.h"
 
 namespace xbase {
 namespace {
@@ -153,8 +154,38 @@ void DbfTable::InvalidateCache() {
     m_cacheCount = 0;
     m_lastRead = -1;
     if (m_dirtyChunks) return;  // changed records wait for Flush
+    DropChunks();
+}
+
+void DbfTable::DropChunks() {
+    for (Chunk& chunk : m_chunks) BufferPool::Give(std::move(chunk.data));
     m_chunks.clear();
     m_chunkBytes = 0;
+    m_dirtyChunks = false;
+}
+
+void DbfTable::KeepAppended(int64_t first, const char* records, int64_t count) {
+    const int64_t len = m_header.recordLength;
+    const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
+    while (count > 0) {
+        const size_t index = size_t((first - 1) / perChunk);
+        const int64_t at = first - 1 - int64_t(index) * perChunk;
+        const int64_t take = std::min(count, perChunk - at);
+        if (m_chunkBytes + take * len > kChunkCacheLimit) return;
+        if (index >= m_chunks.size()) m_chunks.resize(index + 1);
+        Chunk& chunk = m_chunks[index];
+        // Only onto the records before them: a chunk not read, or read shorter, loads from
+        // the disk when asked, as before.
+        if (chunk.records == at) {
+            if (chunk.records == 0) chunk.data = BufferPool::Take(perChunk * len);
+            chunk.data.append(records, take * len);
+            chunk.records += take;
+            m_chunkBytes += take * len;
+        }
+        first += take;
+        records += take * len;
+        count -= take;
+    }
 }
 
 core::Status DbfTable::RecordCutShort(int64_t recNo) const {
@@ -179,16 +210,21 @@ core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
     // A chunk read while the table was shorter may lack records appended since; those
     // are on disk now (Flush), and the chunk holds no unwritten change past its end.
     const int64_t count = std::min(perChunk, m_onDisk - first + 1);
-    QByteArray data;
+    QByteArray data = BufferPool::Take(perChunk * len);
     core::Status st = m_file->ReadAt(RecordOffset(first), count * len, &data);
-    if (!st.ok()) return st;
+    if (!st.ok()) {
+        BufferPool::Give(std::move(data));
+        return st;
+    }
     if (data.size() < count * len) {
+        BufferPool::Give(std::move(data));
         return RecordCutShort(recNo);
     }
     if (chunk.dirty) {  // keep the changed records, take the new ones from disk
         data.replace(0, chunk.data.size(), chunk.data);
     }
     m_chunkBytes += data.size() - chunk.data.size();
+    BufferPool::Give(std::move(chunk.data));
     chunk.data = std::move(data);
     chunk.records = count;
     return &chunk;
@@ -410,6 +446,9 @@ core::Status DbfTable::Flush() {
     m_pending.pop_back();
     if (!st.ok()) return st;
     const int64_t written = int64_t(m_pending.size()) / m_header.recordLength;
+    // The records stay in memory as the chunks a read or an index build would load: a build
+    // after appends takes them from here instead of reading the file again.
+    if (!m_shared) KeepAppended(m_onDisk + 1, m_pending.data(), written);
     m_onDisk += written;
     m_pending.clear();  // keeps its capacity for the next batch
     return WriteCountBlock();
@@ -466,6 +505,10 @@ core::Status DbfTable::Close() {
     (void)m_file->UnlockWhole();
     m_memo.reset();
     m_file.reset();
+    // The buffers go to the next table instead of back to the kernel.
+    DropChunks();
+    BufferPool::Give(std::move(m_cache));
+    m_cacheCount = 0;
     return st;
 }
 

@@ -147,6 +147,11 @@ private:
     };
     core::Result<Chunk*> LoadChunk(int64_t recNo, int64_t* at);
     core::Status WriteChunks();
+    // Keeps `count` records just written from `records`, the first numbered `first`, in the
+    // chunks, where they continue what a chunk holds (exclusive opens).
+    void KeepAppended(int64_t first, const char* records, int64_t count);
+    // Forgets every chunk (changes included), handing the buffers back (buffer_pool.h).
+    void DropChunks();
     std::vector<Chunk> m_chunks;
     int64_t m_chunkBytes = 0;
     bool m_dirtyChunks = false;

@@ -122,8 +122,7 @@ core::Status DbfTable::Zap() {
                                              QStringLiteral(": needs an exclusive open"));
     }
     m_pending.clear();
-    m_dirtyChunks = false;
-    m_chunks.clear();
+    DropChunks();
     m_count = m_onDisk = 0;
     core::Status st = WriteCountBlock();
     if (st.ok()) st = m_file->Truncate(m_header.headerLength);

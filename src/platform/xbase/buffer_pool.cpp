@@ -1,0 +1,73 @@
+#include "platform/xbase/buffer_pool.h"
+
+#include <mutex>
+
+namespace xbase {
+namespace {
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<QByteArray> buffers;
+    int64_t bytes = 0;
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool;  // never destroyed: tables may close during exit
+    return *pool;
+}
+
+}  // namespace
+
+QByteArray BufferPool::Take(int64_t capacity) {
+    Pool& pool = ThePool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        // The most recently handed back first: its pages are the likeliest to be warm.
+        for (size_t i = pool.buffers.size(); i-- > 0;) {
+            if (pool.buffers[i].capacity() < capacity) continue;
+            QByteArray found = std::move(pool.buffers[i]);
+            pool.buffers.erase(pool.buffers.begin() + qsizetype(i));
+            pool.bytes -= found.capacity();
+            return found;
+        }
+    }
+    QByteArray fresh;
+    fresh.reserve(capacity);
+    return fresh;
+}
+
+void BufferPool::Give(QByteArray&& buffer) {
+    QByteArray kept = std::move(buffer);
+    buffer = QByteArray();
+    // A buffer another QByteArray shares would be copied on its next write: not worth keeping.
+    if (kept.capacity() == 0 || !kept.isDetached()) return;
+    kept.resize(0);  // keeps the room
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    if (pool.bytes + kept.capacity() > kPoolLimit) return;  // freed as `kept` goes
+    pool.bytes += kept.capacity();
+    pool.buffers.push_back(std::move(kept));
+}
+
+void BufferPool::GiveAll(std::vector<QByteArray>& buffers) {
+    for (QByteArray& b : buffers) Give(std::move(b));
+    buffers.clear();
+}
+
+int64_t BufferPool::held() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    return pool.bytes;
+}
+
+void BufferPool::Clear() {
+    std::vector<QByteArray> dropped;
+    Pool& pool = ThePool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        dropped.swap(pool.buffers);
+        pool.bytes = 0;
+    }
+}
+
+}  // namespace xbase

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+
+// Buffers that closed tables and dropped caches hand back, for the next table or cache to
+// take. Freeing megabytes of record chunks makes the allocator give the pages back to the
+// kernel, and the next table that reads as much has them mapped and zeroed afresh; on a
+// busy machine those page faults cost more than the reading itself. The pool keeps up to a
+// bound (kPoolLimit bytes) and frees what comes beyond it. Safe to use from any thread.
+namespace xbase {
+
+class BufferPool {
+public:
+    static constexpr int64_t kPoolLimit = 64 * 1024 * 1024;
+
+    // A buffer with room for at least `capacity` bytes and no contents (size 0): one handed
+    // back before when there is one, a new one otherwise.
+    static QByteArray Take(int64_t capacity);
+    // Hands `buffer` back (emptied); kept while the pool is under its limit. A buffer shared
+    // with another QByteArray is only released.
+    static void Give(QByteArray&& buffer);
+    // Hands every buffer of `buffers` back and empties the vector.
+    static void GiveAll(std::vector<QByteArray>& buffers);
+    // Bytes held now (tests).
+    static int64_t held();
+    // Frees everything held (tests).
+    static void Clear();
+};
+
+}  // namespace xbase
