@@ -22,15 +22,18 @@ namespace {
 // room for as many: pass d orders them by digitOf(item, d) (below `buckets`), keeping the
 // order of items with the same digit, so after the last pass they are ordered by the digits
 // read as one number, pass 0 lowest. The digits of every pass are counted in one read of the
-// items; a pass whose digit is the same in every item is left out. Returns where the sorted
-// items are: `items` or `scratch`.
+// items, unless `counted` says the caller counted them into `counts` (passes × buckets) as
+// it made them; a pass whose digit is the same in every item is left out. Returns where the
+// sorted items are: `items` or `scratch`.
 template <typename Item, typename DigitOf>
 Item* RadixPasses(Item* items, Item* scratch, size_t n, int passes, size_t buckets,
-                  BuildVector<uint32_t>& counts, const DigitOf& digitOf) {
+                  BuildVector<uint32_t>& counts, const DigitOf& digitOf, bool counted = false) {
     if (n < 2 || passes <= 0) return items;
-    counts.assign(size_t(passes) * buckets, 0);
-    for (size_t i = 0; i < n; ++i) {
-        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(items[i], d)];
+    if (!counted) {
+        counts.assign(size_t(passes) * buckets, 0);
+        for (size_t i = 0; i < n; ++i) {
+            for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(items[i], d)];
+        }
     }
     Item* src = items;
     Item* dst = scratch;
@@ -118,15 +121,6 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     }
     if (codeBits + recordBits > 64) return false;
 
-    room.ranked.resize(n);
-    room.rankedScratch.resize(n);
-    uint64_t* items = room.ranked.data();
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* k = list.key(i);
-        uint64_t code = 0;
-        for (const RankedPosition& pos : positions) code = (code << pos.bits) | pos.rank[k[pos.at]];
-        items[i] = (code << recordBits) | list.records[i];
-    }
     // The bits above the record number, and the record number's too unless the pairs came in
     // its order, in passes of up to 11 bits: 2,048 counters a pass stay in the cache.
     const int from = inRecordOrder ? recordBits : 0;
@@ -134,10 +128,26 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     const int passes = (bits + 10) / 11;
     const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
     const uint64_t mask = (uint64_t(1) << width) - 1;
-    items = RadixPasses(items, room.rankedScratch.data(), n, passes, size_t(1) << width,
-                        room.counts, [from, width, mask](uint64_t v, int d) {
-                            return size_t((v >> (from + d * width)) & mask);
-                        });
+    const size_t buckets = size_t(1) << width;
+    auto digitOf = [from, width, mask](uint64_t v, int d) {
+        return size_t((v >> (from + d * width)) & mask);
+    };
+    // The numbers are counted for the passes as they are made, while each is at hand.
+    room.counts.assign(size_t(passes) * buckets, 0);
+    room.ranked.resize(n);
+    room.rankedScratch.resize(n);
+    uint64_t* items = room.ranked.data();
+    uint32_t* counts = room.counts.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* k = list.key(i);
+        uint64_t code = 0;
+        for (const RankedPosition& pos : positions) code = (code << pos.bits) | pos.rank[k[pos.at]];
+        const uint64_t item = (code << recordBits) | list.records[i];
+        items[i] = item;
+        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+    }
+    items = RadixPasses(items, room.rankedScratch.data(), n, passes, buckets, room.counts,
+                        digitOf, true);
 
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
     for (size_t i = 0; i < n; ++i) {

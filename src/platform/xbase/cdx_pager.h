@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/status.h"
+#include "platform/xbase/build_memory.h"
 #include "platform/xbase/cdx_format.h"
 #include "platform/xbase/cdx_node.h"
 
@@ -68,6 +70,10 @@ public:
     // Forgets everything and starts an empty file of `size` bytes (the headers' room).
     void Reset(int64_t size);
 
+    // Page images a bulk build encodes its leaves into before they are put, kept from one
+    // build to the next so a build after the first takes no fresh memory for them.
+    BuildVector<std::array<uint8_t, kCdxPageSize>>& buildImages() { return m_buildImages; }
+
     void SetMissesRefused(bool refused) { m_refuseMisses = refused; }
     bool missed() const { return m_missed; }
     void ClearMissed() { m_missed = false; }
@@ -99,6 +105,7 @@ private:
     std::map<uint32_t, QByteArray> m_rawPages;  // freed pages waiting to be written
     std::vector<std::pair<uint32_t, const QByteArray*>> m_flushPages;
     QByteArray m_run;
+    BuildVector<std::array<uint8_t, kCdxPageSize>> m_buildImages;
     bool m_refuseMisses = false;
     bool m_missed = false;
     uint64_t m_generation = 1;

@@ -233,7 +233,8 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
     if (entries.size() == 0) return CreateEmpty();
     // Leaves, filled until the next pair would not fit, each encoded once.
     std::vector<CdxNode> level;
-    std::vector<std::array<uint8_t, kCdxPageSize>> images;
+    BuildVector<std::array<uint8_t, kCdxPageSize>>& images = m_pager->buildImages();
+    images.clear();
     CdxLeafFiller filler(m_keyLength, m_pad);
     auto finish = [&] {
         level.emplace_back();

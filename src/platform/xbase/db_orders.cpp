@@ -253,26 +253,46 @@ core::Status DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& b
     // Keys go straight into their place in the list, sized for every record and cut after;
     // the list's memory is a former build's, and nothing in it is read before it is written.
     entries->keys.resize(size_t(n) * len);
-    entries->records.clear();
-    entries->records.reserve(size_t(n));
-    core::Status st = m_table->ForEachRecord([&](int64_t rec, const char* record) {
-        if (!condition.isEmpty()) {
-            auto in = InTag(condition, rec, record);
-            if (!in) return in.status();
-            if (!*in) return core::Status::Ok();
+    entries->records.resize(size_t(n));
+    size_t kept = 0;
+    const int64_t recordLength = m_table->recordLength();
+    core::Status st = m_table->ForEachRun([&](int64_t first, const char* records, int64_t count) {
+        if (size_t(count) > size_t(n) - kept) {
+            return core::Status::Corruption(fileName() + QStringLiteral(": more records than counted"));
         }
-        uint8_t* out = entries->keys.data() + entries->records.size() * len;
-        if (builder.valid()) {
-            builder.Build(record, out);
-        } else {
-            auto k = KeyOf(key, type, keyLength, rec, record);
-            if (!k) return k.status();
-            std::memcpy(out, k->constData(), len);
+        uint8_t* out = entries->keys.data() + kept * len;
+        uint32_t* recOut = entries->records.data() + kept;
+        if (builder.valid() && condition.isEmpty()) {  // the common case, in one tight loop
+            for (int64_t i = 0; i < count; ++i) {
+                builder.Build(records + i * recordLength, out + size_t(i) * len);
+                recOut[i] = uint32_t(first + i);
+            }
+            kept += size_t(count);
+            return core::Status::Ok();
         }
-        entries->records.push_back(uint32_t(rec));
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t rec = first + i;
+            const char* record = records + i * recordLength;
+            if (!condition.isEmpty()) {
+                auto in = InTag(condition, rec, record);
+                if (!in) return in.status();
+                if (!*in) continue;
+            }
+            if (builder.valid()) {
+                builder.Build(record, out);
+            } else {
+                auto k = KeyOf(key, type, keyLength, rec, record);
+                if (!k) return k.status();
+                std::memcpy(out, k->constData(), len);
+            }
+            out += len;
+            *recOut++ = uint32_t(rec);
+            ++kept;
+        }
         return core::Status::Ok();
     });
     if (!st.ok()) return st;
+    entries->records.resize(kept);
     entries->keys.resize(entries->records.size() * len);
     entries->Sort(&m_sortRoom);
     return core::Status::Ok();

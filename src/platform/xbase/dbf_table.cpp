@@ -245,8 +245,8 @@ core::Status DbfTable::WriteChunks() {
     return core::Status::Ok();
 }
 
-core::Status DbfTable::ForEachRecord(
-    core::FunctionRef<core::Status(int64_t recNo, const char* record)> visit) {
+core::Status DbfTable::ForEachRun(
+    core::FunctionRef<core::Status(int64_t first, const char* records, int64_t count)> visit) {
     const int64_t len = m_header.recordLength;
     const int64_t perChunk = std::max<int64_t>(1, kReadAheadBytes / len);
     QByteArray span;
@@ -267,15 +267,22 @@ core::Status DbfTable::ForEachRecord(
             }
             records = span.constData();
         }
-        for (int64_t i = 0; i < count; ++i) {
-            if (auto s = visit(rec + i, records + i * len); !s.ok()) return s;
-        }
+        if (auto s = visit(rec, records, count); !s.ok()) return s;
         rec += count;
     }
-    for (int64_t rec = m_onDisk + 1; rec <= m_count; ++rec) {
-        if (auto s = visit(rec, m_pending.data() + (rec - m_onDisk - 1) * len); !s.ok()) return s;
-    }
+    if (m_count > m_onDisk) return visit(m_onDisk + 1, m_pending.data(), m_count - m_onDisk);
     return core::Status::Ok();
+}
+
+core::Status DbfTable::ForEachRecord(
+    core::FunctionRef<core::Status(int64_t recNo, const char* record)> visit) {
+    const int64_t len = m_header.recordLength;
+    return ForEachRun([&](int64_t first, const char* records, int64_t count) {
+        for (int64_t i = 0; i < count; ++i) {
+            if (auto s = visit(first + i, records + i * len); !s.ok()) return s;
+        }
+        return core::Status::Ok();
+    });
 }
 
 core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {

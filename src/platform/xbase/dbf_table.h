@@ -69,6 +69,10 @@ public:
     // the table.
     core::Status ForEachRecord(
         core::FunctionRef<core::Status(int64_t recNo, const char* record)> visit);
+    // As ForEachRecord, a run of records in one call: `count` records of recordLength bytes
+    // each at `records`, the first numbered `first`.
+    core::Status ForEachRun(
+        core::FunctionRef<core::Status(int64_t first, const char* records, int64_t count)> visit);
     // Writes record `recNo` whole: at once when shared; exclusive opens keep it in the
     // record cache until Flush.
     core::Status WriteRecord(int64_t recNo, const char* src);
