@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kLiquidField = 4;
+constexpr int kBaseUnitField = 6;
 constexpr int kUnitWeightField = 7;
 constexpr int kEdibleField = 8;
 constexpr int kPriceField = 79;
@@ -128,4 +129,20 @@ Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
     TableSource catalogue(oIngreds);
     TableSource personal(oPersonal);
     return SumTotals(lines, catalogue, personal, decimals, nPortions);
+}
+
+std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
+                                                xbase::DbServer& oPersonal, double key) {
+    xbase::DbServer& table = key >= kFirstPersonalKey ? oPersonal : oIngreds;
+    KeyOrderGuard order(table);
+    if (!table.Seek(xbase::Value(key))) {
+        if (!table.LastError().ok()) TableFault(table, QStringLiteral("lookup failed"));
+        return std::nullopt;
+    }
+    IngredientWeights w;
+    w.baseUnit = table.FieldGet(kBaseUnitField).string().trimmed();
+    w.unitWeight = table.FieldGet(kUnitWeightField).number();
+    w.edible = table.FieldGet(kEdibleField).number();
+    if (!table.LastError().ok()) TableFault(table, QStringLiteral("record unreadable"));
+    return w;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,3 +34,19 @@ Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
 // The same over lines already read from their rows.
 Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
                     std::span<const TotalsLine> lines, int64_t nPortions);
+
+// What an ingredient record says about weighing a line of it: its base unit (trimmed), the
+// grams in one base unit and the edible fraction.
+struct IngredientWeights {
+    QString baseUnit;
+    double unitWeight = 0;
+    double edible = 0;
+};
+
+// The weights of ingredient `key` as the totals read them now (catalogue below 20000,
+// "Personal.DBF" from there, tag "CLAVE"), so that a saved line is weighed with its
+// ingredient's present unit weight (a recipe used as an ingredient changes its grams per
+// portion when it is saved). Nothing when neither table has the key. Both servers keep
+// their order; a table fault throws ProgramError as CALCULADATOS does.
+std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
+                                                xbase::DbServer& oPersonal, double key);

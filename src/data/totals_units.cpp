@@ -64,25 +64,71 @@ bool IsAsciiName(QStringView text, const char* name) {
 
 }  // namespace
 
-double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight) {
-    // Totals weigh every line of every recipe: ASCII units (all the program writes) compare
-    // without making lower-cased copies; other text goes through the full lower-casing.
+namespace {
+
+// The units a line's weight tells apart; every other unit is kOther.
+enum class UnitKind { kOther, kGramLike, kKiloLike, kMeasure };
+
+struct UnitClass {
+    UnitKind kind = UnitKind::kOther;
+    double grams = 0;  // of a household measure: its fixed grams
+    bool spoonOrCup = false;
+};
+
+UnitClass ClassOf(QStringView u) {
+    auto is = [&u](const char* name) { return IsAsciiName(u, name); };
+    if (is("g") || is("ml")) return {UnitKind::kGramLike, 1, false};
+    if (is("kg") || is("litro")) return {UnitKind::kKiloLike, 1000, false};
+    for (const Measure& measure : kMeasures) {
+        if (is(measure.name)) {
+            // "copa" is a household measure but no spoon or cup of the grids' ratios.
+            const bool spoonOrCup = !is("copa");
+            return {UnitKind::kMeasure, measure.grams, spoonOrCup};
+        }
+    }
+    return {};
+}
+
+// Whether the trimmed unit and base unit are the same name, without case. ASCII units (all
+// the program writes but "porción") compare without making lower-cased copies.
+bool SameUnit(QStringView u, QStringView b) {
+    if (IsAscii(u) && IsAscii(b)) return SameAscii(u, b);
+    return u.toString().toLower() == b.toString().toLower();
+}
+
+}  // namespace
+
+std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit,
+                                    double unitWeight) {
+    // Totals weigh every line of every recipe: the texts are looked at in place.
     const QStringView u = QStringView(unit).trimmed();
     const QStringView b = QStringView(baseUnit).trimmed();
-    if (!IsAscii(u) || !IsAscii(b)) {
-        const QString lowerUnit = NormalizeUnit(unit);
-        if (lowerUnit == QLatin1String("g") || lowerUnit == QLatin1String("ml")) return 1;
-        if (lowerUnit == QLatin1String("kg") || lowerUnit == QLatin1String("litro")) return 1000;
-        const QString lowerBase = NormalizeUnit(baseUnit);
-        if (lowerUnit == lowerBase) return unitWeight;
-        return PESOTEORICO(lowerUnit, lowerBase);
+    const UnitClass uc = ClassOf(u);
+    // A gram is a gram whatever the record says the base unit weighs.
+    if (uc.kind == UnitKind::kGramLike || uc.kind == UnitKind::kKiloLike) return uc.grams;
+    if (SameUnit(u, b)) return unitWeight;
+    switch (uc.kind) {
+        case UnitKind::kGramLike:
+        case UnitKind::kKiloLike:
+            return uc.grams;
+        case UnitKind::kMeasure: {
+            const UnitClass bc = ClassOf(b);
+            // The measures' fixed grams stand in the same ratio as the measures themselves
+            // (5, 15, 240 and 300 g: 1 vaso = 1.25 tazas = 20 cucharadas = 60 cucharaditas).
+            if (uc.spoonOrCup && bc.kind == UnitKind::kMeasure && bc.spoonOrCup) {
+                return unitWeight * uc.grams / bc.grams;
+            }
+            return uc.grams;
+        }
+        case UnitKind::kOther:
+            break;
     }
-    auto is = [&u](const char* name) { return IsAsciiName(u, name); };
-    if (is("g") || is("ml")) return 1;
-    if (is("kg") || is("litro")) return 1000;
-    if (SameAscii(u, b)) return unitWeight;
-    for (const Measure& measure : kMeasures) {
-        if (is(measure.name)) return measure.grams;
+    return std::nullopt;
+}
+
+double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight) {
+    if (const std::optional<double> grams = LineUnitGrams(unit, baseUnit, unitWeight)) {
+        return *grams;
     }
-    return PESOTEORICO(u.toString().toLower(), b.toString().toLower());  // shows the box
+    return PESOTEORICO(NormalizeUnit(unit), NormalizeUnit(baseUnit));  // shows the box
 }

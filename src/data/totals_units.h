@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "data/program_error.h"
@@ -25,10 +27,22 @@ QString UnitWeightMessage(const QString& unit, const QString& baseUnit);
 double PESOTEORICO(const QString& unit, const QString& baseUnit);
 
 // Grams in one `unit` of an ingredient whose record states `unitWeight` grams in one
-// `baseUnit`. Both texts are trimmed and lower-cased, then tried in this order: "g" and "ml"
-// weigh 1; "kg" and "litro" 1000; the base unit its unit weight; else PESOTEORICO (which
-// throws for any other unit). Whole names are compared, so "l" or "k" weigh nothing. An
-// empty unit takes the unit weight only when the base unit is empty too.
+// `baseUnit`: the one weight of a line wherever it is weighed (the recipe and meal grids,
+// the nutrient and cost totals, the menus, the purchase lists). Both texts are compared
+// trimmed and without case, whole names only ("l", "k" or "cuchara" are no units); the
+// first rule that applies gives the grams:
+//   "g" or "ml": 1;  "kg" or "litro": 1000 (whatever the base unit);
+//   the base unit itself: the unit weight (an empty unit only over an empty base unit);
+//   a spoon or cup measure ("cucharadita", "cucharada", "taza", "vaso") of an ingredient
+//   whose base unit is one too: the unit weight times the ratio of the two measures
+//   (1 vaso = 1.25 tazas = 20 cucharadas = 60 cucharaditas);
+//   any of the five household measures: its fixed grams (PESOTEORICO's);
+//   any other unit: nothing, the line cannot be weighed.
+std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit,
+                                    double unitWeight);
+
+// LineUnitGrams for the totals: a unit it cannot weigh shows PESOTEORICO's box naming the
+// trimmed, lower-cased unit and base unit and throws UnitWeightError.
 double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight);
 
 // The form in which totals compare units: trimmed and lower-cased.

@@ -8,6 +8,7 @@
 #include "menus/menu_window/menureps.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/menu_window/resumen.h"
+#include "menus/store/menu_store.h"
 #include "menus/week/semanal.h"
 #include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
@@ -25,6 +26,7 @@ void RegisterKinds() {
 
 void RegisterMenusClasses() {
     RegisterKinds();
+    RegisterMenuFunctions();
     gui::DeclareClass<PAGINA2>(QStringLiteral("PAGINA2"), QStringLiteral("DATAWINDOW"))
         .Method(QStringLiteral("FORMA"), &PAGINA2::FORMA)
         .Method(QStringLiteral("TABLA"), &PAGINA2::TABLA)

@@ -6,6 +6,7 @@
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
+#include "menus/store/menu_store.h"
 #include "platform/xbase/number_text.h"
 #include "purchasing/price_edit.h"
 
@@ -102,12 +103,23 @@ bool PriceSave::SaveRow(PriceRow& row) {
     ok = WriteIngredient(row) && ok;
     if (!ok) return false;
     m_propagation.ComponentChanged(row.key);
+    m_changed.insert(row.key);
     row.modified = false;
     row.originalPer100 = row.per100;
     return true;
 }
 
-void PriceSave::Propagate() { m_propagation.Run(); }
+void PriceSave::Propagate() {
+    m_propagation.Run();
+    // The menus that serve a repriced ingredient or a re-costed recipe store their costs
+    // again in the same pass, so the menu list and its reports follow the new prices.
+    std::set<qint64> keys = m_changed;
+    for (const auto& [recipe, cost] : m_propagation.Recosted()) keys.insert(recipe);
+    m_changed.clear();
+    if (keys.empty() || !m_tables.catalogue || !m_tables.personal) return;
+    const QString menus = RetotalMenusServing(keys, *m_tables.catalogue, *m_tables.personal);
+    if (!menus.isEmpty()) Note(menus);
+}
 
 PriceSaveResult SavePriceRows(std::vector<PriceRow>& rows, const PriceTables& tables) {
     PriceSave save(tables);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,8 @@ public:
     // use it, first level. True when every write was made: the row is then clean and its
     // price per 100 g the base of the next change.
     bool SaveRow(PriceRow& row);
-    // The levels above (PRECIOS:REVISA).
+    // The levels above (PRECIOS:REVISA), then the menus that serve a saved ingredient or a
+    // re-costed recipe store again what saving them would store (RetotalMenusServing).
     void Propagate();
 
     const std::map<int64_t, CostPropagation::RecipeCost>& Recosted() const {
@@ -65,6 +67,7 @@ private:
     std::optional<xbase::OrderGuard> m_catalogueOrder;
     std::optional<xbase::OrderGuard> m_personalOrder;
     CostPropagation m_propagation;
+    std::set<qint64> m_changed;  // keys of the rows saved since the last Propagate
     QStringList m_problems;
 };
 

@@ -1,6 +1,7 @@
 #include "recipes/precetas_reports.h"
 
 #include "data/field_positions.h"
+#include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -26,6 +27,9 @@ void OpenRecipeReports(PRECETAS& window) {
         recipe.name = master->FieldGet(recipe_master_field::kNombre).string().trimmed();
         recipe.portions = int(master->FieldGet(recipe_master_field::kPorcion).number());
         recipe.costPerPortion = master->FieldGet(recipe_master_field::kCosto).number();
+    }
+    if (xbase::DbServer* lines = window.ORECETASDETALLE(); lines && GDBINGRED && GDBPERSONAL) {
+        recipe.recipeCost = RecipeLinesCost(*lines, *GDBINGRED, *GDBPERSONAL, recipe.number);
     }
     auto* dialog = new REPORTESR(&window, recipe);
     dialog->Show();

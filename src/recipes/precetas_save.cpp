@@ -81,6 +81,11 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     m_ingredTable->Refresh();
     OBROWSER()->Refresh();
     m_shown = FormDraft();
+    // The recipe is saved; what uses it and could not follow is told, not refused.
+    if (!saved.dependents.isEmpty()) {
+        notify::CurrentNotifier().Message(saved.dependents, QStringLiteral("Recetas"),
+                                          notify::Icon::kWarning);
+    }
     return true;
 }
 

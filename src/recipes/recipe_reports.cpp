@@ -1,8 +1,14 @@
 #include "recipes/recipe_reports.h"
 
+#include "data/field_positions.h"
+#include "data/program_error.h"
 #include "data/quantities.h"
 #include "data/shared_servers.h"
+#include "data/totals_calculadatos.h"
+#include "platform/xbase/db_server.h"
+#include "platform/xbase/number_text.h"
 #include "platform/xbase/picture.h"
+#include "platform/xbase/server_guards.h"
 #include "shell/report_globals.h"
 #include "shell/report_runner.h"
 
@@ -18,7 +24,15 @@ QString DollarText(double value) {
 
 std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
     const RecipeReportSubject& recipe, int diners) {
-    const double total = RoundDecimals(recipe.costPerPortion * diners, 2);
+    // The lines' cost is taken when the stored cost per portion is its rounding (lines
+    // stored by another program may tell another story; the stored figure then rules).
+    const bool fromLines =
+        recipe.recipeCost && recipe.portions > 0 &&
+        RoundDecimals(*recipe.recipeCost / recipe.portions, 2) ==
+            RoundDecimals(recipe.costPerPortion, 2);
+    const double total = fromLines
+                             ? RoundDecimals(*recipe.recipeCost * diners / recipe.portions, 2)
+                             : RoundDecimals(recipe.costPerPortion * diners, 2);
     std::vector<std::pair<QString, xbase::Value>> variables = ReportHeaderVariables();
     variables.insert(variables.end(),
                      {{QStringLiteral("nReceta"), xbase::Value(recipe.number)},
@@ -28,6 +42,33 @@ std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
                       {QStringLiteral("cPrecio"), DollarText(recipe.costPerPortion)},
                       {QStringLiteral("cPrecioTot"), DollarText(total)}});
     return variables;
+}
+
+std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
+                                      xbase::DbServer& personal, qint64 number) {
+    std::vector<TotalsLine> read;
+    {
+        xbase::OrderGuard byRecipe(lines, QStringLiteral("RECETA"));
+        if (!byRecipe.ok()) return std::nullopt;
+        namespace l = recipe_line_field;
+        lines.Seek(xbase::Value(xbase::FormatNumber(double(number), 7, 0)), true);
+        while (!lines.Eof() && qint64(lines.FieldGet(l::kReceta).number()) == number) {
+            read.push_back({lines.FieldGet(l::kCveIng).number(),
+                            lines.FieldGet(l::kCantidad).number(),
+                            lines.FieldGet(l::kUnidad).string(),
+                            lines.FieldGet(l::kUnidadB).string()});
+            if (!lines.Skip()) break;
+        }
+        if (!lines.LastError().ok()) return std::nullopt;
+    }
+    try {
+        const Totals totals =
+            CALCULADATOS(catalogue, personal, std::span<const TotalsLine>(read), 1);
+        if (totals.empty()) return std::nullopt;
+        return totals[kCostPosition - 1];
+    } catch (const ProgramError&) {
+        return std::nullopt;
+    }
 }
 
 bool RunRecipeReport(QObject* owner, const QString& file, const RecipeReportSubject& recipe,

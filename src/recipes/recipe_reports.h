@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "platform/xbase/value.h"
 
 class QObject;
+
+namespace xbase {
+class DbServer;
+}
 
 // The recipe reports: the list the recipe window offers, the variables a report of a recipe
 // is given, and one run of a report file through the report class. Widget-free.
@@ -20,6 +25,11 @@ struct RecipeReportSubject {
     QString name;              // field 3, without its padding
     int portions = 0;          // field 7
     double costPerPortion = 0;  // field 72
+    // The cost of all its portions from its stored lines, unrounded (RecipeLinesCost); a
+    // total for any number of diners is worked out from it when the cost per portion is its
+    // rounding. Otherwise, or with nothing here, the total is the cost per portion times the
+    // diners.
+    std::optional<double> recipeCost;
 };
 
 // One entry of the report list: {number, title, report file}.
@@ -39,9 +49,17 @@ QString DollarText(double value);
 
 // The twelve report variables in the order they are set: Usuario, dgp, ssa, Direccion,
 // Telefonos, Email (from the report-header globals), nReceta, nPorcionOrig, nPorcionRep,
-// nPrecio, cPrecio, cPrecioTot (cost per portion × diners, rounded to 2 decimals).
+// nPrecio, cPrecio, cPrecioTot (the recipe's cost × diners / portions, rounded to 2
+// decimals, so the total agrees to the cent with the lines the report prints).
 std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
     const RecipeReportSubject& recipe, int diners);
+
+// The cost of every portion of recipe `number`: the totals (CALCULADATOS, one portion) of
+// its lines in `lines` ("TlRecetasIng.DBF", any order; it gets its order back) over the
+// catalogue and "Personal.DBF". Nothing when a unit has no weight (its box shown) or a table
+// cannot be read.
+std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
+                                      xbase::DbServer& personal, qint64 number);
 
 // Runs report `file` of the current folder for `recipe` scaled to `diners` through the
 // kitchen report runner (shell/report_runner.h): the shipped catalogue is bound to the alias

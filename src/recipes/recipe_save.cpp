@@ -1,5 +1,6 @@
 #include "recipes/recipe_save.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -11,8 +12,10 @@
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
+#include "data/schema.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
+#include "menus/store/menu_store.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/server_guards.h"
@@ -272,7 +275,29 @@ QString RecipeChangedMessage() {
                           u"de guardar");
 }
 
-SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
+namespace {
+
+// Weighs every line with its ingredient's record as it is now.
+void RefreshLineWeights(RecipeStore& s, RecipeRows& rows) {
+    for (RecipeRow& row : rows) {
+        const double key = RecipeNumber(row, ing::kCveIng);
+        if (key == 0) continue;
+        if (row.size() < size_t(ing::kFieldCount)) row.resize(size_t(ing::kFieldCount));
+        auto set = [&row](int pos, const Value& v) { row[size_t(pos - 1)] = v; };
+        const std::optional<IngredientWeights> w = CurrentWeights(s.catalogue, s.personal, key);
+        if (!w) {
+            set(ing::kPesoNeto, 0.0);  // a deleted recipe adds nothing, and weighs nothing
+            continue;
+        }
+        set(ing::kUnidadB, w->baseUnit);
+        set(ing::kPesoUnit, RoundDecimals(w->unitWeight, 3));
+        set(ing::kPorComes, RoundDecimals(w->edible, 3));
+        if (RecipeNumber(row, ing::kCantidad) > 0) set(ing::kPesoNeto, RowNetGrams(row));
+    }
+}
+
+// The save itself, without the recipes and menus that use the recipe.
+SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
     SaveOutcome out;
     auto refuse = [&out](const QString& message) {
         out.answer = SaveAnswer::Refused(message);
@@ -289,9 +314,7 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
         return refuse(QStringLiteral(u"El número de Porciones debe ser menor a 10000"));
     }
     if (QString m = CheckRows(d.ingredients); !m.isEmpty()) return refuse(m);
-    for (RecipeRow& row : d.ingredients) {
-        if (RecipeNumber(row, ing::kCantidad) > 0) row[ing::kPesoNeto - 1] = RowNetGrams(row);
-    }
+    RefreshLineWeights(s, d.ingredients);
     QString message;
     Totals t = CheckedTotals(s, d, &message);
     if (t.empty()) return refuse(message);
@@ -368,6 +391,106 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
     return out;
 }
 
+QString LineKey(qint64 key) { return xbase::FormatNumber(double(key), 7, 0); }
+
+// The recipes with a line of component `key`, by the lines' tag "Ingredientes".
+std::set<qint64> UsersOf(DbServer& lines, qint64 key) {
+    std::set<qint64> users;
+    xbase::OrderGuard byComponent(lines, QStringLiteral("Ingredientes"));
+    if (!byComponent.ok()) return users;
+    lines.Seek(Value(LineKey(key)), true);
+    while (!lines.Eof() && qint64(lines.FieldGet(recipe_line_field::kCveIng).number()) == key) {
+        users.insert(qint64(lines.FieldGet(recipe_line_field::kReceta).number()));
+        if (!lines.Skip()) break;
+    }
+    return users;
+}
+
+// Saves stored recipe `number` again as it stands in the tables; "" or the reason it was not.
+QString SaveAgain(RecipeStore& s, qint64 number) {
+    int64_t record = 0;
+    {
+        xbase::OrderGuard byNumber(s.master, QStringLiteral("NUMERO"));
+        if (byNumber.ok() && s.master.Seek(Value(double(number)))) record = s.master.RecNo();
+    }
+    if (record == 0) return QStringLiteral(u"no está en \"%1\"").arg(RecipeMasterFile());
+    const core::Result<RecipeContents> loaded =
+        LoadRecipe(s.master, s.lines, s.steps, record, GINGREDIENTES);
+    if (!loaded.ok()) return loaded.status().message();
+    const RecipeHeader& h = loaded->header;
+    RecipeDraft d;
+    d.number = h.number;
+    d.record = h.record;
+    d.name = h.name;
+    d.category = h.category;
+    d.portions = h.portions;
+    d.prepMinutes = h.prepMinutes;
+    d.cookMinutes = h.cookMinutes;
+    d.cooked = h.cooked;
+    d.ingredients = loaded->ingredients;
+    d.steps = loaded->steps;
+    if (s.master.GoTo(record)) d.loaded = StampOf(s.master);
+    const SaveOutcome saved = SaveOne(s, std::move(d));
+    return saved.answer.saved() ? QString() : saved.answer.message;
+}
+
+QString RecipeLabel(DbServer& master, qint64 number) {
+    xbase::OrderGuard byNumber(master, QStringLiteral("NUMERO"));
+    if (byNumber.ok() && master.Seek(Value(double(number)))) {
+        return QStringLiteral("%1 \"%2\"")
+            .arg(number)
+            .arg(master.FieldGet(recipe_master_field::kNombre).string().trimmed());
+    }
+    return QString::number(number);
+}
+
+}  // namespace
+
+QString RetotalUsers(RecipeStore& s, qint64 number) {
+    struct Change {
+        qint64 recipe;
+        std::vector<qint64> chain;  // the recipes it came through, itself last
+    };
+    QStringList problems;
+    std::set<qint64> changed{number};
+    std::vector<Change> level{{number, {number}}};
+    // Each level adds a recipe to every chain and no chain holds a recipe twice, so the
+    // levels end by themselves; the bound guards against tables that change under the walk.
+    const int64_t bound = std::max<int64_t>(1, s.master.LastRec()) + 1;
+    for (int64_t depth = 0; !level.empty() && depth < bound; ++depth) {
+        std::vector<Change> next;
+        for (const Change& change : level) {
+            for (qint64 user : UsersOf(s.lines, change.recipe)) {
+                if (std::find(change.chain.begin(), change.chain.end(), user) !=
+                    change.chain.end()) {
+                    continue;  // a recipe inside itself: its chain has been through it
+                }
+                const QString fault = SaveAgain(s, user);
+                if (!fault.isEmpty()) {
+                    problems << QStringLiteral(u"La receta %1 no se recalculó: %2")
+                                    .arg(RecipeLabel(s.master, user), fault);
+                    continue;
+                }
+                changed.insert(user);
+                Change up{user, change.chain};
+                up.chain.push_back(user);
+                next.push_back(std::move(up));
+            }
+        }
+        level = std::move(next);
+    }
+    const QString menus = RetotalMenusServing(changed, s.catalogue, s.personal);
+    if (!menus.isEmpty()) problems << menus;
+    problems.removeDuplicates();
+    return problems.join(QLatin1Char('\n'));
+}
+
+SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
+    SaveOutcome out = SaveOne(s, std::move(d));
+    if (out.answer.saved()) out.dependents = RetotalUsers(s, out.number);
+    return out;
+}
+
 QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
     const double number = s.master.FieldGet(recipe_master_field::kNumero).number();
@@ -407,5 +530,5 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
         if (st = lock->Release(st); !st.ok()) return Fault(st);
         FILLINGREDS();
     }
-    return QString();
+    return number != 0 ? RetotalUsers(s, qint64(number)) : QString();
 }

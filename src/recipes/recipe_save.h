@@ -56,6 +56,9 @@ struct SaveOutcome {
     RecipeRows ingredients;
     // The master record as saved, for the next save's check.
     RecordStamp stamp;
+    // What could not be stored again of the recipes and menus that use the saved recipe
+    // (RetotalUsers); "" when all of them were.
+    QString dependents;
 };
 
 // The refusal of a save whose master record another user saved since the window loaded it.
@@ -79,11 +82,23 @@ void ApplyCookingLosses(Totals& totals);
 // or, with quantity 0, deleted), holding the master record locked from its first write to
 // the last line, so that a second writer of the same recipe waits or is told it is in use.
 // A new recipe refills the pick lists (FILLINGREDS). The shared servers keep their order and
-// position. Tells nobody: the window shows the answer.
+// position. Each line is weighed with what its ingredient's record says now (base unit,
+// unit weight, edible fraction; a line whose ingredient is gone weighs 0 g). Once saved,
+// the recipes and menus that use the recipe are stored again (RetotalUsers). Tells nobody:
+// the window shows the answer.
 SaveOutcome SaveRecipe(RecipeStore& store, RecipeDraft draft);
+
+// After recipe `number` was saved or deleted: every recipe that uses it, then every recipe
+// that uses those, level by level, stores again what saving it would store (its lines
+// weighed again, its totals, its record in "Personal.DBF"); a recipe that contains itself
+// is not entered twice by one chain. Then every menu that serves `number` or one of those
+// recipes is stored again (RetotalMenusServing). "" when everything was stored; else one
+// line per recipe or menu left as it was, with the reason.
+QString RetotalUsers(RecipeStore& store, qint64 number);
 
 // Deletes the recipe of master record `record`: the master, its lines, its steps and its
 // personal record, refilling the pick lists when that one went. The counter is not touched.
 // An error (a record in use) is the message to show; the records deleted before it stay
-// deleted.
+// deleted. The recipes and menus that used it are stored again without it (RetotalUsers),
+// their problems added to the message.
 QString DeleteRecipe(RecipeStore& store, int64_t record);

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "data/net_grams.h"
+#include "data/quantities.h"
 #include "data/schema.h"
 #include "data/totals.h"
 #include "data/totals_units.h"
@@ -77,6 +79,40 @@ TEST(UnitFactor, WeighsEveryUnitOfTheUnitList) {
             EXPECT_EQ(own, 60) << unit.toStdString();
         }
     }
+}
+
+// One line has one weight wherever it is weighed: the totals give a spoon or cup line the
+// grams the grids show (NetGrams), not the household measure's fixed grams.
+TEST(UnitFactor, WeighsASpoonOrCupLineAsTheGridsDo) {
+    struct Case {
+        const char* name;
+        const char16_t* unit;
+        const char16_t* base;
+        double unitWeight;
+        double expected;
+    };
+    const Case cases[] = {
+        {"spoon of rice at 185 g a cup", u"cucharada", u"taza", 185, 185.0 / 16},
+        {"cup of oil at 13.6 g a spoon", u"taza", u"cucharada", 13.6, 13.6 * 16},
+        {"glass of spoons", u"vaso", u"cucharada", 14, 14 * 20},
+        {"glass of teaspoons", u"Vaso", u"cucharadita ", 4, 4 * 60},
+        {"teaspoon of a glass", u"cucharadita", u"vaso", 310, 310.0 / 60},
+        {"cup of a glass", u"taza", u"vaso", 310, 310 / 1.25},
+        {"spoon of a gram ingredient", u"cucharada", u"g", 1, 15},
+        {"cup of a piece ingredient", u"taza", u"pieza", 60, 240},
+        {"copa of a cup ingredient", u"copa", u"taza", 185, 150},
+        {"cup of a copa ingredient", u"taza", u"copa", 120, 240},
+    };
+    notify::RecordingNotifier notifier;
+    for (const Case& c : cases) {
+        const QString unit = QString::fromUtf16(c.unit);
+        const QString base = QString::fromUtf16(c.base);
+        EXPECT_DOUBLE_EQ(UnitFactor(unit, base, c.unitWeight), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(NetGrams(2, unit, base, c.unitWeight, 1),
+                         RoundDecimals(2 * c.expected, 3))
+            << c.name;
+    }
+    EXPECT_TRUE(notifier.entries().empty());
 }
 
 TEST(UnitFactor, ComparesWholeTrimmedLowerCasedNames) {

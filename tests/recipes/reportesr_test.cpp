@@ -23,7 +23,7 @@ TEST(RecipeReportVariables, TwelveInOrderWithThePricesThroughTheDollarPicture) {
     GDIR1 = QStringLiteral("Av. Juárez 100");
     GDIR2 = QStringLiteral("55 1234 5678");
     GDIR3 = QStringLiteral("cocina@ejemplo.mx");
-    const RecipeReportSubject recipe{40001, QStringLiteral("Pollo en salsa verde"), 4, 12.5};
+    const RecipeReportSubject recipe{40001, QStringLiteral("Pollo en salsa verde"), 4, 12.5, std::nullopt};
     const auto vars = RecipeReportVariables(recipe, 10);
     QStringList names;
     for (const auto& v : vars) names << v.first;
@@ -134,7 +134,7 @@ protected:
     }
 
     REPORTESR* Dialog() {
-        return new REPORTESR(m_main, {40001, QStringLiteral("Pollo en salsa verde"), 4, 12.5});
+        return new REPORTESR(m_main, {40001, QStringLiteral("Pollo en salsa verde"), 4, 12.5, std::nullopt});
     }
     static void Click(gui::Window* w, const char* button) {
         QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QString::fromLatin1(button))),
@@ -276,7 +276,7 @@ TEST_F(RecipeReportsTest, TheRecipeWithItsStepsPrintsEveryStepInItsProcess) {
         }
         ASSERT_TRUE(m.Close().ok() && l.Close().ok() && st.Close().ok());
     }
-    auto* d = new REPORTESR(m_main, {40005, QStringLiteral("Sopa de la casa"), 4, 0});
+    auto* d = new REPORTESR(m_main, {40005, QStringLiteral("Sopa de la casa"), 4, 0, std::nullopt});
     d->BREPORTES()->setCurrentIndex(d->BREPORTES()->model()->index(1, 0));
     d->PIMPRIME(false);
     EXPECT_TRUE(notifier().entries().empty()) << notifier().texts().join(u'|').toStdString();

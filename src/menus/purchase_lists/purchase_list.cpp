@@ -108,28 +108,33 @@ private:
         // weight, as its recipes weigh them: N cups of rice are N x 185 g, not N over a content
         // rounded to two decimals (or worked out from a household cup).
         const bool byWeight = IsKiloOrLitre(in.purchaseUnit) && in.unitWeight > 0;
+        const bool weightUnit = unit == QLatin1String("g") || unit == QLatin1String("ml") ||
+                                IsKiloOrLitre(unit);
         if (!in.purchaseUnit.isEmpty() && in.content > 0 && unit == in.baseUnit && !byWeight) {
             converted = quantity / in.content;
+            inPurchaseUnits = true;
+        } else if (!in.purchaseUnit.isEmpty() && unit == in.purchaseUnit && !weightUnit) {
+            // A line written in what the supplier sells (a dozen eggs) is that many of it.
+            converted = quantity;
             inPurchaseUnits = true;
         } else if (unit == QLatin1String("g") || unit == QLatin1String("ml")) {
             converted = quantity / 1000;
             row.purchaseUnit = unit == QLatin1String("ml") ? QStringLiteral("litros")
                                                            : QStringLiteral("Kg");
-        } else if (unit == in.baseUnit) {
-            // Weighed into kilograms (litres for what is bought by the litre), so labelled as
-            // such: the purchase unit (a bag without a content, say) would tell the store a
-            // wrong amount.
-            converted = quantity * in.unitWeight / 1000;
-            row.purchaseUnit = IsLitre(in.purchaseUnit) ? QStringLiteral("litros")
-                                                        : QStringLiteral("Kg");
-        } else if (IsMeasure(unit)) {
-            converted = quantity * PESOTEORICO(unit, QString()) / 1000;
-            row.purchaseUnit = QStringLiteral("Kg");
         } else if (unit == QLatin1String("Kg") || unit == QLatin1String("kg") ||
                    unit == QLatin1String("litro")) {
             converted = quantity;
             row.purchaseUnit = unit == QLatin1String("litro") ? QStringLiteral("litros")
                                                               : QStringLiteral("Kg");
+        } else if (const std::optional<double> grams =
+                       LineUnitGrams(unit, in.baseUnit, in.unitWeight)) {
+            // The base unit or a household measure, at the weight the line has in its recipe
+            // and its menu. Weighed into kilograms (litres for what is bought by the litre),
+            // so labelled as such: the purchase unit (a bag without a content, say) would
+            // tell the store a wrong amount.
+            converted = quantity * *grams / 1000;
+            row.purchaseUnit = IsLitre(in.purchaseUnit) ? QStringLiteral("litros")
+                                                        : QStringLiteral("Kg");
         }
         row.quantity += quantity;
         (inPurchaseUnits ? row.units : row.weighed) += converted;

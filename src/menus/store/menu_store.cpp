@@ -1,5 +1,6 @@
 #include "menus/store/menu_store.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QFileInfo>
@@ -8,12 +9,15 @@
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
+#include "data/net_grams.h"
+#include "data/schema.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "menus/store/menu_rows.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/expression.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
@@ -168,10 +172,45 @@ QString MenuChangedMessage() {
                           u"guardar");
 }
 
+std::optional<double> MenuStore::MealCostFor(qint64 number, int meal, double diners) {
+    grid::Rows rows = LoadMeal(number, meal);
+    for (grid::Row& row : rows) {
+        if (IsEmptyMealRow(row)) continue;
+        row[size_t(meal_row::kCantidad - 1)] =
+            xbase::Value(VALORF(RowValue(row, meal_row::kCantidad)) * diners);
+    }
+    const Totals totals = MealTotals(rows);
+    if (totals.empty()) return std::nullopt;
+    return RoundDecimals(totals[kCostPosition - 1], 2);
+}
+
+void MenuStore::RefreshWeights(grid::Rows& rows) {
+    for (grid::Row& row : rows) {
+        if (IsEmptyMealRow(row)) continue;
+        if (row.size() < size_t(meal_row::kCount)) row.resize(size_t(meal_row::kCount));
+        auto put = [&row](int position, const xbase::Value& v) { row[size_t(position - 1)] = v; };
+        const std::optional<IngredientWeights> w =
+            CurrentWeights(*m_s.ingreds, *m_s.personal, VALORF(RowValue(row, meal_row::kCveIng)));
+        if (!w) {
+            // A dish whose recipe was deleted adds nothing, so it weighs nothing either.
+            put(meal_row::kPesoNeto, xbase::Value(0.0));
+            continue;
+        }
+        put(meal_row::kUnidadb, xbase::Value(w->baseUnit));
+        put(meal_row::kPesoUnit, xbase::Value(w->unitWeight));
+        put(meal_row::kPorComes, xbase::Value(w->edible));
+        put(meal_row::kPesoNeto,
+            xbase::Value(NetGrams(VALORF(RowValue(row, meal_row::kCantidad)),
+                                  RowValue(row, meal_row::kUnidad).string(), w->baseUnit,
+                                  w->unitWeight, w->edible)));
+    }
+}
+
 SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     std::vector<Totals> totals;
     try {
-        for (const grid::Rows& rows : draft.meals) {
+        for (grid::Rows& rows : draft.meals) {
+            RefreshWeights(rows);
             totals.push_back(MealTotals(rows));
             // The totals have shown their box naming the unit.
             if (totals.back().empty()) return SaveAnswer::Refused(QString());
@@ -209,6 +248,62 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     if (!written.ok()) return Fault(written.message());
     draft.date = m_date;
     draft.time = m_time;
+    return SaveAnswer::Saved();
+}
+
+int MenuStore::StoredMeals(qint64 number) {
+    int meals = 0;
+    xbase::DbServer& master = *m_s.master;
+    (void)master.Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
+    while (!master.Eof() && master.FieldGet(u"Campo01").number() == double(number)) {
+        meals = std::max(meals, int(master.FieldGet(u"Campo04").number()));
+        if (!master.Skip()) break;
+    }
+    xbase::DbServer& detail = *m_s.detail;
+    (void)detail.Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
+    while (!detail.Eof() && detail.FieldGet(u"NUMERO").number() == double(number)) {
+        meals = std::max(meals, int(detail.FieldGet(u"COMIDA").number()));
+        if (!detail.Skip()) break;
+    }
+    return meals;
+}
+
+SaveAnswer MenuStore::Retotal(qint64 number) {
+    // Locked before the menu is read, so no save slips in between the read and the write.
+    std::optional<xbase::FileLock> masterLock, detailLock;
+    if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
+        return LockFailure(*m_s.master, st);
+    }
+    if (core::Status st = LockTableWithRetry(*m_s.detail, detailLock); !st.ok()) {
+        return LockFailure(*m_s.detail, st);
+    }
+    MenuDraft draft;
+    draft.number = number;
+    xbase::DbServer& master = *m_s.master;
+    if (master.Seek(xbase::Value(MenuKey(number, 0)))) {
+        draft.name = master.FieldGet(u"Campo02").string();
+        draft.diners = master.FieldGet(u"Campo03").number();
+        draft.date = master.FieldGet(u"Fecha").date();
+        draft.time = master.FieldGet(u"Hora").string();
+    }
+    const int meals = StoredMeals(number);
+    std::vector<Totals> totals;
+    try {
+        for (int i = 1; i <= meals; ++i) {
+            draft.meals.push_back(LoadMeal(number, i));
+            RefreshWeights(draft.meals.back());
+            totals.push_back(MealTotals(draft.meals.back()));
+            if (totals.back().empty()) return SaveAnswer::Refused(QString());
+        }
+    } catch (const ProgramError& e) {
+        return Fault(e.description());
+    }
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(st.message());
+    m_date = draft.date;
+    m_time = draft.time;
+    core::Status written = Write(draft, totals);
+    written = detailLock->Release(masterLock->Release(written));
+    if (!written.ok()) return Fault(written.message());
     return SaveAnswer::Saved();
 }
 
@@ -303,4 +398,71 @@ core::Status MenuStore::Write(const MenuDraft& draft, const std::vector<Totals>&
     }
     if (st.ok()) st = WriteMaster(draft, 0, sum);
     return st;
+}
+
+std::set<qint64> MenusServing(xbase::DbServer& details, const std::set<qint64>& keys) {
+    std::set<qint64> menus;
+    if (keys.empty()) return menus;
+    const int keyPos = details.FieldPos(u"CLAVE");
+    const int numberPos = details.FieldPos(u"NUMERO");
+    for (bool more = details.GoTop(); more && !details.Eof(); more = details.Skip()) {
+        if (keys.count(qint64(details.FieldGet(keyPos).number()))) {
+            menus.insert(qint64(details.FieldGet(numberPos).number()));
+        }
+    }
+    return menus;
+}
+
+QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingreds,
+                            xbase::DbServer& personal) {
+    if (keys.empty()) return QString();
+    xbase::DbServer master, detail;
+    const QString detailFile = TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail));
+    core::Status st = detail.Open(detailFile, xbase::DbServer::Share::kShared);
+    // A folder without menu tables has no menu to store again.
+    if (st.IsNotFound()) return QString();
+    if (st.ok()) st = master.Open(MenuMasterFile(), xbase::DbServer::Share::kShared);
+    if (st.ok()) st = master.SetOrder(QStringLiteral("Principal"));
+    if (st.ok()) st = detail.SetOrder(QStringLiteral("Principal"));
+    if (!st.ok()) {
+        return QStringLiteral(u"No se pudieron recalcular los menús que la usan: %1")
+            .arg(st.message());
+    }
+    QStringList problems;
+    MenuStore store({&ingreds, &personal, &master, &detail, nullptr});
+    for (qint64 number : MenusServing(detail, keys)) {
+        const SaveAnswer answer = store.Retotal(number);
+        if (answer.saved()) continue;
+        problems << QStringLiteral(u"El menú %1 no se recalculó%2")
+                        .arg(number)
+                        .arg(answer.message.isEmpty() ? QStringLiteral(u" (una unidad sin peso).")
+                                                      : QStringLiteral(u": ") + answer.message);
+    }
+    (void)master.Close();
+    (void)detail.Close();
+    return problems.join(QLatin1Char('\n'));
+}
+
+void RegisterMenuFunctions() {
+    xbase::RegisterFunction(
+        QStringLiteral("COSTOCOMIDA"), 3, 3,
+        [](std::span<const xbase::Value> args) -> core::Result<xbase::Value> {
+            if (!GDBINGRED || !GDBPERSONAL) return xbase::Value(0.0);
+            xbase::DbServer detail;
+            if (!detail.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)),
+                             xbase::DbServer::Share::kShared, true)
+                     .ok() ||
+                !detail.SetOrder(QStringLiteral("Principal")).ok()) {
+                return xbase::Value(0.0);
+            }
+            MenuStore store({GDBINGRED.get(), GDBPERSONAL.get(), nullptr, &detail, nullptr});
+            std::optional<double> cost;
+            try {
+                cost = store.MealCostFor(qint64(args[0].number()), int(args[1].number()),
+                                         args[2].number());
+            } catch (const ProgramError&) {
+                cost.reset();
+            }
+            return xbase::Value(cost.value_or(0.0));
+        });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <set>
 #include <vector>
 
 #include <QDate>
@@ -78,6 +80,17 @@ public:
     // or empty when a unit has no known weight (its box has been shown).
     Totals MealTotals(const grid::Rows& rows);
 
+    // The cost of meal `meal` of stored menu `number` for `diners`, rounded to cents: its
+    // stored lines with every quantity times the diners, totalled as one portion, so the
+    // figure is worked out from the unrounded costs of the lines (the per-person cost the
+    // meal's record keeps is rounded to cents). A unit without weight gives nothing.
+    std::optional<double> MealCostFor(qint64 number, int meal, double diners);
+
+    // Gives each filled row of `rows` the base unit, unit weight and edible fraction its dish
+    // or ingredient has now and the net grams they give (NetGrams); a row whose key is in
+    // neither table (a deleted recipe) weighs 0 g. A table fault throws ProgramError.
+    void RefreshWeights(grid::Rows& rows);
+
     // Saves `draft` as a whole or not at all. Every meal's totals are computed first; a
     // failure there (its unit box shown; the answer has no message of its own) writes
     // nothing. Then both menu tables are locked for this save by the lock rule (in use
@@ -87,11 +100,21 @@ public:
     // when it cannot), and the total record, each meal's record with its totals and each
     // meal's lines are written (lines of emptied rows deleted; missing records made). A
     // number too wide for its field is found before the locks and writes nothing either. On
-    // success the draft gets its number, date and time from `now`. Tells nobody: the
-    // window shows the answer.
+    // success the draft gets its number, date and time from `now`. Each row is weighed
+    // again first (RefreshWeights), so a dish keeps no weight its recipe no longer has.
+    // Tells nobody: the window shows the answer.
     SaveAnswer Save(MenuDraft& draft, const QDateTime& now);
 
+    // Stores again what saving stored menu `number` would store: its lines weighed again,
+    // every meal's totals and the total record, through the same totals and writes as Save,
+    // under the same locks. The menu keeps its name, diners and save stamp (the figures
+    // follow its dishes; nobody edited the menu). Its meals are the positions of its records
+    // and lines. A unit without weight (its box shown) leaves the menu as it was.
+    SaveAnswer Retotal(qint64 number);
+
 private:
+    SaveAnswer WriteWhole(MenuDraft& draft, const std::vector<Totals>& totals);
+    int StoredMeals(qint64 number);
     QString LookUpName(double key) const;
     grid::Rows LoadMeal(qint64 number, int meal);
     bool ChangedSinceLoaded(const MenuDraft& draft);
@@ -105,3 +128,20 @@ private:
     QDate m_date;
     QString m_time;
 };
+
+// The menus of "MenuDetail.DBF" with a dish line whose key is one of `keys`, by number.
+// `details` is walked once (no tag leads with the dish key) and left where the walk ends.
+std::set<qint64> MenusServing(xbase::DbServer& details, const std::set<qint64>& keys);
+
+// After a recipe or a price was saved: every menu that serves one of `keys` (ingredients or
+// recipes) stores again what saving it would store (MenuStore::Retotal), over the menu
+// tables of the current folder opened shared for the pass and `ingreds` and `personal`
+// (the shared catalogue servers). "" when every such menu was stored; else one line per
+// menu left as it was, with the reason.
+QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingreds,
+                            xbase::DbServer& personal);
+
+// Registers the report function COSTOCOMIDA(menu, meal, diners): MealCostFor over the menu
+// tables of the current folder and the shared catalogue servers (0 when it cannot be
+// worked out), so a menu's cost report agrees with its purchase order to the cent.
+void RegisterMenuFunctions();
