@@ -117,3 +117,10 @@ QString GETCATEGORIA(double number) {
     }
     return QString();
 }
+
+const IngredientRow* IngredientOfKey(qint64 key) {
+    for (const IngredientRow& e : GINGREDIENTES) {
+        if (e.key == key) return &e;
+    }
+    return nullptr;
+}

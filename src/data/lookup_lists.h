@@ -59,6 +59,9 @@ void DEFENCABEZADOS();
 // message and the lists take what could be read.
 void FILLINGREDS();
 
+// The entry of GINGREDIENTES whose key is `key`, or nullptr.
+const IngredientRow* IngredientOfKey(qint64 key);
+
 // Rebuilds GCATEGORIAS alone from GDBCATEGORIAS, from its first record to its end, leaving
 // the server at its end; keeps the list while GDBCATEGORIAS is empty.
 void FillCategories();

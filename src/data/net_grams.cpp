@@ -15,7 +15,8 @@ bool IsSpoonOrCupMeasure(const QString& unit) {
 }
 
 double NetGrams(double quantity, const QString& unit, const QString& baseUnit, double unitWeight,
-                double edible) {
-    const std::optional<double> grams = LineUnitGrams(unit, baseUnit, unitWeight);
+                double edible, const QString& purchaseUnit, double content) {
+    const std::optional<double> grams =
+        LineUnitGrams(unit, baseUnit, unitWeight, purchaseUnit, content);
     return grams ? RoundDecimals(quantity * *grams * edible, 3) : 0.0;
 }

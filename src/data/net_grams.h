@@ -16,5 +16,6 @@ bool IsSpoonOrCupMeasure(const QString& unit);
 // purchase lists give the line) x edible, rounded to 3 decimals; 0 for a unit that has no
 // weight (the totals tell the user when saving).
 // The caller decides what a quantity of 0 or less means (the grids leave the row alone).
+// `purchaseUnit` and `content` are the ingredient's purchase unit and the base units in one.
 double NetGrams(double quantity, const QString& unit, const QString& baseUnit, double unitWeight,
-                double edible);
+                double edible, const QString& purchaseUnit = QString(), double content = 0);

@@ -7,7 +7,8 @@ namespace {
 
 void AddLine(const TotalsLine& line, const IngredientFacts& facts,
              const TotalsDecimals& decimals, std::array<double, kTotalsSize>& sums) {
-    const double factor = UnitFactor(line.unit, line.baseUnit, facts.unitWeight);
+    const double factor = UnitFactor(line.unit, line.baseUnit, facts.unitWeight,
+                                     facts.purchaseUnit, facts.content);
     const double net = line.quantity * factor * facts.edible;
     const double hundreds = net / 100;
     for (int i = 0; i < kBlockSize; ++i) {

@@ -32,6 +32,8 @@ struct IngredientFacts {
     double edible = 0;                  // field 8: edible fraction, 1 = all of it
     std::array<double, kBlockSize> block{};  // fields 11 to 44, then 50 to 61, per 100 g
     double price100 = 0;                // field 79: price per 100 g of edible weight
+    QString purchaseUnit;               // field 77
+    double content = 0;                 // field 80: base units in one purchase unit
 
     double moisture() const { return block[1]; }  // field 12
 };

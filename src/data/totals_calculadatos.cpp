@@ -12,7 +12,9 @@ constexpr int kLiquidField = 4;
 constexpr int kBaseUnitField = 6;
 constexpr int kUnitWeightField = 7;
 constexpr int kEdibleField = 8;
+constexpr int kPurchaseUnitField = 77;
 constexpr int kPriceField = 79;
+constexpr int kContentField = 80;
 
 const QString& KeyTag() {
     static const QString kTag = QStringLiteral("CLAVE");
@@ -73,6 +75,11 @@ public:
         m_facts.edible = numbers[2];
         std::copy_n(numbers.begin() + 3, kBlockSize, m_facts.block.begin());
         m_facts.price100 = numbers[kFactCount - 1];
+        // Only a content makes the purchase unit weigh anything; most records have none.
+        const double content = m_server.FieldGet(kContentField).number();
+        m_facts.content = content;
+        m_facts.purchaseUnit =
+            content > 0 ? m_server.FieldGet(kPurchaseUnitField).string() : QString();
         return &m_facts;
     }
 
@@ -143,6 +150,8 @@ std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
     w.baseUnit = table.FieldGet(kBaseUnitField).string().trimmed();
     w.unitWeight = table.FieldGet(kUnitWeightField).number();
     w.edible = table.FieldGet(kEdibleField).number();
+    w.purchaseUnit = table.FieldGet(kPurchaseUnitField).string().trimmed();
+    w.content = table.FieldGet(kContentField).number();
     if (!table.LastError().ok()) TableFault(table, QStringLiteral("record unreadable"));
     return w;
 }

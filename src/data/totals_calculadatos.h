@@ -36,11 +36,14 @@ Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
                     std::span<const TotalsLine> lines, int64_t nPortions);
 
 // What an ingredient record says about weighing a line of it: its base unit (trimmed), the
-// grams in one base unit and the edible fraction.
+// grams in one base unit, the edible fraction, its purchase unit (trimmed) and the content
+// of one purchase unit in base units.
 struct IngredientWeights {
     QString baseUnit;
     double unitWeight = 0;
     double edible = 0;
+    QString purchaseUnit;
+    double content = 0;
 };
 
 // The weights of ingredient `key` as the totals read them now (catalogue below 20000,

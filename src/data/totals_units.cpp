@@ -99,7 +99,8 @@ bool SameUnit(QStringView u, QStringView b) {
 }  // namespace
 
 std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit,
-                                    double unitWeight) {
+                                    double unitWeight, const QString& purchaseUnit,
+                                    double content) {
     // Totals weigh every line of every recipe: the texts are looked at in place.
     const QStringView u = QStringView(unit).trimmed();
     const QStringView b = QStringView(baseUnit).trimmed();
@@ -123,11 +124,15 @@ std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit
         case UnitKind::kOther:
             break;
     }
+    const QStringView p = QStringView(purchaseUnit).trimmed();
+    if (content > 0 && !u.isEmpty() && SameUnit(u, p)) return content * unitWeight;
     return std::nullopt;
 }
 
-double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight) {
-    if (const std::optional<double> grams = LineUnitGrams(unit, baseUnit, unitWeight)) {
+double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
+                  const QString& purchaseUnit, double content) {
+    if (const std::optional<double> grams =
+            LineUnitGrams(unit, baseUnit, unitWeight, purchaseUnit, content)) {
         return *grams;
     }
     return PESOTEORICO(NormalizeUnit(unit), NormalizeUnit(baseUnit));  // shows the box

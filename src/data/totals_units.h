@@ -37,13 +37,17 @@ double PESOTEORICO(const QString& unit, const QString& baseUnit);
 //   whose base unit is one too: the unit weight times the ratio of the two measures
 //   (1 vaso = 1.25 tazas = 20 cucharadas = 60 cucharaditas);
 //   any of the five household measures: its fixed grams (PESOTEORICO's);
+//   the ingredient's purchase unit `purchaseUnit` with a content above 0: the content
+//   (base units in one purchase unit) times the unit weight, as the price window weighs it;
 //   any other unit: nothing, the line cannot be weighed.
 std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit,
-                                    double unitWeight);
+                                    double unitWeight, const QString& purchaseUnit = QString(),
+                                    double content = 0);
 
 // LineUnitGrams for the totals: a unit it cannot weigh shows PESOTEORICO's box naming the
 // trimmed, lower-cased unit and base unit and throws UnitWeightError.
-double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight);
+double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
+                  const QString& purchaseUnit = QString(), double content = 0);
 
 // The form in which totals compare units: trimmed and lower-cased.
 QString NormalizeUnit(const QString& unit);

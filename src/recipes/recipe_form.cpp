@@ -123,9 +123,13 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
 }
 
 double RowNetGrams(const RecipeRow& row, const QString& unit) {
-    return NetGrams(RecipeNumber(row, ing::kCantidad), unit.isNull() ? RecipeText(row, ing::kUnidad) : unit,
-                        RecipeText(row, ing::kUnidadB), RecipeNumber(row, ing::kPesoUnit),
-                        RecipeNumber(row, ing::kPorComes));
+    // A line in the ingredient's purchase unit weighs its content (pick list: the record).
+    const IngredientRow* in = IngredientOfKey(qint64(RecipeNumber(row, ing::kCveIng)));
+    return NetGrams(RecipeNumber(row, ing::kCantidad),
+                    unit.isNull() ? RecipeText(row, ing::kUnidad) : unit,
+                    RecipeText(row, ing::kUnidadB), RecipeNumber(row, ing::kPesoUnit),
+                    RecipeNumber(row, ing::kPorComes), in ? in->purchaseUnit : QString(),
+                    in ? in->content : 0.0);
 }
 
 const IngredientRow* FindIngredientByName(const QList<IngredientRow>& ingredients,

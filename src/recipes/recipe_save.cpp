@@ -11,6 +11,7 @@
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
+#include "data/net_grams.h"
 #include "data/quantities.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -292,7 +293,12 @@ void RefreshLineWeights(RecipeStore& s, RecipeRows& rows) {
         set(ing::kUnidadB, w->baseUnit);
         set(ing::kPesoUnit, RoundDecimals(w->unitWeight, 3));
         set(ing::kPorComes, RoundDecimals(w->edible, 3));
-        if (RecipeNumber(row, ing::kCantidad) > 0) set(ing::kPesoNeto, RowNetGrams(row));
+        if (RecipeNumber(row, ing::kCantidad) > 0) {
+            set(ing::kPesoNeto,
+                NetGrams(RecipeNumber(row, ing::kCantidad), RecipeText(row, ing::kUnidad),
+                         w->baseUnit, RecipeNumber(row, ing::kPesoUnit),
+                         RecipeNumber(row, ing::kPorComes), w->purchaseUnit, w->content));
+        }
     }
 }
 

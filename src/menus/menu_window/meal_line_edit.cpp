@@ -46,7 +46,9 @@ std::optional<double> NetGramsAfterEdit(const grid::Row& row, int editedField,
     const QString unit = editedField == meal_row::kUnidad
                              ? editorText
                              : RowValue(row, meal_row::kUnidad).string();
+    const IngredientRow* in = IngredientOfKey(qint64(VALORF(RowValue(row, meal_row::kCveIng))));
     return NetGrams(quantity, unit, RowValue(row, meal_row::kUnidadb).string(),
                     VALORF(RowValue(row, meal_row::kPesoUnit)),
-                    VALORF(RowValue(row, meal_row::kPorComes)));
+                    VALORF(RowValue(row, meal_row::kPorComes)),
+                    in ? in->purchaseUnit.trimmed() : QString(), in ? in->content : 0.0);
 }

@@ -62,6 +62,9 @@ public:
 
     // ---- Views ----
     void FORMA() override;
+    // In the list view the list is read again first: a recipe or a price saved meanwhile has
+    // stored the menus' figures again (the main menu's "&Menús" shows the open window).
+    void Show() override;
     void TABLA() override;
     // Ends an open cell edit of the current meal page's grid into its rows.
     void REPASA();

@@ -29,6 +29,11 @@ void PANTMENU::TABLAMENU() {
     if (grid::bBrowser* grid = BRTABLA()) grid->Refresh();
 }
 
+void PANTMENU::Show() {
+    if (!LFORMA && m_list) TABLAMENU();
+    PAGINA2::Show();
+}
+
 void PANTMENU::BROWMENU() {
     grid::bBrowser* grid = BRTABLA();
     if (!grid) return;

@@ -202,7 +202,7 @@ void MenuStore::RefreshWeights(grid::Rows& rows) {
         put(meal_row::kPesoNeto,
             xbase::Value(NetGrams(VALORF(RowValue(row, meal_row::kCantidad)),
                                   RowValue(row, meal_row::kUnidad).string(), w->baseUnit,
-                                  w->unitWeight, w->edible)));
+                                  w->unitWeight, w->edible, w->purchaseUnit, w->content)));
     }
 }
 
