@@ -163,6 +163,58 @@ TEST_F(IndexCheck, AKeyLeftStaleByAKilledSaveIsMendedAtTheNextStart) {
     ExpectEveryRecordInEveryOrder(path(RecipeMasterFile()));
 }
 
+// Dish lines whose bag has an unreadable tag and one whose backward walk never ends (the
+// damaged fixtures' README tells), and which is not the menu dishes' bag (tags NUMERO and
+// CLAVE): made again from the dishes' own tag, whose walks both ways visit every record once.
+TEST_F(IndexCheck, AnotherProgramsDamagedBagIsMadeAgainFromTheTablesTags) {
+    for (const char* ext : {".DBF", ".CDX"}) {
+        testing_support::WriteFileBytes(
+            path(QStringLiteral("MenuDetail") + QLatin1String(ext)),
+            testing_support::ReadFileBytes(testing_support::DamagedDir() +
+                                           QStringLiteral("/backward_loop") +
+                                           QString::fromLatin1(ext).toLower()));
+    }
+    const QStringList log = CheckIndexKeyCounts();
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("Índice \"MenuDetail.CDX\" de \"MenuDetail.DBF\" "
+                                                 "hecho de nuevo: ")))
+        << log[0].toStdString();
+    EXPECT_TRUE(m_notifier.entries().empty());
+    DbServer t(path(QStringLiteral("MenuDetail.DBF")), DbServer::Share::kShared, true);
+    ASSERT_TRUE(t.Used());
+    EXPECT_EQ(t.OrderNameAt(1), QStringLiteral("PRINCIPAL"));
+    EXPECT_EQ(t.OrderCount(), 1);
+    int64_t forward = 0, backward = 0;
+    for (bool ok = t.GoTop(); ok && !t.Eof(); ok = t.Skip()) ++forward;
+    for (bool ok = t.GoBottom(); ok && !t.Bof(); ok = t.Skip(-1)) ++backward;
+    EXPECT_EQ(forward, 5000);
+    EXPECT_EQ(backward, 5000);
+    EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
+}
+
+// What a pack or create killed before its rename leaves beside a table goes at the start,
+// unless another copy holds the table (its pack may be running).
+TEST_F(IndexCheck, TheTemporariesOfAKilledPackGoUnlessTheTableIsHeld) {
+    const QStringList left = {QStringLiteral("SemanaIngs.DBF.pack"),
+                              QStringLiteral("MenuIngs.DBF.new"),
+                              QStringLiteral("Personal.DBF.pack")};
+    for (const QString& name : left) testing_support::WriteFileBytes(path(name), "half a table");
+    {
+        DbServer held(path(PersonalFile()), DbServer::Share::kShared);
+        ASSERT_TRUE(held.Used());
+        QStringList log = CheckIndexKeyCounts();
+        log.sort();
+        EXPECT_EQ(log, QStringList({QStringLiteral("Archivo temporal \"MenuIngs.DBF.new\" de un "
+                                                   "trabajo interrumpido eliminado."),
+                                    QStringLiteral("Archivo temporal \"SemanaIngs.DBF.pack\" de "
+                                                   "un trabajo interrumpido eliminado.")}));
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("Personal.DBF.pack"))));
+    }
+    EXPECT_EQ(CheckIndexKeyCounts().size(), 1);
+    for (const QString& name : left) EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(m_notifier.entries().empty());
+}
+
 TEST_F(IndexCheck, ATableHeldByAnotherProgramIsNamedAndLeft) {
     const QString personal = path(PersonalFile());
     QProcess writer;
