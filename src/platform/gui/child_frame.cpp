@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 #include "platform/gui/window.h"
 
@@ -56,6 +59,28 @@ void ChildFrame::ApplyFlags() {
         setWindowFlags(flags);
         if (visible) show();
     }
+}
+
+void ChildFrame::FollowArea(const QSize& least) {
+    m_follows = true;
+    m_least = least;
+    if (QMdiArea* area = mdiArea()) {
+        Refollow(area->viewport()->size(), QPoint(-area->horizontalScrollBar()->value(),
+                                                  -area->verticalScrollBar()->value()));
+    }
+}
+
+void ChildFrame::Refollow(const QSize& room, const QPoint& origin) {
+    if (!m_follows || isMaximized() || isMinimized()) return;
+    m_followedSize = room.expandedTo(m_least);
+    setGeometry(QRect(origin, m_followedSize));
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    // Any other size than the one the following gave (a drag of the border, cascade, tile,
+    // maximise) leaves the frame where the user put it.
+    if (m_follows && event->size() != m_followedSize) m_follows = false;
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {

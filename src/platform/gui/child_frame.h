@@ -21,11 +21,25 @@ public:
     // Called when the window is deleted before its frame.
     void ForgetWindow() { m_window = nullptr; }
 
+    // Makes the frame fill the client area and follow its size both ways, never smaller
+    // than `least` (its template's size with the frame around it): below that the client
+    // area scrolls. The following ends when the frame is sized another way (the user's
+    // drag, cascade, tile, maximise).
+    void FollowArea(const QSize& least);
+    bool FollowsArea() const { return m_follows; }
+    // Called by the client area when its room changes: `room` is the viewport's size,
+    // `origin` where the area's top left corner now stands (moved by scrolling).
+    void Refollow(const QSize& room, const QPoint& origin);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Window* m_window;
+    bool m_follows = false;
+    QSize m_least;
+    QSize m_followedSize;  // the size the following gave the frame last
 };
 
 }  // namespace gui

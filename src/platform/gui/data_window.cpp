@@ -59,12 +59,9 @@ void DataWindow::Show() {
         return;
     }
     if (m_frame) {
-        if (m_fillArea && !m_placed) {
-            if (QMdiArea* area = m_frame->mdiArea()) {
-                const QSize room = area->viewport()->size().expandedTo(m_frame->size());
-                m_frame->setGeometry(QRect(QPoint(0, 0), room));
-            }
-        }
+        // The frame's size now is the template's with the frame around it: the least the
+        // following keeps.
+        if (m_fillArea && !m_placed) m_frame->FollowArea(m_frame->size());
         m_placed = true;
         m_frame->show();
         if (m_frame->isMinimized()) m_frame->showNormal();

@@ -27,8 +27,10 @@ public:
     void EmbedIn(QWidget* parent);
     bool IsEmbedded() const { return m_embedded; }
     // The first Show places the frame at the top left of the client area and makes it as
-    // large as the area (never smaller than the template), so that controls aligned to the
-    // window's edges (owner_alignment.h) take the room a larger screen gives.
+    // large as the area (never smaller than the template), and the frame then follows the
+    // area as the main window grows and shrinks (ChildFrame::FollowArea), so that controls
+    // aligned to the window's edges (owner_alignment.h) take the room a larger screen gives;
+    // below the template's size the client area scrolls.
     void OpenFillingClientArea() { m_fillArea = true; }
 
 protected:

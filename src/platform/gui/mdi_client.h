@@ -18,7 +18,9 @@ public:
 
 // The client area of the main window that holds the MDI children. Without a background
 // painter it looks like a plain QMdiArea; with one, each paint covers the whole area and a
-// resize repaints all of it.
+// resize repaints all of it. Children that follow the area (ChildFrame::FollowArea) take its
+// new size on every resize; a child larger than the area makes it show scroll bars, so that
+// every part of it can be reached.
 class MdiClient : public QMdiArea {
     Q_OBJECT
 public:
@@ -31,9 +33,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void RefollowChildren();
+
     std::unique_ptr<BackgroundPainter> m_painter;
+    bool m_refollowing = false;
 };
 
 }  // namespace gui

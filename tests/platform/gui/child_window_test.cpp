@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/gui/app.h"
 #include "platform/gui/child_frame.h"
 #include "platform/gui/data_window.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/dialog_window.h"
 #include "platform/gui/mdi_client.h"
 #include "platform/gui/shell_window.h"
@@ -156,6 +158,92 @@ TEST_F(ChildWindow, ModelessDialogWithGreyedCloseIgnoresEscape) {
     d->Destroy();
     Flush();
     EXPECT_FALSE(alive);
+}
+
+}  // namespace
+
+namespace {
+
+// A window whose template is 400 × 300 dialog units (600 × 488 pixels) with a button in its
+// lower right corner.
+const gui::DialogTemplate kLargeForm = {
+    "Large", "Large", 400, 300, {"MS Shell Dlg", 8}, gui::kStyleNone,
+    {{100, "PUSHBUTTON", "CERRAR", "&Terminar", 340, 280, 56, 16}}};
+
+class FollowingChild : public ChildWindow {
+protected:
+    // The main window with a client area of `room` pixels.
+    void SetRoom(const QSize& room) {
+        gui::MdiClient* area = m_shell->clientArea();
+        m_shell->resize(m_shell->size() + room - area->size());
+        Flush();
+    }
+    gui::DataWindow* OpenFilling() {
+        auto* w = new gui::DataWindow(m_shell, &kLargeForm);
+        w->OpenFillingClientArea();
+        w->Show();
+        Flush();
+        return w;
+    }
+    // Whether every pixel of `control` can be brought into the client area's view by its
+    // scroll bars.
+    bool Reachable(QWidget* control) {
+        gui::MdiClient* area = m_shell->clientArea();
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+            bar->setValue(bar->maximum());
+        }
+        Flush();
+        const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        return area->viewport()->rect().contains(shown);
+    }
+};
+
+TEST_F(FollowingChild, OpenedSmallItGrowsWithTheMainWindowAndShrinksBackToItsTemplate) {
+    SetRoom(QSize(500, 300));
+    gui::DataWindow* w = OpenFilling();
+    gui::ChildFrame* frame = w->childFrame();
+    const QSize least = frame->size();
+    // Opened in a room smaller than its template: the template's size, with scroll bars.
+    EXPECT_GE(least.width(), gui::DluToPixelsX(400));
+    EXPECT_GE(least.height(), gui::DluToPixelsY(300));
+    gui::MdiClient* area = m_shell->clientArea();
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(Reachable(w->Control(QStringLiteral("CERRAR"))));
+
+    // The main window grows: the child fills the new room, and no scroll bar is needed.
+    SetRoom(QSize(1200, 900));
+    EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), area->viewport()->size()));
+    EXPECT_EQ(area->viewport()->size(), QSize(1200, 900));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+
+    // It shrinks again: the child shrinks with it down to its template, then scrolls.
+    SetRoom(QSize(700, 600));
+    EXPECT_EQ(frame->size(), QSize(std::max(700, least.width()), 600));
+    SetRoom(QSize(400, 250));
+    EXPECT_EQ(frame->size(), least);
+    EXPECT_TRUE(Reachable(w->Control(QStringLiteral("CERRAR"))));
+}
+
+TEST_F(FollowingChild, ArrangedWindowsStopFollowing) {
+    SetRoom(QSize(1000, 800));
+    gui::DataWindow* w = OpenFilling();
+    EXPECT_TRUE(w->childFrame()->FollowsArea());
+    m_shell->Cascade();
+    Flush();
+    EXPECT_FALSE(w->childFrame()->FollowsArea());
+    const QSize arranged = w->childFrame()->size();
+    SetRoom(QSize(1300, 900));
+    EXPECT_EQ(w->childFrame()->size(), arranged);
+}
+
+TEST_F(FollowingChild, AWindowOpenedAtItsOwnSizeKeepsIt) {
+    gui::DataWindow* w = OpenGreyed();
+    const QSize opened = w->childFrame()->size();
+    SetRoom(QSize(1300, 900));
+    EXPECT_EQ(w->childFrame()->size(), opened);
+    EXPECT_FALSE(w->childFrame()->FollowsArea());
 }
 
 }  // namespace
