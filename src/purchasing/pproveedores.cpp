@@ -214,7 +214,9 @@ void PPROVEEDORES::PTERMINAR() {
 }
 
 QVariant PPROVEEDORES::EDITCHANGE(const QVariantList& args) {
-    grid::SearchAsYouType(args, u"CBUSCAR", m_browser, grid::SoftSeek(GDBPROVEEDORES.get()));
+    // By short name whatever the case and accents typed.
+    if (!m_search) m_search = std::make_unique<grid::FoldedSearch>(m_browser);
+    grid::SearchAsYouType(args, u"CBUSCAR", m_browser, m_search->AsSeek());
     return {};
 }
 

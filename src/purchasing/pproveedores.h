@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QString>
 #include <QVariant>
 
+#include "platform/grid/search_as_you_type.h"
 #include "platform/gui/data_window.h"
 #include "purchasing/supplier_form.h"
 
@@ -67,6 +69,7 @@ private:
     void ShowControls(int firstId, int lastId, bool visible);
 
     BPRVBROWSER* m_browser = nullptr;
+    std::unique_ptr<grid::FoldedSearch> m_search;
     RIGHTSLE* m_rfc = nullptr;
     bool m_formView = false;
     int64_t m_recNo = 0;

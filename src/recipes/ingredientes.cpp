@@ -152,7 +152,9 @@ void INGREDIENTES::Search(const QString& text) {
         (void)s->SetOrder(kNameOrder);
         g->Refresh();
     }
-    (void)s->Seek(xbase::Value(text.trimmed()), true);
+    // By name whatever the case and accents typed.
+    if (!m_search) m_search = std::make_unique<grid::FoldedSearch>(g);
+    (void)m_search->Seek(text);
 }
 
 // ---- Cell edits ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -7,6 +9,7 @@
 #include "platform/gui/data_window.h"
 
 #include "platform/grid/cell_edit_event.h"
+#include "platform/grid/search_as_you_type.h"
 
 namespace grid {
 class bBrowser;
@@ -62,5 +65,7 @@ private:
     void BeforeEdit(grid::CellEditEvent& event);
     void AfterEdit(grid::CellEditEvent& event);
     void Tell(const QString& text);
+
+    std::unique_ptr<grid::FoldedSearch> m_search;
 };
 

@@ -159,7 +159,9 @@ void PRECETAS::BuildList() {
 }
 
 QVariant PRECETAS::EDITCHANGE(const QVariantList& args) {
-    grid::SearchAsYouType(args, u"CBUSCAR", OBROWSER(), grid::SoftSeek(m_tables.master.get()));
+    // By name whatever the case and accents typed.
+    if (!m_search) m_search = std::make_unique<grid::FoldedSearch>(OBROWSER());
+    grid::SearchAsYouType(args, u"CBUSCAR", OBROWSER(), m_search->AsSeek());
     return QVariant();
 }
 

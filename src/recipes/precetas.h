@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "platform/grid/search_as_you_type.h"
 #include "platform/gui/data_window.h"
 #include "platform/xbase/db_server.h"
 #include "recipes/recipe_form.h"
@@ -166,6 +167,7 @@ private:
     std::unique_ptr<grid::bArrayServer> m_ingredTable;
     std::unique_ptr<grid::bArrayServer> m_stepTable;
     QPointer<QWidget> m_lastEditor;  // OULTIMOEDITOR
+    std::unique_ptr<grid::FoldedSearch> m_search;
     bool m_edicion = false;
     RecipeDraft m_shown;  // the form as loaded or last saved
 };

@@ -3,6 +3,7 @@
 #include "catalogue_fixture.h"
 #include "data/lookup_lists.h"
 #include "platform/grid/table_source.h"
+#include "platform/grid/word_match.h"
 #include "recipes/ingredientes.h"
 
 namespace {
@@ -83,17 +84,25 @@ TEST_F(IngredientesTest, TheSearchMovesToTheFirstNameAtOrAfterTheText) {
     grid::bBrowser* g = w->BRINGREDIENTES();
     auto* edit = qobject_cast<QLineEdit*>(w->Control(QStringLiteral("BUSCAR")));
     ASSERT_NE(edit, nullptr);
-    // The expected names from an independent walk of the tag.
+    // The expected names from an independent walk of the table: the first name, as read
+    // without regard to case and accents, that is not less than the text.
     DbServer t(program().File(GBASEINGRED), DbServer::Share::kShared, true);
     ASSERT_TRUE(t.SetOrder(QStringLiteral("Nombre")).ok());
     auto firstAtOrAfter = [&t](const QString& text) {
+        const QString wanted = grid::FoldForMatch(text.trimmed());
+        QString best, bestFolded;
         for (t.GoTop(); !t.Eof(); t.Skip()) {
-            if (t.FieldGet(3).string() >= text) return t.FieldGet(3).string();
+            const QString name = t.FieldGet(3).string();
+            const QString folded = grid::FoldForMatch(name.trimmed());
+            if (folded >= wanted && (best.isNull() || folded < bestFolded)) {
+                best = name;
+                bestFolded = folded;
+            }
         }
-        return QString();
+        return best;
     };
     QString typed;
-    for (QChar c : QStringLiteral("Manz")) {
+    for (QChar c : QStringLiteral("mAnz")) {
         typed += c;
         QTest::keyClicks(edit, QString(c));
         ASSERT_NE(g->CurrentRecNo(), 0) << typed.toStdString();
@@ -104,6 +113,12 @@ TEST_F(IngredientesTest, TheSearchMovesToTheFirstNameAtOrAfterTheText) {
     w->SetBUSCAR(QStringLiteral("  Pera "));
     EXPECT_EQ(GDBINGRED->FieldGet(3).string(), firstAtOrAfter(QStringLiteral("Pera")));
     EXPECT_TRUE(GDBINGRED->FieldGet(3).string().startsWith(QStringLiteral("Pera")));
+    // Case and accents do not count: "arroz" finds rice, "name" finds "Ñame".
+    for (const auto& [text, name] : {std::pair{"arroz", "Arroz"}, std::pair{"name", "Ñame"},
+                                     std::pair{"ÑAME", "Ñame"}}) {
+        w->SetBUSCAR(QString::fromUtf8(text));
+        EXPECT_TRUE(GDBINGRED->FieldGet(3).string().startsWith(QString::fromUtf8(name))) << text;
+    }
 }
 
 TEST_F(IngredientesTest, CtrlPShowsThePersonalCatalogueWithNuevo) {

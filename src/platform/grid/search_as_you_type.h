@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QStringView>
@@ -28,5 +30,40 @@ std::function<void(const QString& text)> SoftSeek(Server* server) {
         if (server) (void)server->Seek(xbase::Value(text), true);
     };
 }
+
+// A search of the rows of a list bound to a table server by the field its controlling order
+// is keyed on (an order on a plain field), as a reader looks a name up: without regard to
+// case or accents (FoldForMatch), so "arroz" finds "Arroz" and "name" finds "Ñame". The
+// server goes to the row whose folded name is the first not less than the folded text (the
+// first that begins with it, where one does); a text past every name leaves it at the end,
+// with no row current, as a soft seek does.
+// Lists bound otherwise, or ordered on an expression, fall back to a soft seek of the order.
+//
+// The folded names of every row are taken when a search begins (a text that does not go on
+// from the last one) and when the rows or the order changed, then each letter is a binary
+// search of them.
+class FoldedSearch {
+public:
+    // REQUIRES: `list` outlives this search.
+    explicit FoldedSearch(bBrowser* list) : m_list(list) {}
+
+    // Moves the list's server as described above; false when nothing was searched.
+    bool Seek(const QString& text);
+    // A `seek` for SearchAsYouType.
+    std::function<void(const QString& text)> AsSeek() {
+        return [this](const QString& text) { (void)Seek(text); };
+    }
+    // Drops the names taken, so that the next search takes them again.
+    void Forget() { m_keys.clear(); }
+
+private:
+    bool Build();
+
+    bBrowser* m_list;
+    std::vector<std::pair<QString, int64_t>> m_keys;  // folded name, record, sorted
+    QString m_last;
+    QString m_order;
+    int m_rows = -1;
+};
 
 }  // namespace grid

@@ -23,7 +23,40 @@ QStringList Words(const QString& folded) {
 
 }  // namespace
 
+namespace {
+
+// The Latin-1 letters folded as the decomposition folds them (a list of thousands of names is
+// folded letter by letter without it): 0xC0 to 0xFF, 0 where the letter has no plain form.
+constexpr char16_t kLatin1Folded[64] = {
+    u'a', u'a', u'a', u'a', u'a', u'a', 0,    u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0,    u'n', u'o', u'o', u'o', u'o', u'o', 0,    0,    u'u', u'u', u'u', u'u', u'y', 0,    0,
+    u'a', u'a', u'a', u'a', u'a', u'a', 0,    u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0,    u'n', u'o', u'o', u'o', u'o', u'o', 0,    0,    u'u', u'u', u'u', u'u', u'y', 0,    u'y',
+};
+
+// The fold of a text of ASCII and Latin-1 letters without the decomposition; false when the
+// text holds anything else.
+bool FoldLatin1(const QString& text, QString& folded) {
+    folded.resize(text.size());
+    QChar* out = folded.data();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
+        } else if (u >= 0xC0 && u <= 0xFF && kLatin1Folded[u - 0xC0] != 0) {
+            *out++ = QChar(kLatin1Folded[u - 0xC0]);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 QString FoldForMatch(const QString& text) {
+    QString quick;
+    if (FoldLatin1(text, quick)) return quick;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString folded;
     folded.reserve(decomposed.size());

@@ -74,6 +74,66 @@ TEST(SearchAsYouType, TheSearchEditSeeksItsTrimmedTextAndTheListShowsWhereItStan
     grid::SearchAsYouType({}, u"CBUSCAR", w.grid, grid::SoftSeek(&rows));
 }
 
+// A list over a table in its name order, searched whatever the case and accents typed.
+TEST(FoldedSearch, FindsNamesWhateverTheCaseAndAccentsTyped) {
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("Arroz blanco"),  QString::fromUtf8("Ñame cocido"),
+                               QString::fromUtf8("arándano"),    QStringLiteral("Zanahoria"),
+                               QStringLiteral("Queso fresco"),  QString::fromUtf8("Éclair"),
+                               QStringLiteral("Arroz integral")};
+    xbase::DbServer db(grid_testing::MakeNamesTable(dir.path(), names));
+    ASSERT_TRUE(db.Used());
+    GridWindow w;
+    w.grid->Use(&db);
+    grid::FoldedSearch search(w.grid);
+    const struct {
+        const char* typed;
+        int64_t recNo;  // the record the server stands on after it
+    } cases[] = {
+        {"arroz", 1},           // the byte order would give "Ñame cocido"
+        {"ARROZ I", 7},         // goes on from the last text
+        {"a", 3},               // a new search: "arándano" comes first as it is read
+        {"ar", 3},
+        {"arr", 1},
+        {"ARAN", 3},            // "arándano" in lower case, typed without its accent
+        {"name", 2},            // "Ñame" typed with an n
+        {"  ECL ", 6},          // "Éclair", trimmed
+        {"p", 5},               // no name begins with it: the next one, "Queso fresco"
+        {"zzz", 0},             // past every name: at the end, no row current
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(search.Seek(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(db.Eof() ? 0 : db.RecNo(), c.recNo);
+        w.grid->Redraw();
+        EXPECT_EQ(w.grid->CurrentRecNo(), c.recNo);
+    }
+
+    // A name added while the list is open is found by the next search.
+    ASSERT_TRUE(db.Append().ok());
+    ASSERT_TRUE(db.FieldPut(1, QString::fromUtf8("Ávila queso")).ok());
+    ASSERT_TRUE(db.Commit().ok());
+    w.grid->Refresh();
+    EXPECT_TRUE(search.Seek(QStringLiteral("avila")));
+    EXPECT_EQ(db.RecNo(), 8);
+}
+
+TEST(FoldedSearch, AnOrderOnAnExpressionFallsBackToTheSoftSeek) {
+    QTemporaryDir dir;
+    xbase::DbServer db(grid_testing::MakeNamesTable(
+        dir.path(), {QStringLiteral("Pera"), QStringLiteral("Arroz"), QStringLiteral("Leche")}));
+    ASSERT_TRUE(db.CreateOrder(QStringLiteral("MAYUS"), QStringLiteral("UPPER(NOMBRE)")).ok());
+    GridWindow w;
+    w.grid->Use(&db);
+    grid::FoldedSearch search(w.grid);
+    search.Seek(QStringLiteral("LE"));
+    EXPECT_EQ(db.RecNo(), 3);
+    // No table behind the list: nothing to search.
+    grid::bArrayServer rows(Names(), NameFields());
+    w.grid->Use(&rows);
+    EXPECT_FALSE(grid::FoldedSearch(w.grid).Seek(QStringLiteral("arroz")));
+}
+
 TEST(ColumnLook, ColumnsAreAddedOrShapedAsTheirLooksSay) {
     GridWindow w;
     grid::bArrayServer rows(Names(), NameFields());

@@ -48,4 +48,17 @@ TEST(WordMatcher, FoldsAccentsAndCase) {
               QStringLiteral("nandu eclair u"));
 }
 
+// Texts of plain Latin-1 letters are folded without the Unicode decomposition; each letter
+// must fold as the decomposition folds it (a letter beyond Latin-1 beside it takes that way).
+TEST(WordMatcher, Latin1LettersFoldAsTheDecompositionFoldsThem) {
+    const QString beyond = QString(QChar(0x0101));  // ā, folded through the decomposition
+    for (char16_t u = 0x20; u <= 0xFF; ++u) {
+        if (u >= 0x7F && u < 0xA0) continue;
+        const QString letter(QChar{u});
+        EXPECT_EQ(grid::FoldForMatch(letter) + QStringLiteral("a"),
+                  grid::FoldForMatch(letter + beyond))
+            << int(u);
+    }
+}
+
 }  // namespace
