@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@ protected:
             auto* dialog = dynamic_cast<MENSAJE*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             m_sharedOpenDuringDialog = GDBPERSONAL && GDBPERSONAL->Used();
+            m_textBefore = Shown(dialog);
             if (continuar) {
                 QTest::mouseClick(
                     qobject_cast<QPushButton*>(dialog->Control(QStringLiteral("CONTINUAR"))),
@@ -48,16 +50,47 @@ protected:
         return m_program.File(QStringLiteral("Respaldo/TlSA261214.zip"));
     }
 
+    static QString Shown(MENSAJE* dialog) {
+        auto* text = qobject_cast<QLabel*>(dialog->Control(QStringLiteral("MENSAJE")));
+        return text ? text->text() : QString();
+    }
+
     StartedProgram m_program;
     bool m_sharedOpenDuringDialog = true;
+    QString m_textBefore;
+};
+
+// Notes what the backup dialog shows when the backup tells how it went, that is, while the
+// archive has just been written.
+class NotifierWatchingTheBackup : public notify::RecordingNotifier {
+public:
+    notify::Answer Show(const QString& text, const QString& caption, notify::Icon icon,
+                        notify::Buttons buttons) override {
+        if (auto* dialog = dynamic_cast<MENSAJE*>(QApplication::activeModalWidget())) {
+            auto* label = qobject_cast<QLabel*>(dialog->Control(QStringLiteral("MENSAJE")));
+            auto* button = qobject_cast<QPushButton*>(dialog->Control(QStringLiteral("CONTINUAR")));
+            shownWhileWorking = label ? label->text() : QString();
+            buttonEnabledWhileWorking = button && button->isEnabled();
+        }
+        return RecordingNotifier::Show(text, caption, icon, buttons);
+    }
+    QString shownWhileWorking;
+    bool buttonEnabledWhileWorking = true;
 };
 
 TEST_F(MaintenanceCommandsTest, BackupWritesTheDaysArchiveWhileTheTablesAreClosed) {
+    NotifierWatchingTheBackup watching;
     AnswerBackupDialog(true);
     m_program.shell()->menu()->Choose(26696);  // "Respaldo de la In&formación"
     EXPECT_FALSE(m_sharedOpenDuringDialog);
     EXPECT_TRUE(QFile::exists(Archive()));
-    EXPECT_EQ(m_program.notifier().texts(),
+    // Before "Continuar" the box says what is about to happen; while it works, to wait.
+    EXPECT_EQ(m_textBefore, QStringLiteral(u"Oprima \"Continuar\" para iniciar el respaldo "
+                                           u"de la información"));
+    EXPECT_EQ(watching.shownWhileWorking,
+              QStringLiteral("Espere un momento mientras se realiza el respaldo"));
+    EXPECT_FALSE(watching.buttonEnabledWhileWorking);
+    EXPECT_EQ(watching.texts(),
               QStringList{QStringLiteral(u"El proceso de respaldo concluyó satisfactoriamente")});
     ASSERT_NE(GDBPERSONAL, nullptr);
     EXPECT_TRUE(GDBPERSONAL->Used());
@@ -67,6 +100,7 @@ TEST_F(MaintenanceCommandsTest, BackupWritesTheDaysArchiveWhileTheTablesAreClose
 TEST_F(MaintenanceCommandsTest, ClosingTheBackupDialogWritesNoArchive) {
     AnswerBackupDialog(false);
     m_program.shell()->menu()->Choose(26696);
+    EXPECT_EQ(m_textBefore, MENSAJE::AboutToBackUpText());
     EXPECT_FALSE(QFile::exists(Archive()));
     EXPECT_TRUE(m_program.notifier().entries().empty());
     EXPECT_TRUE(GDBPERSONAL->Used());
