@@ -34,13 +34,19 @@ void SEMANAL::PEXPORTA() {
     }
 
     const QString weekName = CSEMANAL().trimmed();
-    const QString path = WeekExportPath(GETSHELLFOLDER(kDocumentsFolder), weekName, week);
+    const QString documents = GETSHELLFOLDER(kDocumentsFolder);
+    const QString path = WeekExportPath(documents, weekName, week);
     const KitchenReportOutcome outcome = RunWeekExport(this, week, weekName, path);
     if (outcome.ran) {
-        notify::CurrentNotifier().Message(
-            QStringLiteral("El programa semanal se exportó al archivo\n") +
-                QDir::toNativeSeparators(path),
-            KitchenReportTitle(), notify::Icon::kInformation);
+        // The cook looks for the file in the documents: where there are none, the message
+        // says why it went elsewhere.
+        QString told = QStringLiteral("El programa semanal se exportó al archivo\n") +
+                       QDir::toNativeSeparators(path);
+        if (documents.isEmpty()) {
+            told += QStringLiteral(u"\n(no hay carpeta de Documentos: se escribió en la "
+                                   u"carpeta personal)");
+        }
+        notify::CurrentNotifier().Message(told, KitchenReportTitle(), notify::Icon::kInformation);
     } else {
         notify::CurrentNotifier().Error(
             QStringLiteral("No se pudo exportar el programa semanal al archivo\n") +

@@ -155,8 +155,10 @@ TEST_F(WeeklyExportTest, ExportSavesTheWeekAndWritesOneRowPerMealAndDishPosition
                               "1,Desayuno,2,20002,Prueba liquido,,,,,,,,,,,,\r\n"
                               "2,Comida,1,,,,,99999,No Encontrado,,,,,,,,\r\n");
     ASSERT_FALSE(program.notifier().entries().empty());
-    EXPECT_TRUE(program.notifier().entries().back().text.contains(QDir::toNativeSeparators(csv)))
-        << program.notifier().entries().back().text.toStdString();
+    EXPECT_EQ(program.notifier().entries().back().text,
+              QStringLiteral("El programa semanal se exportó al archivo\n") +
+                  QDir::toNativeSeparators(csv));
+    EXPECT_EQ(program.notifier().entries().back().icon, notify::Icon::kInformation);
 }
 
 TEST_F(WeeklyExportTest, ExportingAgainDropsTheRowsOfDishesNoLongerInTheWeek) {
@@ -190,8 +192,15 @@ TEST_F(WeeklyExportTest, WithoutADocumentsFolderTheFileGoesToTheHomeFolder) {
     SEMANAL* w = TypedWeek(QStringLiteral("Semana Uno"));
     ASSERT_NE(w, nullptr);
     Press(w, "PEXPORTA");
-    EXPECT_TRUE(Bytes(QDir(m_home.path()).filePath(QStringLiteral("Semana Uno.csv")))
-                    .startsWith("\xEF\xBB\xBF" + kHeader));
+    const QString csv = QDir(m_home.path()).filePath(QStringLiteral("Semana Uno.csv"));
+    EXPECT_TRUE(Bytes(csv).startsWith("\xEF\xBB\xBF" + kHeader));
+    // The closing message names the file and why it is not in the documents.
+    ASSERT_FALSE(program.notifier().entries().empty());
+    EXPECT_EQ(program.notifier().entries().back().text,
+              QStringLiteral("El programa semanal se exportó al archivo\n") +
+                  QDir::toNativeSeparators(csv) +
+                  QStringLiteral(u"\n(no hay carpeta de Documentos: se escribió en la carpeta "
+                                 u"personal)"));
 }
 
 TEST_F(WeeklyExportTest, AFileThatCannotBeWrittenIsToldWithItsPath) {
