@@ -5,6 +5,11 @@
 #include "menus/menu_window/resumen.h"
 #include "test_support.h"
 
+#include <functional>
+
+#include <QComboBox>
+#include <QTabWidget>
+
 namespace {
 
 using menu_fixture::Line;
@@ -193,6 +198,79 @@ TEST_F(MenuWindowTest, MealPageComputesNetGramsAsTheUserTypes) {
         EXPECT_DOUBLE_EQ(MealRow(w, 1, 1)[meal_row::kPesoNeto - 1].number(), c.net);
         EXPECT_EQ(grid->model()->index(1, 4).data().toString().trimmed(),
                   QString::number(c.net, 'f', 3));
+    }
+}
+
+QStringList g_qtWarnings;
+void RecordQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The offscreen platform's notes on what it cannot do (raise, grab) are no fault.
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        text.startsWith(u"This plugin does not support")) {
+        return;
+    }
+    g_qtWarnings << text;
+}
+
+// Qt's own warnings (an editor closed by a view that does not own it, and the like) while the
+// menu window is used and closed.
+TEST_F(MenuWindowTest, ClosingTheWindowWritesNoWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(PANTMENU*, grid::bBrowser*)> before;  // with a meal grid
+        bool endProgram;  // the program ends instead of "Terminar" twice
+    };
+    const auto openEditor = [](PANTMENU*, grid::bBrowser* g) {
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 0));
+        QTest::keyClick(g, Qt::Key_F2);
+        if (auto* combo = qobject_cast<QComboBox*>(g->EditControl())) {
+            QTest::keyClicks(combo, QStringLiteral("Prueba"));
+        }
+    };
+    const Case cases[] = {
+        {"a dish picked", [](PANTMENU*, grid::bBrowser* g) {
+             EditCell(g, 0, 0, QStringLiteral("Prueba platillo"));
+         }, false},
+        {"an editor open", openEditor, false},
+        {"a dish picked, then another editor open",
+         [&](PANTMENU* w, grid::bBrowser* g) {
+             EditCell(g, 0, 0, QStringLiteral("Prueba platillo"));
+             EditCell(g, 0, 1, QStringLiteral("2"));
+             openEditor(w, g);
+         }, false},
+        {"an editor open, then the summary page",
+         [&](PANTMENU* w, grid::bBrowser* g) {
+             openEditor(w, g);
+             w->TCOMIDADET()->setCurrentIndex(3);
+         }, false},
+        {"an editor open, then the program ends", openEditor, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.endProgram) {
+            program.End();
+            program.Start();
+        }
+        g_qtWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(RecordQtWarning);
+        PANTMENU* w = Open();
+        ASSERT_NE(w, nullptr);
+        Press(w, "NUEVO");
+        w->SetCMENU(QStringLiteral("Menu de prueba"));
+        w->MarkModified();
+        c.before(w, w->MealPage(1)->ODBALIMENTOS());
+        DrainEvents();
+        if (c.endProgram) {
+            program.End();
+        } else {
+            Press(w, "PBCANCELAR");
+            Press(w, "PBCANCELAR");
+            EXPECT_TRUE(program.shell()->OMENUS.isNull());
+        }
+        DrainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(g_qtWarnings, QStringList());
     }
 }
 
