@@ -1,6 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "recorded_reports.h"
 #include "catalogue_fixture.h"
@@ -191,6 +195,41 @@ TEST_F(RecipeReportsTest, TheDialogRunsTheChosenReportWithItsVariables) {
     EXPECT_EQ(m_titles, QStringList{QStringLiteral("Talvenora SA")});
     EXPECT_EQ(m_files.last(), QStringLiteral("RecAporNutrim.rpt"));
     EXPECT_EQ(QDir::currentPath(), program().folder());
+    Click(d, "PTERMINAR");
+    DrainEvents();
+}
+
+// The preview's own window prints and then closes by accepting, with Enter or a click; the
+// report list under it stays for the next report.
+TEST_F(RecipeReportsTest, AfterPrintingFromThePreviewTheListStaysOpenForTheNextReport) {
+    int previews = 0;
+    const auto saved = report::RpReport::SetPreviewHandler(
+        [&previews](const report::PageModel&, const QString&) {
+            ++previews;
+            QDialog preview;
+            QTimer::singleShot(0, &preview, [&preview] {
+                QTest::keyClick(&preview, Qt::Key_Return);
+                preview.accept();
+            });
+            preview.exec();
+        });
+    REPORTESR* d = Dialog();
+    d->Show();
+    QPointer<REPORTESR> guard(d);
+    grid::bBrowser* g = d->BREPORTES();
+    g->setCurrentIndex(g->model()->index(0, 0));
+    Click(d, "PVISTAPREVIA");
+    DrainEvents();
+    EXPECT_EQ(previews, 1);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(d->isVisible());
+    g->setCurrentIndex(g->model()->index(1, 0));
+    Click(d, "PVISTAPREVIA");
+    DrainEvents();
+    EXPECT_EQ(previews, 2);
+    ASSERT_FALSE(guard.isNull());
+    EXPECT_TRUE(d->isVisible());
+    report::RpReport::SetPreviewHandler(saved);
     Click(d, "PTERMINAR");
     DrainEvents();
 }
