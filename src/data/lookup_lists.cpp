@@ -92,11 +92,12 @@ void FillCategories() {
     GCATEGORIAS = categories;
 }
 
-void LLENAPROVEEDORES() {
-    if (!GDBPROVEEDORES) return;
+namespace {
+
+// GPROVEEDORES and GNOMBRESPROV from `p`, from its first record to its end in its order.
+void ReadSuppliers(xbase::DbServer& p) {
     QList<SupplierRow> rows;
     QStringList names;
-    xbase::DbServer& p = *GDBPROVEEDORES;
     bool ok = p.GoTop();
     while (ok && !p.Eof()) {
         rows.push_back(SupplierRow{p.FieldGet(QStringLiteral("NCORTO")).string(),
@@ -107,8 +108,22 @@ void LLENAPROVEEDORES() {
     if (!ok) TellUnreadable(SuppliersFile(), p.LastError());
     GPROVEEDORES = rows;
     GNOMBRESPROV = names;
-    (void)p.Close();
+}
+
+}  // namespace
+
+void LLENAPROVEEDORES() {
+    if (!GDBPROVEEDORES) return;
+    ReadSuppliers(*GDBPROVEEDORES);
+    (void)GDBPROVEEDORES->Close();
     GDBPROVEEDORES.reset();
+}
+
+void ReloadSupplierLists() {
+    std::unique_ptr<xbase::DbServer> p = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
+    if (!p) return;
+    ReadSuppliers(*p);
+    (void)p->Close();
 }
 
 QString GETCATEGORIA(double number) {

@@ -70,6 +70,12 @@ void FillCategories();
 // closes that server and empties the global. Does nothing when the global is empty.
 void LLENAPROVEEDORES();
 
+// Rebuilds GPROVEEDORES and GNOMBRESPROV from "Proveedores.DBF" read through a server of
+// its own, in supplier-number order as at start-up, so that every supplier saved so far is
+// offered whichever windows are open; GDBPROVEEDORES is left as it is. A table that cannot be
+// opened is named in a message and the lists stay as they were.
+void ReloadSupplierLists();
+
 // The description of category `number` in GCATEGORIAS, or "" when no row has that number.
 QString GETCATEGORIA(double number);
 

@@ -32,6 +32,8 @@ void RegisterMenusClasses() {
         .Method(QStringLiteral("TABLA"), &PAGINA2::TABLA)
         .Method(QStringLiteral("NUEVO"), &PAGINA2::NUEVO)
         .Method(QStringLiteral("PBCANCELAR"), &PAGINA2::PBCANCELAR)
+        .Method(QStringLiteral("QUERYCLOSE"),
+                [](PAGINA2& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); })
         .Method(QStringLiteral("MUESTRABOTONES"), &PAGINA2::MUESTRABOTONES)
         .Method(QStringLiteral("ESCONDEBOTONES"), &PAGINA2::ESCONDEBOTONES);
     gui::DeclareClass<PANTMENU>(QStringLiteral("PANTMENU"), QStringLiteral("PAGINA2"))

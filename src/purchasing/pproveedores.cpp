@@ -16,6 +16,7 @@
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "shell/window_layout.h"
 
 namespace {
@@ -198,13 +199,37 @@ bool PPROVEEDORES::GUARDAR() {
     }
     m_recNo = saved.recNo;
     m_loaded = std::move(saved.stored);
+    SetControlValue(QStringLiteral("CNUMPROVEEDOR"), QString::number(m_loaded.number));
     if (m_browser) m_browser->Refresh();
+    // The price window offers the supplier at once, not only after this window ends.
+    ReloadSupplierLists();
     return true;
 }
 
+bool PPROVEEDORES::FormChanged() const {
+    if (!m_formView) return false;
+    // Compared as a save stores them: the number is the table's, the names without blanks
+    // around them.
+    SupplierForm typed = Form();
+    SupplierForm loaded = m_loaded;
+    for (SupplierForm* f : {&typed, &loaded}) {
+        f->number = 0;
+        f->shortName = f->shortName.trimmed();
+        f->name = f->name.trimmed();
+    }
+    return !(typed == loaded);
+}
+
+bool PPROVEEDORES::MayLeaveForm() {
+    if (!FormChanged()) return true;
+    return MayDropEdits(*this, kCaption, [this] { return GUARDAR(); });
+}
+
+bool PPROVEEDORES::QUERYCLOSE() { return MayLeaveForm(); }
+
 void PPROVEEDORES::PTERMINAR() {
     if (m_formView) {
-        TABLA();
+        if (MayLeaveForm()) TABLA();
         return;
     }
     if (auto* shell = dynamic_cast<STANDARDSHELLWINDOW*>(owner())) {

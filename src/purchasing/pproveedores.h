@@ -47,8 +47,14 @@ public:
     void PBCANCEL();
     // Writes the form into the table; false (after a message) when nothing could be written.
     bool GUARDAR();
-    // Form view: back to the list. List view: ends the window.
+    // Form view: back to the list, once a changed form has been saved or dropped at the
+    // question every window asks of its unsaved edits. List view: ends the window.
     void PTERMINAR();
+    // Before the window ends (the end of the program, "Cierra Todas"): the same question
+    // for a changed form; false keeps the window.
+    bool QUERYCLOSE();
+    // True in the form view when the form differs from the supplier as loaded or saved.
+    bool FormChanged() const;
     // A change of an edit's text: the search edit moves the list to the first short name
     // equal to or after its trimmed text.
     // The window layer's edit event (gui::EditEvent).
@@ -67,6 +73,7 @@ public:
 private:
     void SetUpGrid();
     void ShowControls(int firstId, int lastId, bool visible);
+    bool MayLeaveForm();
 
     BPRVBROWSER* m_browser = nullptr;
     std::unique_ptr<grid::FoldedSearch> m_search;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "data/amount_rules.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -20,9 +21,11 @@
 #include "purchasing/price_edit.h"
 #include "purchasing/price_window_save.h"
 #include "purchasing/purchasing_templates.h"
+#include "shell/amount_cells.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "shell/window_layout.h"
 
 namespace pf = price_field;
@@ -119,8 +122,33 @@ void PRECIOS::POSTINIT() {
     m_grid->SetCaptionHeight(37);
     m_grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
     grid::ShapeColumns(*m_grid, columns);
+    SetCellRules();
     m_grid->SetFreeze(7);
     m_grid->Recalculate();
+}
+
+void PRECIOS::SetCellRules() {
+    for (int c = 1; grid::bDataColumn* col = m_grid->GetOpenColumn(c); ++c) {
+        const int pos = col->FieldPos();
+        const xbase::FieldSpec& spec = col->FieldSpec();
+        if (pos == pf::kContenido) {
+            col->SetTextReader(AmountCell(spec, QStringLiteral("Contenido")));
+        } else if (IsSupplierField(pos)) {
+            // The list the cell offered is the one its text is checked against.
+            col->SetTextReader([spec, pos](const QString& text) -> core::Result<xbase::Value> {
+                const QString fault = UnknownSupplierMessage(pos, text, GPROVEEDORES);
+                if (!fault.isEmpty()) return core::Status::InvalidArgument(fault);
+                return grid::ValueFromText(spec, text);
+            });
+        } else if (IsUnitField(pos)) {
+            col->SetTextReader(UnitCell(spec));
+        } else {
+            for (int k = 1; k <= kPriceSlots; ++k) {
+                if (pos == pf::Cantida(k)) col->SetTextReader(AmountCell(spec, QStringLiteral("Cantidad")));
+                if (pos == pf::PrecioSlot(k)) col->SetTextReader(AmountCell(spec, QStringLiteral("Precio")));
+            }
+        }
+    }
 }
 
 QString PRECIOS::BUSCAR() const { return ControlValue(QStringLiteral("BUSCAR")).toString(); }
@@ -148,6 +176,9 @@ void PRECIOS::BeforeEdit(grid::CellEditEvent& event) {
         m_grid->EditCreate(event.EditCell.Column, event.EditCell.Row, event.EditCell.RecNo,
                            QStringLiteral("COMBOBOX"), 256, 2));
     if (!combo) return;
+    // A supplier saved since the window opened, here or by another window or copy of the
+    // program, is offered at once.
+    if (IsSupplierField(pos)) ReloadSupplierLists();
     combo->FillUsing(IsUnitField(pos) ? GUNIDADES : GNOMBRESPROV);
     // No row stands picked until the user picks one: a pick is then told from typed text.
     combo->setCurrentIndex(-1);
@@ -175,6 +206,10 @@ void PRECIOS::AfterEdit(grid::CellEditEvent& event) {
     PriceEntry entry;
     if (col->FieldSpec().type == 'C') {
         entry.text = text;
+        // A unit is stored as the list spells it.
+        if (IsUnitField(pos)) {
+            if (const core::Result<QString> unit = UnitOfList(text); unit.ok()) entry.text = *unit;
+        }
         auto* combo = qobject_cast<QComboBox*>(event.EditControl);
         if (IsSupplierField(pos) && combo && combo->currentIndex() >= 0 &&
             combo->itemText(combo->currentIndex()) == text) {
@@ -201,14 +236,14 @@ void PRECIOS::AfterEdit(grid::CellEditEvent& event) {
     if (ruled) event.Refused = true;
 }
 
-void PRECIOS::GUARDAR() {
-    if (!m_rows || !m_grid) return;
+bool PRECIOS::GUARDAR() {
+    if (!m_rows || !m_grid) return false;
     if (!DBPRECIOS || !DBRECDETAIL || !DBRECETAS) {
         notify::CurrentNotifier().Error(
             QStringLiteral(u"Las tablas de precios y recetas no están abiertas; no se guardó "
                            u"nada."),
             kCaption);
-        return;
+        return false;
     }
     m_grid->EditCommit();
     const PriceSaveResult result = SaveModifiedPriceRows(
@@ -216,8 +251,26 @@ void PRECIOS::GUARDAR() {
         PriceTables{DBPRECIOS.get(), DBRECDETAIL.get(), DBRECETAS.get(), GDBINGRED.get(),
                     GDBPERSONAL.get()});
     m_grid->Refresh();
-    ShowSaveAnswer(PriceSaveAnswer(result), kCaption);
+    const SaveAnswer answer = PriceSaveAnswer(result);
+    ShowSaveAnswer(answer, kCaption);
+    return answer.saved();
 }
+
+bool PRECIOS::HasUnsavedRows() const {
+    if (!m_rows) return false;
+    if (m_grid) m_grid->EditCommit();
+    for (const grid::Row& row : m_rows->rows()) {
+        if (row[size_t(pf::kModificad - 1)].logic()) return true;
+    }
+    return false;
+}
+
+bool PRECIOS::QUERYCLOSE() {
+    if (!HasUnsavedRows()) return true;
+    return MayDropEdits(*this, kCaption, [this] { return GUARDAR(); });
+}
+
+
 
 void PRECIOS::CERRAR() {
     GUARDAR();

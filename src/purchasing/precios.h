@@ -43,8 +43,15 @@ public:
     // The grid's cell-edit event (argument 0: grid::CellEditEvent*).
     QVariant CELLEDIT(const QVariantList& args);
     // Saves every modified row and carries the cost changes into the recipes; a message
-    // names what could not be written.
-    void GUARDAR();
+    // names what could not be written (false).
+    bool GUARDAR();
+    // Before the window ends otherwise than by "&Terminar" (the end of the program, "Cierra
+    // Todas"): edited rows not saved yet bring the question every window asks of its unsaved
+    // edits; false keeps the window.
+    bool QUERYCLOSE();
+    // True when a row was edited since it was loaded or saved (an open cell edit is ended
+    // first).
+    bool HasUnsavedRows() const;
     // GUARDAR, reloads the pick lists, closes the tables and ends the window.
     void CERRAR();
 
@@ -52,6 +59,8 @@ public:
     grid::bArrayServer* rows() const { return m_rows.get(); }
 
 private:
+    // The cells' rules: amounts never negative, units of the list, suppliers that exist.
+    void SetCellRules();
     void BeforeEdit(grid::CellEditEvent& event);
     void AfterEdit(grid::CellEditEvent& event);
     grid::Row CurrentValues() const;

@@ -81,6 +81,17 @@ void EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry) {
 
 }  // namespace
 
+QString UnknownSupplierMessage(int pos, const QString& text,
+                               const QList<SupplierRow>& suppliers) {
+    if (IsBlank(text)) return {};
+    PriceEntry entry;
+    entry.text = text;
+    if (SupplierOf(entry, suppliers, pos == pf::kCProv0000) != 0) return {};
+    return QStringLiteral(u"No hay ningún proveedor \"%1\". Elija uno de la lista o dé de alta el "
+                          u"proveedor en \"Proveedores\"; la celda conserva el proveedor que tenía.")
+        .arg(text.trimmed());
+}
+
 void FillContent(PriceRow& row) {
     if (row.content == 0) {
         row.content = RoundContent(PurchaseContent(row.baseUnit, row.unit, row.unitWeight));

@@ -30,6 +30,12 @@ struct PriceEntry {
 void ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
                     const QList<SupplierRow>& suppliers);
 
+// The refusal of the text typed into supplier column `pos` (the chosen supplier's or a slot's)
+// when it names no supplier of `suppliers`: in the chosen-supplier column a short name as it
+// is, in a slot's column the beginning of one (as ApplyPriceEdit selects). Empty when the text
+// names one or is blank.
+QString UnknownSupplierMessage(int pos, const QString& text, const QList<SupplierRow>& suppliers);
+
 // Fills a content of 0 from the content rule for the row's base unit, chosen purchase unit and
 // unit weight (two decimals); a content already given stays.
 void FillContent(PriceRow& row);

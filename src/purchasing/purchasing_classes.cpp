@@ -17,11 +17,15 @@ void RegisterPurchasingClasses() {
         .Method("PCANCELAR", &PPROVEEDORES::PCANCELAR)
         .Method("PBCANCEL", &PPROVEEDORES::PBCANCEL)
         .Method("PTERMINAR", &PPROVEEDORES::PTERMINAR)
+        .Method("QUERYCLOSE",
+                [](PPROVEEDORES& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); })
         .Method("EDITCHANGE", &PPROVEEDORES::EDITCHANGE);
     gui::DeclareClass<PRECIOS>("PRECIOS", "DATAWINDOW")
         .Creatable()
-        .Method("GUARDAR", &PRECIOS::GUARDAR)
+        .Method("GUARDAR", [](PRECIOS& w, const QVariantList&) { return QVariant(w.GUARDAR()); })
         .Method("CERRAR", &PRECIOS::CERRAR)
+        .Method("QUERYCLOSE",
+                [](PRECIOS& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); })
         .Method("EDITCHANGE", &PRECIOS::EDITCHANGE)
         .Method("CELLEDIT", &PRECIOS::CELLEDIT);
 }

@@ -12,7 +12,9 @@ void RegisterCatalogueClasses() {
         .Method(QStringLiteral("EDITCHANGE"), &INGREDIENTES::EDITCHANGE)
         .Method(QStringLiteral("CELLEDIT"), &INGREDIENTES::CELLEDIT)
         .Method(QStringLiteral("NUEVO"), &INGREDIENTES::NUEVO)
-        .Method(QStringLiteral("CERRAR"), &INGREDIENTES::CERRAR);
+        .Method(QStringLiteral("CERRAR"), &INGREDIENTES::CERRAR)
+        .Method(QStringLiteral("QUERYCLOSE"),
+                [](INGREDIENTES& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); });
 
     gui::DeclareClass<PCATEGORIAS>(QStringLiteral("PCATEGORIAS"), QStringLiteral("DATAWINDOW"))
         .Factory([](gui::Window* owner) -> gui::Window* { return PCATEGORIAS::Open(owner); })

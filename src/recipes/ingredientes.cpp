@@ -19,6 +19,7 @@
 #include "platform/xbase/db_server.h"
 #include "recipes/ingredient_edit_rules.h"
 #include "recipes/ingredientes_template.h"
+#include "shell/amount_cells.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/window_layout.h"
@@ -133,6 +134,19 @@ void INGREDIENTES::SetUpColumns() {
     g->GetOpenColumn(36)->SetCaption(QStringLiteral("Equivalente"));
     g->GetOpenColumn(37)->SetCaption(QStringLiteral("Agua"));
     g->GetOpenColumn(37)->SetCheckBox(true);
+    SetCellRules();
+}
+
+void INGREDIENTES::SetCellRules() {
+    grid::bBrowser* g = BRINGREDIENTES();
+    for (int c = 1; grid::bDataColumn* col = g->GetOpenColumn(c); ++c) {
+        const xbase::FieldSpec& spec = col->FieldSpec();
+        if (col->FieldPos() == kUnit) {
+            col->SetTextReader(UnitCell(spec));
+        } else if (spec.type == 'N') {
+            col->SetTextReader(AmountCell(spec, grid::CaptionText(col->Caption()).simplified()));
+        }
+    }
 }
 
 // ---- Search ----
@@ -243,7 +257,18 @@ void INGREDIENTES::NUEVO() {
     g->Refresh();
     g->GoBottom();
     g->Redraw();
-    g->setFocus();
+    // The cook names the new ingredient first.
+    g->GoToColumn(1);
 }
 
-void INGREDIENTES::CERRAR() { Destroy(); }
+bool INGREDIENTES::QUERYCLOSE() {
+    // Every cell is stored as soon as it is left; only the one being typed is not yet. It is
+    // written as leaving it would write it (any dialog taking the focus writes it anyway); a
+    // text the cell refuses keeps the window, with the cell's message.
+    grid::bBrowser* g = BRINGREDIENTES();
+    return !g || g->EditCommit();
+}
+
+void INGREDIENTES::CERRAR() {
+    if (QUERYCLOSE()) Destroy();
+}

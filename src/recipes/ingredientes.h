@@ -50,8 +50,12 @@ public:
     // go of its lock at once; the grid shows it as the last row, in record order, until the
     // next search or name edit puts the name order back.
     void NUEVO();
-    // "&Terminar".
+    // "&Terminar": ends the window once QUERYCLOSE lets it.
     void CERRAR();
+    // Before the window ends (its "&Terminar", "Cierra Todas", the end of the program): the
+    // cell still being typed is written as leaving it writes it; a text the cell refuses
+    // (its message shown) keeps the window. False keeps it.
+    bool QUERYCLOSE();
 
     QString BUSCAR() const;
     void SetBUSCAR(const QString& text);
@@ -61,6 +65,8 @@ public:
 
 private:
     void SetUpColumns();
+    // Amounts never negative, units of the list (data/amount_rules.h).
+    void SetCellRules();
     void Search(const QString& text);
     void BeforeEdit(grid::CellEditEvent& event);
     void AfterEdit(grid::CellEditEvent& event);

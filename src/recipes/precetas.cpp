@@ -223,6 +223,8 @@ void PRECETAS::PGUARDAREDITAR() {
 }
 
 void PRECETAS::PNUEVO() {
+    // The form's edits are not dropped without the question "&Terminar" asks.
+    if (!MayLeaveForm()) return;
     if (INICIA(0)) FORMA();
 }
 
@@ -231,6 +233,7 @@ void PRECETAS::PDESCARTAR() {
         if (NeedsCurrentRecipe(QStringLiteral("borrar"))) AskAndDelete();
         return;
     }
+    if (!MayLeaveForm()) return;
     // With no recipe in the list there is nothing to go back to but the list itself.
     if (!HasCurrentRecipe()) {
         TABLA();
@@ -247,7 +250,7 @@ void PRECETAS::PTERMINAR() {
     }
 }
 
-bool PRECETAS::QUERYCLOSE() { return !m_edicion || MayLeaveForm(); }
+bool PRECETAS::QUERYCLOSE() { return MayLeaveForm(); }
 
 void PRECETAS::PREPORTES() {
     if (m_edicion) {

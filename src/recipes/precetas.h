@@ -89,8 +89,9 @@ public:
     // Checks, totals and stores the recipe in the form; false (its message shown, nothing
     // written) when a check fails. The flag is accepted and has no effect.
     bool GUARDAR(bool lFlag = false);
-    // The close box: in the form view the same question as "&Terminar" (an unchanged recipe
-    // goes without one); false keeps the window open.
+    // Before the window ends (its close box, "Cierra Todas", the end of the program): in the
+    // form view the same question as "&Terminar" (an unchanged recipe goes without one);
+    // false keeps the window open.
     bool QUERYCLOSE();
     // True when the form differs from what it showed after its last load or save.
     bool FormChanged() const;
@@ -159,8 +160,9 @@ private:
     std::optional<RecipeStore> Store() const;
     // What the form holds, as a save takes it.
     RecipeDraft FormDraft() const;
-    // Leaving the form: nothing to ask when it is unchanged; else save, discard or stay.
-    // True when the form may be left.
+    // Leaving the form ("&Terminar", "&Nueva", "&Descartar", the window's end): nothing to
+    // ask in the list view or when the form is unchanged; else save, drop or stay
+    // (MayDropEdits). True when the form may be left.
     bool MayLeaveForm();
 
     RecipeTables m_tables;

@@ -6,6 +6,7 @@
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
 #include "recipes/recipe_save.h"
+#include "shell/unsaved_edits.h"
 
 namespace {
 
@@ -42,17 +43,8 @@ RecipeDraft PRECETAS::FormDraft() const {
 bool PRECETAS::FormChanged() const { return !(FormDraft() == m_shown); }
 
 bool PRECETAS::MayLeaveForm() {
-    if (!FormChanged()) return true;
-    switch (notify::CurrentNotifier().Show(QStringLiteral("¿Desea guardar las Modificaciones? "),
-                                           QStringLiteral("Recetas"), notify::Icon::kQuestion,
-                                           notify::Buttons::kYesNoCancel)) {
-        case notify::Answer::kYes:
-            return GUARDAR();  // a refused save keeps the form
-        case notify::Answer::kNo:
-            return true;
-        default:
-            return false;
-    }
+    if (!m_edicion || !FormChanged()) return true;
+    return MayDropEdits(*this, QStringLiteral("Recetas"), [this] { return GUARDAR(); });
 }
 
 bool PRECETAS::GUARDAR(bool lFlag) {

@@ -11,6 +11,7 @@
 #include "shell/char70.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_menu.h"
+#include "shell/unsaved_edits.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void DATOSGRALES::POSTINIT() {
         const QString* texts[] = {&form.usuario, &form.dir1, &form.dir2, &form.dir3};
         for (int i = 0; i < 4; ++i) SetControlValue(Name(kEdits[i]), *texts[i]);
     }
+    m_loaded = Edits();
     Hide();
     Show();
 }
@@ -79,25 +81,38 @@ GeneralDataForm DATOSGRALES::Edits() const {
     return form;
 }
 
-void DATOSGRALES::GUARDAR() {
-    if (!m_server && !OpenServer()) return;
+bool DATOSGRALES::Save() {
+    if (!m_server && !OpenServer()) return false;
     const GeneralDataForm form = Edits();
     if (const core::Status saved = form.Save(*m_server); !saved.ok()) {
         Tell(GeneralDataForm::SaveFailure(*m_server, saved));
-        return;
+        return false;
     }
     const core::Status closed = m_server->Close();
     if (!closed.ok()) {
         Tell(GeneralDataForm::SaveFailure(*m_server, closed));
         m_server.reset();
-        return;
+        return false;
     }
     m_server.reset();
     GUSUARIO = form.usuario;
     GDIR1 = form.dir1;
     GDIR2 = form.dir2;
     GDIR3 = form.dir3;
-    Destroy();
+    m_loaded = form;
+    return true;
+}
+
+void DATOSGRALES::GUARDAR() {
+    if (Save()) Destroy();
+}
+
+bool DATOSGRALES::QUERYCLOSE() {
+    const GeneralDataForm typed = Edits();
+    const bool changed = typed.usuario != m_loaded.usuario || typed.dir1 != m_loaded.dir1 ||
+                         typed.dir2 != m_loaded.dir2 || typed.dir3 != m_loaded.dir3;
+    if (!changed) return true;
+    return MayDropEdits(*this, QStringLiteral(u"Información General"), [this] { return Save(); });
 }
 
 QString DATOSGRALES::CUSUARIO() const { return ControlValue(QStringLiteral("CUSUARIO")).toString(); }
@@ -113,5 +128,7 @@ void DeclareDatosGrales() {
     gui::DeclareClass<DATOSGRALES>(QStringLiteral("DATOSGRALES"), QStringLiteral("DATAWINDOW"))
         .Creatable()
         .Method(QStringLiteral("POSTINIT"), &DATOSGRALES::POSTINIT)
-        .Method(QStringLiteral("GUARDAR"), &DATOSGRALES::GUARDAR);
+        .Method(QStringLiteral("GUARDAR"), &DATOSGRALES::GUARDAR)
+        .Method(QStringLiteral("QUERYCLOSE"),
+                [](DATOSGRALES& w, const QVariantList&) { return QVariant(w.QUERYCLOSE()); });
 }

@@ -26,6 +26,10 @@ public:
     // globals to the edit values as they stand, and ends the window. When the table cannot be
     // opened, locked or written, a message says so and the window stays open with its texts.
     void GUARDAR();
+    // Before the window ends otherwise than by "&Guardar" or "&Cancelar" (its close box,
+    // "Cierra Todas", the end of the program): edited texts bring the question every window
+    // asks of its unsaved edits; false keeps the window.
+    bool QUERYCLOSE();
 
     QString CUSUARIO() const;
     void SetCUSUARIO(const QString& value);
@@ -42,6 +46,10 @@ private:
     bool OpenServer();
     // The edits' texts as the form to save.
     GeneralDataForm Edits() const;
+    // GUARDAR's writing and globals, without ending the window; false after its message.
+    bool Save();
+
+    GeneralDataForm m_loaded;  // the texts as the window opened with them
 
     std::unique_ptr<xbase::DbServer> m_server;
 };

@@ -28,6 +28,10 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(gui::Window* oOwner) : gui::ShellWindow
     setAcceptDrops(true);
     EnableStatusBar(true);
     SetMenu(std::make_unique<EMPTYSHELLMENU>(this));
+    // Every child window the frame receives joins the child-window list.
+    connect(this, &gui::ShellWindow::childAdded, this, [this](QWidget* child) {
+        if (!ACHILDWINDOWS.contains(child)) ACHILDWINDOWS.append(child);
+    });
     setWindowIcon(AA_ICONO());
     SetCaption(QStringLiteral("Talvenora SA"));
     SetSize(QSize(990, 720));

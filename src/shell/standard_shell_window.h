@@ -60,7 +60,10 @@ public:
     // DOOPENFILE (file, read-only false), which the browse window declares on this class.
     void DROP(const QStringList& files);
 
-    // ---- Child-window list (nothing of the program adds to it) ----
+    // ---- Child-window list: every child window the frame receives joins it (and a window
+    // may be added or removed by hand); a window that ends leaves it. "Cierra Todas"
+    // (CLOSEALLCHILDREN) ends them all once each with unsaved edits has asked what to do with
+    // them; false, with every child open, when one is kept. ----
     void ADDCHILDWINDOW(gui::Window* oWindow);
     void DELETECHILDWINDOW(gui::Window* oWindow);
     QList<gui::Window*> GETCHILDWINDOWS() const;

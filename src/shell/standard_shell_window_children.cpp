@@ -8,7 +8,8 @@
 #include "shell/standard_shell_window.h"
 
 void STANDARDSHELLWINDOW::ADDCHILDWINDOW(gui::Window* oWindow) {
-    ACHILDWINDOWS.append(oWindow ? oWindow->widget() : nullptr);
+    QWidget* w = oWindow ? oWindow->widget() : nullptr;
+    if (!ACHILDWINDOWS.contains(w)) ACHILDWINDOWS.append(w);
 }
 
 void STANDARDSHELLWINDOW::DELETECHILDWINDOW(gui::Window* oWindow) {
@@ -22,17 +23,28 @@ void STANDARDSHELLWINDOW::DELETECHILDWINDOW(gui::Window* oWindow) {
 }
 
 QList<gui::Window*> STANDARDSHELLWINDOW::GETCHILDWINDOWS() const {
+    // Windows that have gone, or are going, are no longer children.
     QList<gui::Window*> windows;
-    for (const QPointer<QWidget>& w : ACHILDWINDOWS) windows.append(gui::Window::Of(w.data()));
+    for (const QPointer<QWidget>& w : ACHILDWINDOWS) {
+        gui::Window* child = gui::Window::Of(w.data());
+        if (child && !child->HasEnded()) windows.append(child);
+    }
     return windows;
 }
 
 bool STANDARDSHELLWINDOW::CLOSEALLCHILDREN() {
+    // Each child with unsaved edits asks what to do with them first, the active one first; a
+    // "Cancelar" (or a refused save) keeps every child open.
+    if (!ChildrenMayEnd()) return false;
+    const QList<gui::Window*> children = Children();
     const QList<gui::Window*> copy = GETCHILDWINDOWS();
     for (gui::Window* w : copy) {
-        if (w) w->Destroy();
+        if (!children.contains(w) && !w->QueryClose()) return false;
     }
-    return ACHILDWINDOWS.isEmpty();
+    for (gui::Window* w : copy) {
+        if (!w->HasEnded()) w->Destroy();
+    }
+    return GETCHILDWINDOWS().isEmpty();
 }
 
 void STANDARDSHELLWINDOW::BROADCASTMESSAGE(gui::Window* oSender, const QVariant& uFirst,
@@ -47,21 +59,21 @@ int STANDARDSHELLWINDOW::EXPNALLCHILDREN() {
     for (gui::Window* w : GETCHILDWINDOWS()) {
         if (w) w->frame()->showNormal();
     }
-    return int(ACHILDWINDOWS.size());
+    return int(GETCHILDWINDOWS().size());
 }
 
 int STANDARDSHELLWINDOW::MAXIALLCHILDREN() {
     for (gui::Window* w : GETCHILDWINDOWS()) {
         if (w) w->frame()->showMaximized();
     }
-    return int(ACHILDWINDOWS.size());
+    return int(GETCHILDWINDOWS().size());
 }
 
 int STANDARDSHELLWINDOW::MINIALLCHILDREN() {
     for (gui::Window* w : GETCHILDWINDOWS()) {
         if (w) w->frame()->showMinimized();
     }
-    return int(ACHILDWINDOWS.size());
+    return int(GETCHILDWINDOWS().size());
 }
 
 // ---- Background ----

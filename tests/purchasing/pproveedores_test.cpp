@@ -268,7 +268,9 @@ TEST_F(PProveedoresTest, TerminarRebuildsThePickListsInShortNameOrderOnce) {
     Press(w, "PNUEVO");
     Type(w, "CNOMBRE_CORTO", QStringLiteral("BETA"));
     Press(w, "PACEPTAR");
-    EXPECT_EQ(GNOMBRESPROV.size(), 1);  // the lists wait for the window's end
+    // The price window's lists have the new supplier at once, in number order.
+    EXPECT_EQ(GNOMBRESPROV, (QStringList{QStringLiteral(u"*Omisión"), QStringLiteral("BETA    "),
+                                         QStringLiteral("ZETA    ")}));
     QPointer<PPROVEEDORES> watch(w);
     Press(w, "PTERMINAR");
     EXPECT_TRUE(watch.isNull());

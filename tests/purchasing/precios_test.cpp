@@ -283,10 +283,14 @@ TEST_F(PreciosTest, SuppliersArePickedByTheirRowAndTypedByName) {
     Type(w, 101, 4, QStringLiteral("COCO    "));
     EXPECT_EQ(Row(w, 101).supplier, 2);
     EXPECT_EQ(Row(w, 101).price, 20);
-    // A name that matches nobody keeps the supplier and shows as typed.
+    // A name that matches nobody is refused in its cell with a message: the supplier and its
+    // name stay.
+    m_program->notifier().clear();
     Type(w, 101, 4, QStringLiteral("NADIE"));
     EXPECT_EQ(Row(w, 101).supplier, 2);
-    EXPECT_EQ(Cell(w, 101, 4), QStringLiteral("NADIE"));
+    EXPECT_EQ(Cell(w, 101, 4), QStringLiteral("COCO"));
+    ASSERT_EQ(m_program->notifier().texts().size(), 1);
+    EXPECT_TRUE(m_program->notifier().texts()[0].contains(QStringLiteral("\"NADIE\"")));
 
     // The rice: slots 1 and 3 both ALFA (typed by its beginning), different prices.
     Type(w, 100, SupplierColumn(1), QStringLiteral("AL"));
@@ -318,7 +322,7 @@ TEST_F(PreciosTest, AUnitThatCannotBeWeighedShowsItsBoxAndThePriceStandsPer100g)
     Type(w, 103, QuantityColumn(1), QStringLiteral("3"));
     Type(w, 103, PriceColumn(1), QStringLiteral("42.5"));
     m_program->notifier().clear();
-    Type(w, 103, UnitColumn(1), QStringLiteral("caja"));
+    Type(w, 103, UnitColumn(1), QStringLiteral("lata"));
     EXPECT_EQ(m_program->notifier().texts(), QStringList{PurchaseUnitWeightMessage()});
     EXPECT_DOUBLE_EQ(Row(w, 103).slots[0].per100, 42.5);
     // An empty slot belongs to supplier 0, like the row's chosen one: the price follows.

@@ -16,6 +16,7 @@
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_model.h"
+#include "platform/notify/notifier.h"
 #include "recipe_fixture.h"
 #include "recipes/bmybrowser.h"
 #include "table_holder.h"
@@ -240,6 +241,10 @@ TEST_F(RecipeSaveTest, EachRefusalShowsItsTextAndWritesNothing) {
          {QStringLiteral("Debe indicar la categoría")}},
     };
     for (const Case& c : cases) {
+        // The form of the case before, refused, is dropped at the question "&Nueva" asks.
+        if (m_w->LEDICION() && m_w->FormChanged()) {
+            m_program.notifier().ScriptAnswer(notify::Answer::kNo);
+        }
         Click(m_w, "PNUEVO");
         m_w->SetCATEGORIA(c.category ? QVariant(9.0) : QVariant());
         m_w->SetNPORCION(c.portions);
@@ -517,12 +522,15 @@ TEST_F(RecipeSaveTest, ASaveOverAnotherUsersSaveIsRefusedAndKeepsTheEditsOnScree
     EXPECT_EQ(m_w->IngredientRows()[0][ing::kCantidad - 1].number(), 600);
     EXPECT_EQ(m_w->NPORCION().number(), 2);
 
-    // Loaded again ("Descartar" in the form), the recipe saves over what the other user stored.
+    // Loaded again ("Descartar" in the form, its edits dropped at the question), the recipe
+    // saves over what the other user stored.
     m_program.notifier().clear();
+    m_program.notifier().ScriptAnswer(notify::Answer::kNo);
     Click(m_w, "PDESCARTAR");
     ASSERT_TRUE(m_w->LEDICION());
     EXPECT_EQ(m_w->NPORCION().number(), 5);
     TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("700"));
+    m_program.notifier().clear();
     Click(m_w, "PGUARDAREDITAR");
     EXPECT_TRUE(m_program.notifier().entries().empty()) << m_program.notifier().texts().join(u'|').toStdString();
     EXPECT_EQ(Field(Lines(), Live(Lines(), 1, 40001)[0], 5).number(), 700);

@@ -195,14 +195,18 @@ TEST_F(ShellWindowTest, ToolbarButtonsSendTheirItemsCommands) {
     EXPECT_EQ(m_main->OPROVEEDORES, nullptr);
 }
 
-TEST_F(ShellWindowTest, CloseAllLeavesTheCatalogueWindowsOpen) {
+TEST_F(ShellWindowTest, CloseAllEndsEveryCatalogueWindowWithNothingToAsk) {
     m_main->PRECETAS();
     m_main->PPROVEEDORES();
     m_main->PRECIOS();
+    EXPECT_EQ(m_main->GETCHILDWINDOWS().size(), 3);
     gui::Menu* second = Slot(m_main->OPRECIOS)->menu();
     EXPECT_EQ(second->Choose(26660), gui::Routed::kOwner);  // "Cierra &Todas"
     DrainEvents();
-    EXPECT_EQ(m_main->Children().size(), 3);
+    EXPECT_TRUE(m_main->Children().isEmpty());
+    EXPECT_TRUE(m_main->GETCHILDWINDOWS().isEmpty());
+    EXPECT_TRUE(m_main->ORECETAS.isNull());
+    EXPECT_TRUE(m_main->OPRECIOS.isNull());
     EXPECT_TRUE(m_main->CLOSEALLCHILDREN());
     EXPECT_TRUE(m_program.notifier().entries().empty());
 }

@@ -5,6 +5,7 @@
 #include "platform/notify/notifier.h"
 #include "shell/button_refusal.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 
 PAGINA2::PAGINA2(gui::Window* oOwner, const gui::DialogTemplate* form, Naming naming)
     : gui::DataWindow(oOwner, form), m_naming(std::move(naming)) {}
@@ -46,9 +47,20 @@ void PAGINA2::MUESTRABOTONES() { ShowControls({"PVISTAPREVIA", "PIMPRIME"}, true
 
 void PAGINA2::ESCONDEBOTONES() { ShowControls({"PVISTAPREVIA", "PIMPRIME"}, false); }
 
+bool PAGINA2::MayLeaveForm() {
+    if (!LFORMA) return true;
+    REPASA();
+    if (!LMODIFICADO) return true;
+    if (!MayDropEdits(*this, m_naming.caption, [this] { return PBGUARDAR(); })) return false;
+    LMODIFICADO = false;  // saved, or dropped: the item is read again when it is opened
+    return true;
+}
+
+bool PAGINA2::QUERYCLOSE() { return MayLeaveForm(); }
+
 void PAGINA2::PBCANCELAR() {
     if (LFORMA) {
-        if (!PBGUARDAR()) return;
+        if (!MayLeaveForm()) return;
         SetCaption(m_naming.caption);
         TABLA();
         return;

@@ -56,10 +56,16 @@ public:
     virtual bool PBGUARDAR() { return true; }
     // "&Guardar" as pressed: PBGUARDAR, and a word when it found nothing changed to write.
     bool SaveButton();
-    // Edit view: saves (when changed) and goes back to the list; a failed save stays in the
-    // edit view with what was typed. List view: frees the main window's slot and ends the
-    // window.
+    // Ends the cell edit still open in the edit view's grid, so it counts as typed.
+    virtual void REPASA() {}
+    // Edit view: goes back to the list, once a changed item has been saved or dropped at the
+    // question every window asks of its unsaved edits (a refused save or "Cancelar" stays in
+    // the edit view with what was typed). List view: frees the main window's slot and ends
+    // the window.
     void PBCANCELAR();
+    // Before the window ends (the end of the program, "Cierra Todas"): the same question for
+    // a changed item in the edit view; false keeps the window.
+    bool QUERYCLOSE();
 
     // A change of the item: LMODIFICADO := true.
     virtual void MarkModified();
@@ -92,6 +98,9 @@ protected:
     std::vector<QPointer<QWidget>> AMISCONTROLES;
 
 private:
+    // Leaving the edit view: nothing to ask in the list view or without changes; else save,
+    // drop (the item counts as unchanged) or stay. True when it may be left.
+    bool MayLeaveForm();
     void ShowControls(std::initializer_list<const char*> names, bool show);
 
     Naming m_naming;

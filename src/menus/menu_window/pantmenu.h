@@ -67,7 +67,7 @@ public:
     void Show() override;
     void TABLA() override;
     // Ends an open cell edit of the current meal page's grid into its rows.
-    void REPASA();
+    void REPASA() override;
 
     // ---- List and loading ----
     void TABLAMENU();

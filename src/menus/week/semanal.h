@@ -42,7 +42,7 @@ public:
     static gui::Window* Create(gui::Window* oOwner);
 
     void TABLA() override;
-    void REPASA();
+    void REPASA() override;
 
     void NUEVO() override;
     void SELECCIONA();

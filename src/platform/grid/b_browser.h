@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -120,8 +121,16 @@ public:
                         int extra = 0);
     bool IsEditing() const { return !m_openEditor.isNull(); }
     QWidget* EditControl() const { return m_openEditor.data(); }
-    // Writes the open edit (if any) into its record and closes the editor.
-    void EditCommit();
+    // Writes the open edit (if any) into its record and closes the editor. False when the
+    // text was refused with a message (the cell keeps its value); true otherwise.
+    bool EditCommit();
+    // True while an editor is open whose text differs from what its cell shows.
+    bool EditChanged() const;
+    // Closes the open editor (if any) without writing its text.
+    void EditCancel();
+    // Makes open column `column` (1-based) of the current row the current cell, in the view
+    // that shows it, and gives that view the focus.
+    void GoToColumn(int column);
     // Writes `value` into open column `column` (1-based) of row `row` (0-based) as an edit
     // does, without an editor and without CELLEDIT. False with a message on failure.
     bool WriteCell(int row, int column, const xbase::Value& value);
@@ -153,6 +162,9 @@ protected:
     // Typing into a cell opens its editor with the typed key replacing its text.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab end the edit and go on to the next (previous) cell, across the
+    // frozen columns too.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class GridDelegate;
@@ -181,6 +193,14 @@ private:
     // A key typed into cell `index` (in this view or the frozen one): opens the cell's editor
     // in the view that shows the cell and gives it the key over its whole text selected.
     bool EditByTyping(const QModelIndex& index, QKeyEvent* key);
+    // Tab (or Shift+Tab) has ended the edit of cell `from`: the next (previous) column
+    // becomes current, in whichever view shows it (past the last column: the next row's
+    // first), and its editor opens when it can be edited.
+    void TabFrom(const QModelIndex& from, bool forward);
+    // Closes `editor` of `view` (this grid or its frozen view) as Qt does, then goes on
+    // after a Tab that wrote the cell.
+    void CloseEditorIn(QAbstractItemView* view, QWidget* editor,
+                       QAbstractItemDelegate::EndEditHint hint);
 
     GridModel* m_model;
     GridDelegate* m_delegate;
@@ -200,6 +220,8 @@ private:
     QWidget* m_editParent = nullptr;   // set while mode 1 runs
     QWidget* m_createdEditor = nullptr;
     QPointer<QWidget> m_openEditor;
+    QPersistentModelIndex m_openIndex;  // the cell of the open editor
+    bool m_editFailed = false;  // the last edit ended in a message, its value unwritten
 };
 
 }  // namespace grid

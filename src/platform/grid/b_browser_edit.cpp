@@ -50,6 +50,7 @@ void bBrowser::ShowError(const QString& text) {
 }
 
 void bBrowser::ShowCellError(const QString& text, int row, int column) {
+    m_editFailed = true;
     ShowError(text);
     // The message box took the focus; when it closes the focus must come back to the cell
     // the message spoke of, not to whatever window the box's owner last had active. The
@@ -160,6 +161,8 @@ QWidget* bBrowser::MakeEditor(QWidget* parent, const QModelIndex& index) {
     if (!editor) editor = DefaultEditor(parent, *col);
     if (editor->parentWidget() != parent) editor->setParent(parent);
     m_openEditor = editor;
+    m_openIndex = index;
+    m_editFailed = false;
     event.EditMode = CellEditEvent::kEditorCreated;
     event.EditControl = editor;
     RaiseCellEdit(event);
@@ -224,13 +227,82 @@ bool bBrowser::WriteCell(int row, int column, const xbase::Value& value) {
     return s.ok();
 }
 
+bool bBrowser::EditChanged() const {
+    const QWidget* editor = m_openEditor.data();
+    if (!editor || !m_openIndex.isValid()) return false;
+    return EditorText(editor) != m_model->data(m_openIndex, Qt::EditRole).toString();
+}
+
+void bBrowser::EditCancel() {
+    QWidget* editor = m_openEditor.data();
+    if (!editor) return;
+    QAbstractItemView* view = this;
+    if (m_frozen->viewport()->isAncestorOf(editor)) view = m_frozen;
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                    QAbstractItemDelegate::RevertModelCache));
+}
+
+void bBrowser::GoToColumn(int column) {
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    FocusCell(row, column - 1);
+}
+
+void bBrowser::TabFrom(const QModelIndex& from, bool forward) {
+    const int columns = m_model->columnCount();
+    const int rows = m_model->rowCount();
+    if (!from.isValid() || columns == 0 || rows == 0) return;
+    int row = from.row();
+    int column = from.column() + (forward ? 1 : -1);
+    if (column >= columns) {
+        column = 0;
+        row = std::min(row + 1, rows - 1);
+    } else if (column < 0) {
+        column = columns - 1;
+        row = std::max(row - 1, 0);
+    }
+    FocusCell(row, column);
+    const QModelIndex next = m_model->index(row, column);
+    if (!(m_model->flags(next) & Qt::ItemIsEditable)) return;
+    QAbstractItemView* view = column < m_freeze ? static_cast<QAbstractItemView*>(m_frozen) : this;
+    if (view == m_frozen) {
+        (void)m_frozen->OpenEditor(next);
+    } else {
+        (void)QTableView::edit(next, EditKeyPressed, nullptr);
+    }
+}
+
+void bBrowser::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    CloseEditorIn(this, editor, hint);
+}
+
+void bBrowser::CloseEditorIn(QAbstractItemView* view, QWidget* editor,
+                             QAbstractItemDelegate::EndEditHint hint) {
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem;
+    const QModelIndex from = m_openIndex;
+    const bool failed = m_editFailed;
+    // Qt's own move stays within the view: in the frozen columns it would come back to the
+    // cell just left (the only column that view shows) and open it again over its text.
+    const QAbstractItemDelegate::EndEditHint own = tab ? QAbstractItemDelegate::NoHint : hint;
+    if (view == m_frozen) {
+        m_frozen->CloseEditorHere(editor, own);
+    } else {
+        QTableView::closeEditor(editor, own);
+    }
+    // A refused text keeps the focus in its cell (ShowCellError).
+    if (tab && !failed) TabFrom(from, hint == QAbstractItemDelegate::EditNextItem);
+}
+
 void bBrowser::EditorGone(QWidget* editor) {
     if (m_openEditor == editor) m_openEditor = nullptr;
 }
 
-void bBrowser::EditCommit() {
+bool bBrowser::EditCommit() {
     QWidget* editor = m_openEditor.data();
-    if (!editor) return;
+    if (!editor) return true;
+    m_editFailed = false;
     // The editor may sit in the frozen columns' view.
     QAbstractItemView* view = this;
     if (m_frozen->viewport()->isAncestorOf(editor)) view = m_frozen;
@@ -238,6 +310,7 @@ void bBrowser::EditCommit() {
     QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint,
                                     QAbstractItemDelegate::NoHint));
+    return !m_editFailed;
 }
 
 }  // namespace grid

@@ -71,6 +71,14 @@ void FrozenView::keyPressEvent(QKeyEvent* event) {
     if (m_grid->IsEditing()) event->accept();
 }
 
+void FrozenView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    m_grid->CloseEditorIn(this, editor, hint);
+}
+
+void FrozenView::CloseEditorHere(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+}
+
 void FrozenView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(0, dy);
     (void)dx;

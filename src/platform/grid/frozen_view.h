@@ -19,6 +19,8 @@ public:
     bool OpenEditor(const QModelIndex& index) {
         return QTableView::edit(index, EditKeyPressed, nullptr);
     }
+    // Qt's own closing of an editor of this view.
+    void CloseEditorHere(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -26,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Tab and Shift+Tab go on into the grid's columns (bBrowser::TabFrom).
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     bBrowser* m_grid;

@@ -1,5 +1,7 @@
 #include "platform/gui/shell_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,7 +66,25 @@ QList<Window*> ShellWindow::Children() const {
 
 void ShellWindow::AddChild(ChildFrame* frame) {
     m_client->addSubWindow(frame);
+    if (frame->window()) Q_EMIT childAdded(frame->window()->widget());
     connect(frame, &QObject::destroyed, this, [this] { UpdateMenus(); }, Qt::QueuedConnection);
+}
+
+bool ShellWindow::ChildrenMayEnd() {
+    QList<QMdiSubWindow*> frames = m_client->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(frames.begin(), frames.end());
+    if (QMdiSubWindow* active = m_client->activeSubWindow()) {
+        frames.removeOne(active);
+        frames.prepend(active);
+    }
+    QList<QPointer<ChildFrame>> asked;
+    for (QMdiSubWindow* sub : frames) asked.append(qobject_cast<ChildFrame*>(sub));
+    for (const QPointer<ChildFrame>& frame : asked) {
+        // A question may have ended a window meanwhile (a save that closes it).
+        if (!frame || !frame->window() || frame->window()->HasEnded()) continue;
+        if (!frame->window()->QueryClose()) return false;
+    }
+    return true;
 }
 
 void ShellWindow::Cascade() { m_client->cascadeSubWindows(); }
@@ -175,7 +195,7 @@ void ShellWindow::BuildToolBar() {
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {
-    if (!MayClose()) {
+    if (!MayClose() || !ChildrenMayEnd()) {
         event->ignore();
         return;
     }

@@ -36,6 +36,14 @@ public:
     // Puts a child window's frame into the client area (used by DataWindow).
     void AddChild(ChildFrame* frame);
 
+    // Asks every child window whether it may end now (Window::QueryClose, also of a child whose
+    // Close is greyed): the active child first, then the others from the top. A child with
+    // unsaved edits asks the user what to do with them. False at the first refusal; the
+    // children asked before it stay open as they are. The end of the main window asks this
+    // first, so every way out of the program (its close box, the window manager's Alt+F4,
+    // an exit command) keeps the program when a child refuses.
+    bool ChildrenMayEnd();
+
     void Cascade();
     void Tile();
     void ArrangeIcons();
@@ -60,6 +68,8 @@ public:
 Q_SIGNALS:
     // The main window has ended (closed or destroyed).
     void ended();
+    // A child window has been put into the client area.
+    void childAdded(QWidget* child);
 
 protected:
     QString PlatformClassName() const override { return QStringLiteral("SHELLWINDOW"); }

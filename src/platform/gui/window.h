@@ -99,9 +99,11 @@ public:
     void SetSystemCommandEnabled(SystemCommand command, bool enabled);
     bool IsSystemCommandEnabled(SystemCommand command) const;
     // Called before the window closes at the user's request (its close box, Ctrl+F4, the
-    // system menu's Close); false keeps it open. By default the answer of the method
-    // QUERYCLOSE when the window's class declares one (a FALSE answer refuses, an error thrown
-    // by it refuses too), else true. Destroy() and the end of the program ask nothing.
+    // system menu's Close) and, for a child window, before the main window ends or ends all
+    // its children (ShellWindow::ChildrenMayEnd), whether or not its Close is greyed; false
+    // keeps it open. By default the answer of the method QUERYCLOSE when the window's class
+    // declares one (a FALSE answer refuses, an error thrown by it refuses too), else true.
+    // Destroy() asks nothing: a window's own terminate button asks before it destroys.
     virtual bool QueryClose();
     // Whether a close asked for by the user may proceed now.
     bool MayClose();

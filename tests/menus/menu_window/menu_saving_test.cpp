@@ -4,6 +4,7 @@
 #include "menus/menu_window/resumen.h"
 #include "menus/store/menu_store.h"
 #include "platform/xbase/runtime_settings.h"
+#include "shell/unsaved_edits.h"
 
 namespace {
 
@@ -180,9 +181,11 @@ TEST_F(MenuSavingTest, AUnitWithoutWeightWritesNothingAndTerminarStays) {
     EXPECT_TRUE(w->LMODIFICADO);
     EXPECT_EQ(menu_fixture::Snapshot(program.folder()), before);
 
+    // "&Terminar" asks; "Sí" runs the save, which is refused again: the menu stays.
     program.notifier().clear();
     Press(w, "PBCANCELAR");
-    EXPECT_EQ(program.notifier().entries().size(), 1u);
+    ASSERT_EQ(program.notifier().entries().size(), 2u);
+    EXPECT_EQ(program.notifier().texts()[0], SaveEditsQuestion());
     EXPECT_TRUE(w->LFORMA);
     EXPECT_EQ(MealRow(w, 2, 0)[meal_row::kUnidad - 1].string().trimmed(), QStringLiteral("pieza"));
     EXPECT_EQ(menu_fixture::Snapshot(program.folder()), before);

@@ -19,6 +19,7 @@
 #include "platform/grid/b_browser.h"
 #include "platform/gui/menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "started_program.h"
 
 namespace {
@@ -150,8 +151,8 @@ TEST_F(WeeklyWindowTest, FirstSaveNumbersTheWeekAndLaterSavesKeepIt) {
     // A menu for day 3, saved again: same number, records changed in place.
     MenuWindowTest_EditCell(w->BRSEMANAS(), 2, 1, QStringLiteral("Menu Lunes"));
     EXPECT_EQ(GridDayMenu(w, 3), 5);
-    Press(w, "PBCANCELAR");  // saves and goes back to the list
-    EXPECT_TRUE(program.notifier().texts().isEmpty());
+    Press(w, "PBCANCELAR");  // asks, "Sí" saves and goes back to the list
+    EXPECT_EQ(program.notifier().texts(), QStringList{SaveEditsQuestion()});
     EXPECT_FALSE(w->LFORMA);
     EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 1);
     EXPECT_EQ(RecordCount(WeeksFile()), 1);

@@ -78,11 +78,37 @@ TEST_F(ClosePaths, DestroyEndsOnceWithoutAsking) {
     EXPECT_EQ(g_log, QStringList{QStringLiteral("END")});
 }
 
-TEST_F(ClosePaths, TheEndOfTheMainWindowEndsItsChildrenOnce) {
+TEST_F(ClosePaths, TheEndOfTheMainWindowAsksItsChildrenThenEndsThemOnce) {
+    // A child that refuses keeps the main window, and itself, open.
+    m_shell->close();
+    Drain();
+    ASSERT_FALSE(m_shell.isNull());
+    ASSERT_FALSE(m_window.isNull());
+    EXPECT_TRUE(m_shell->isVisible());
+    EXPECT_EQ(g_log, QStringList{QStringLiteral("QUERYCLOSE")});
+
+    g_log.clear();
+    m_window->m_allow = true;
     m_shell->close();
     Drain();
     EXPECT_TRUE(m_window.isNull());
-    EXPECT_EQ(g_log, QStringList{QStringLiteral("END")});
+    EXPECT_EQ(g_log, (QStringList{QStringLiteral("QUERYCLOSE"), QStringLiteral("END")}));
+}
+
+TEST_F(ClosePaths, AChildWithCloseGreyedIsAskedAtTheEndOfTheMainWindowTooActiveFirst) {
+    m_window->SetSystemCommandEnabled(gui::SystemCommand::kClose, false);
+    auto* second = new Closing(m_shell);
+    second->SetCaption(QStringLiteral("second"));
+    second->Show();  // the active one
+    second->m_allow = true;
+    g_log.clear();
+    m_shell->close();
+    Drain();
+    // Asked in turn, the active child first; the refusal of the other keeps everything open.
+    EXPECT_EQ(g_log, (QStringList{QStringLiteral("QUERYCLOSE"), QStringLiteral("QUERYCLOSE")}));
+    EXPECT_FALSE(m_shell.isNull());
+    EXPECT_FALSE(m_window.isNull());
+    EXPECT_TRUE(m_shell->ChildrenMayEnd() == false);
 }
 
 TEST_F(ClosePaths, AFrameDeletedByTheProgramEndsItsWindow) {
