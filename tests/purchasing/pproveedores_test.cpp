@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include "data/lookup_lists.h"
@@ -17,7 +18,10 @@
 #include "purchasing/pproveedores.h"
 #include "purchasing/precios.h"
 #include "data/lock_rule.h"
+#include "platform/gui/menu.h"
+#include "platform/notify/notifier.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "started_program.h"
 #include "test_support.h"
 
@@ -86,6 +90,18 @@ protected:
         EXPECT_TRUE(t.Open(Table(), xbase::DbServer::Share::kShared, true).ok());
         EXPECT_TRUE(t.GoTo(recNo));
         return t.FieldGet(QStringView(field));
+    }
+
+    QStringList StoredNames() const {
+        xbase::DbServer t;
+        EXPECT_TRUE(t.Open(Table(), xbase::DbServer::Share::kShared, true).ok());
+        QStringList names;
+        for (int64_t r = 1; r <= t.LastRec(); ++r) {
+            t.GoTo(r);
+            names << t.FieldGet(QStringView(u"NCorto")).string().trimmed();
+        }
+        (void)t.Close();
+        return names;
     }
 
     StartedProgram m_program;
@@ -387,6 +403,54 @@ TEST_F(PProveedoresTest, ASaveOverAnotherUsersSaveIsRefusedAndKeepsTheEditsOnScr
     EXPECT_TRUE(m_program.notifier().texts().isEmpty()) << m_program.notifier().texts().join(u'|').toStdString();
     EXPECT_EQ(Stored(2, u"Contacto").string().trimmed(), QStringLiteral("Luis"));
     EXPECT_EQ(Stored(2, u"Telefono").string().trimmed(), QStringLiteral("555 0101"));
+}
+
+TEST_F(PProveedoresTest, AnEditedSupplierAsksBeforeTheProgramEnds) {
+    AddSuppliers({{7, "ZETA"}});
+    PPROVEEDORES* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PNUEVO");
+    Type(w, "CNOMBRE_CORTO", QStringLiteral("NUEVO"));
+    QPointer<STANDARDSHELLWINDOW> main(m_program.shell());
+    // "Archivo > Salida" of the supplier window: "Cancelar" keeps the program and the form.
+    m_program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    w->menu()->Choose(26656);
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_TRUE(w->InFormView());
+    EXPECT_EQ(Shown(w, "CNOMBRE_CORTO"), QStringLiteral("NUEVO"));
+    // Without a short name the save is refused: "Sí" keeps the program too.
+    Type(w, "CNOMBRE", QStringLiteral("Abarrotes Omega"));
+    qobject_cast<QLineEdit*>(w->Control(QStringLiteral("CNOMBRE_CORTO")))->clear();
+    m_program.notifier().ScriptAnswer(notify::Answer::kYes);
+    w->menu()->Choose(26656);
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_EQ(m_program.notifier().texts(),
+              (QStringList{SaveEditsQuestion(), SaveEditsQuestion(),
+                           QStringLiteral("Debe indicar el nombre corto del proveedor")}));
+    // With a name, "Sí" saves and the program ends.
+    Type(w, "CNOMBRE_CORTO", QStringLiteral("OMEGA"));
+    m_program.notifier().ScriptAnswer(notify::Answer::kYes);
+    w->menu()->Choose(26656);
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(StoredNames(),
+              (QStringList{QStringLiteral(u"*Omisión"), QStringLiteral("ZETA"), QStringLiteral("OMEGA")}));
+}
+
+TEST_F(PProveedoresTest, NoAtCierraTodasDropsTheTypedSupplier) {
+    PPROVEEDORES* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "PNUEVO");
+    Type(w, "CNOMBRE_CORTO", QStringLiteral("NUEVO"));
+    QPointer<PPROVEEDORES> alive(w);
+    m_program.notifier().ScriptAnswer(notify::Answer::kNo);
+    w->menu()->Choose(26660);  // "Ventana > Cierra Todas"
+    DrainEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(m_program.notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_EQ(StoredNames(), QStringList{QStringLiteral(u"*Omisión")});
 }
 
 }  // namespace

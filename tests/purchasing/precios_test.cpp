@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 
 #include "data/lookup_lists.h"
@@ -14,12 +15,14 @@
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_model.h"
 #include "platform/xbase/db_server.h"
+#include "purchasing/pproveedores.h"
 #include "purchasing/precios.h"
 #include "purchasing/price_row.h"
 #include "purchasing/purchase_units.h"
 #include "purchasing_tables.h"
 #include "shell/datos_grales.h"
 #include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "started_program.h"
 
 namespace pf = price_field;
@@ -409,6 +412,119 @@ TEST_F(PreciosTest, SavingWritesTheSlotsAndTheRecordAndReCostsTheRecipes) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Row(again, 100).slots[0].price, 20);
     EXPECT_EQ(Cell(again, 100, SupplierColumn(1)), QStringLiteral("ALFA"));
+}
+
+TEST_F(PreciosTest, ASupplierSavedInProveedoresIsOfferedAtOnceAndItsPriceIsStored) {
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    // The supplier window saves "GAMMA" and stays open.
+    m_program->shell()->PPROVEEDORES();
+    DrainEvents();
+    auto* suppliers = dynamic_cast<PPROVEEDORES*>(m_program->shell()->OPROVEEDORES.data());
+    ASSERT_NE(suppliers, nullptr);
+    QTest::mouseClick(qobject_cast<QPushButton*>(suppliers->Control(QStringLiteral("PNUEVO"))),
+                      Qt::LeftButton);
+    suppliers->SetControlValue(QStringLiteral("CNOMBRE_CORTO"), QStringLiteral("GAMMA"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(suppliers->Control(QStringLiteral("PACEPTAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    ASSERT_NE(m_program->shell()->OPROVEEDORES, nullptr);
+    const double gamma = suppliers->ControlValue(QStringLiteral("CNUMPROVEEDOR")).toDouble();
+    ASSERT_GT(gamma, 0);
+
+    // The price window's supplier cells offer it, and typed it is taken.
+    m_program->notifier().clear();
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(w, 100, SupplierColumn(1)));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GE(combo->findText(QStringLiteral("GAMMA"), Qt::MatchStartsWith), 0);
+    w->BRINGREDIENTES()->EditCommit();
+    Type(w, 100, SupplierColumn(1), QStringLiteral("GAMMA"));
+    Type(w, 100, QuantityColumn(1), QStringLiteral("1"));
+    Type(w, 100, UnitColumn(1), QStringLiteral("kg"));  // stored as the list spells it
+    Type(w, 100, PriceColumn(1), QStringLiteral("30"));
+    EXPECT_EQ(m_program->notifier().texts(), QStringList());
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("GUARDAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    xbase::DbServer prices;
+    ASSERT_TRUE(prices.Open(Prices(), xbase::DbServer::Share::kShared, true).ok());
+    int stored = 0;
+    for (int64_t r = 1; r <= prices.LastRec(); ++r) {
+        prices.GoTo(r);
+        if (prices.FieldGet(QStringView(u"PRODUCTO")).number() != 100) continue;
+        ++stored;
+        EXPECT_EQ(prices.FieldGet(QStringView(u"PROVEEDOR")).number(), gamma);
+        EXPECT_EQ(prices.FieldGet(QStringView(u"PRECIO")).number(), 30);
+        EXPECT_EQ(prices.FieldGet(QStringView(u"UNIDAD_CMP")).string().trimmed(),
+                  QStringLiteral("Kg"));
+    }
+    EXPECT_EQ(stored, 1);
+    (void)prices.Close();
+}
+
+TEST_F(PreciosTest, NegativeAmountsAndUnitsOffTheListAreRefusedInTheirCellsAndNotStored) {
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* name;
+        int column;
+        const char* text;
+        const char* said;  // a piece of the message
+    };
+    const Case cases[] = {
+        {"content", 3, "-5", "Contenido"},
+        {"quantity", QuantityColumn(1), "-12", "Cantidad"},
+        {"price", PriceColumn(1), "-3.50", "Precio"},
+        {"unit", UnitColumn(1), "-7", "no es una unidad de la lista"},
+        {"unit", UnitColumn(2), "caja", "no es una unidad de la lista"},
+    };
+    const PriceRow before = Row(w, 100);
+    for (const Case& c : cases) {
+        m_program->notifier().clear();
+        const QString shown = Cell(w, 100, c.column);
+        Type(w, 100, c.column, QString::fromLatin1(c.text));
+        DrainEvents();
+        ASSERT_EQ(m_program->notifier().texts().size(), 1) << c.name;
+        EXPECT_TRUE(m_program->notifier().texts()[0].contains(QString::fromUtf8(c.said)))
+            << m_program->notifier().texts()[0].toStdString();
+        EXPECT_EQ(m_program->notifier().entries()[0].icon, notify::Icon::kError) << c.name;
+        EXPECT_EQ(Cell(w, 100, c.column), shown) << c.name;
+    }
+    EXPECT_FALSE(Row(w, 100).modified);
+    EXPECT_EQ(Row(w, 100).content, before.content);
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("GUARDAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    xbase::DbServer prices;
+    ASSERT_TRUE(prices.Open(Prices(), xbase::DbServer::Share::kShared, true).ok());
+    for (int64_t r = 1; r <= prices.LastRec(); ++r) {
+        prices.GoTo(r);
+        EXPECT_NE(prices.FieldGet(QStringView(u"PRODUCTO")).number(), 100);
+    }
+    (void)prices.Close();
+    EXPECT_EQ(Field(Catalogue(), u"Campo02", 100, 80).number(), before.content);
+}
+
+TEST_F(PreciosTest, EditedPricesAskBeforeTheProgramEnds) {
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    Type(w, 100, SupplierColumn(1), QStringLiteral("ALFA"));
+    Type(w, 100, QuantityColumn(1), QStringLiteral("1"));
+    Type(w, 100, UnitColumn(1), QStringLiteral("Kg"));
+    Type(w, 100, PriceColumn(1), QStringLiteral("15"));
+    QPointer<STANDARDSHELLWINDOW> main(m_program->shell());
+    m_program->notifier().clear();
+    m_program->notifier().ScriptAnswer(notify::Answer::kCancel);
+    main->close();
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_EQ(m_program->notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_TRUE(Row(w, 100).modified);
+    m_program->notifier().ScriptAnswer(notify::Answer::kYes);
+    main->close();
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(Field(Prices(), u"PRODUCTO", 100, QStringLiteral("PRECIO")).number(), 15);
 }
 
 }  // namespace
