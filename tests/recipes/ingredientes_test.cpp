@@ -1,7 +1,12 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "catalogue_fixture.h"
 #include "data/lookup_lists.h"
+#include "platform/grid/frozen_view.h"
 #include "platform/grid/table_source.h"
 #include "platform/grid/word_match.h"
 #include "recipes/ingredientes.h"
@@ -316,6 +321,123 @@ TEST_F(IngredientesTest, EveryEndRefillsThePickListsAndEmptiesTheSlot) {
     EXPECT_EQ(GNOMBRESING, QStringList{QStringLiteral("marca")});
     m_main->INGREDIENTES();
     EXPECT_NE(m_main->OINGREDIENTES, nullptr);
+}
+
+TEST_F(IngredientesTest, NuevoThenANameTabAndAQuantityFillTheirOwnCells) {
+    INGREDIENTES* w = OpenPersonal();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRINGREDIENTES();
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("NUEVO"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    const int64_t rec = GDBPERSONAL->LastRec();
+    // The name cell of the new row is current, in the frozen column that shows it.
+    EXPECT_EQ(g->currentIndex().column(), 0);
+    EXPECT_EQ(g->CurrentRecNo(), rec);
+    EXPECT_EQ(QApplication::focusWidget(), g->frozenView());
+
+    // Typed as a cook types: the keys go wherever the focus is.
+    const auto type = [](const QString& keys) {
+        for (QChar c : keys) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClicks(at, QString(c));
+        }
+    };
+    const auto key = [](Qt::Key k) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, k);
+    };
+    type(QStringLiteral("Arroz de la casa"));
+    key(Qt::Key_Tab);
+    DrainEvents();
+    // Tab wrote the name and opened the next cell, "Cantidad".
+    ASSERT_NE(g->EditControl(), nullptr);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    type(QStringLiteral("2"));
+    key(Qt::Key_Tab);
+    DrainEvents();
+    EXPECT_EQ(g->currentIndex().column(), 2);  // "Unidad"
+    type(QStringLiteral("taza"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("185"));
+    key(Qt::Key_Return);
+    DrainEvents();
+    EXPECT_EQ(OnDisk(rec, 3).string().trimmed(), QStringLiteral("Arroz de la casa"));
+    EXPECT_EQ(OnDisk(rec, 5), Value(2.0));
+    EXPECT_EQ(OnDisk(rec, 6).string().trimmed(), QStringLiteral("taza"));
+    EXPECT_EQ(OnDisk(rec, 7), Value(185.0));
+
+    // Shift+Tab from "Cantidad" goes back into the frozen name column.
+    g->setCurrentIndex(g->model()->index(RowOf(g, rec), 1));
+    QTest::keyClick(g, Qt::Key_F2);
+    key(Qt::Key_Backtab);
+    DrainEvents();
+    EXPECT_EQ(g->currentIndex().column(), 0);
+}
+
+TEST_F(IngredientesTest, NegativeAmountsAndUnitsOffTheListAreRefusedAndNotStored) {
+    const int64_t rec = AddPersonal(QStringLiteral("Queso fresco"),
+                                    {{2, 20005}, {5, 1}, {6, QStringLiteral("g")}, {11, 264},
+                                     {13, 18}});
+    INGREDIENTES* w = OpenPersonal();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRINGREDIENTES();
+    struct Case {
+        const char* name;
+        int column, field;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"energy", 7, 11, "-350", "no acepta números negativos"},
+        {"protein", 8, 13, "-8", "no acepta números negativos"},
+        {"quantity", 2, 5, "-1", "no acepta números negativos"},
+        {"unit weight", 4, 7, "-185", "no acepta números negativos"},
+        {"unit", 3, 6, "-7", "no es una unidad de la lista"},
+    };
+    for (const Case& c : cases) {
+        program().notifier().clear();
+        const Value before = OnDisk(rec, c.field);
+        EditCell(g, RowOf(g, rec), c.column, QString::fromLatin1(c.text));
+        DrainEvents();
+        ASSERT_EQ(program().notifier().texts().size(), 1) << c.name;
+        EXPECT_TRUE(program().notifier().texts()[0].contains(QString::fromUtf8(c.said)))
+            << program().notifier().texts()[0].toStdString();
+        EXPECT_EQ(OnDisk(rec, c.field), before) << c.name;
+    }
+    // A unit of the list in other capitals is stored as the list spells it.
+    program().notifier().clear();
+    EditCell(g, RowOf(g, rec), 3, QStringLiteral("KG"));
+    EXPECT_TRUE(program().notifier().texts().isEmpty());
+    EXPECT_EQ(OnDisk(rec, 6).string().trimmed(), QStringLiteral("Kg"));
+}
+
+TEST_F(IngredientesTest, TheCellBeingTypedIsWrittenWhenTheProgramEndsUnlessItIsRefused) {
+    const int64_t rec = AddPersonal(QStringLiteral("Queso fresco"), {{2, 20005}, {11, 264}});
+    INGREDIENTES* w = OpenPersonal();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRINGREDIENTES();
+    QPointer<STANDARDSHELLWINDOW> main(m_main);
+    // A refused text keeps the program open, with the cell's message.
+    g->setCurrentIndex(g->model()->index(RowOf(g, rec), 6));
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_NE(g->EditControl(), nullptr);
+    qobject_cast<QLineEdit*>(g->EditControl())->setText(QStringLiteral("-300"));
+    main->close();
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_EQ(program().notifier().texts().size(), 1);
+    EXPECT_EQ(OnDisk(rec, 11), Value(264.0));
+    // A good one is stored as leaving the cell stores it, and the program ends.
+    g->setCurrentIndex(g->model()->index(RowOf(g, rec), 6));
+    QTest::keyClick(g, Qt::Key_F2);
+    qobject_cast<QLineEdit*>(g->EditControl())->setText(QStringLiteral("300"));
+    main->close();
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(OnDisk(rec, 11), Value(300.0));
 }
 
 }  // namespace

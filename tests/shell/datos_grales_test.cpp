@@ -12,6 +12,9 @@
 #include "shell/datos_grales.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_window.h"
+#include "platform/notify/notifier.h"
+#include "shell/standard_shell_window.h"
+#include "shell/unsaved_edits.h"
 #include "started_program.h"
 #include "test_support.h"
 
@@ -159,6 +162,49 @@ TEST_F(DatosGralesTest, LabelMnemonicsMoveToTheirEdits) {
     EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CDIR1")));
     QTest::keyClick(m_window, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_window->Control(QStringLiteral("CUSUARIO")));
+}
+
+TEST_F(DatosGralesTest, EditedTextsAskAtTheCloseBoxAndBeforeTheProgramEnds) {
+    m_window->Destroy();
+    DrainEvents();
+    DATOSGRALES* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    QPointer<DATOSGRALES> alive(w);
+    // Unchanged: the close box asks nothing.
+    w->childFrame()->close();
+    DrainEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(m_program.notifier().entries().empty());
+
+    // Changed, the close box asks: "No" drops the texts.
+    w = OpenFromMenu();
+    alive = w;
+    Type(w, "CUSUARIO", QStringLiteral("Hospital Sur"));
+    m_program.notifier().ScriptAnswer(notify::Answer::kNo);
+    w->childFrame()->close();
+    DrainEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(m_program.notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_EQ(Stored(QStringLiteral("USUARIO")).string().trimmed(), QString());
+
+    // The end of the program asks too: "Cancelar" keeps it, "Sí" saves and ends it.
+    w = OpenFromMenu();
+    alive = w;
+    Type(w, "CUSUARIO", QStringLiteral("Hospital Sur"));
+    QPointer<STANDARDSHELLWINDOW> main(m_program.shell());
+    m_program.notifier().clear();
+    m_program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    main->close();
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(m_program.notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_EQ(m_program.notifier().entries()[0].caption, QStringLiteral(u"Información General"));
+    m_program.notifier().ScriptAnswer(notify::Answer::kYes);
+    main->close();
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(Stored(QStringLiteral("USUARIO")).string().trimmed(), QStringLiteral("Hospital Sur"));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "menus/menu_window_fixture.h"
 
+#include <QPointer>
+
 #include "data/schema.h"
 #include "menus/menu_window/resumen.h"
 #include "menus/store/menu_store.h"
 #include "platform/xbase/runtime_settings.h"
+#include "platform/gui/menu.h"
+#include "platform/notify/notifier.h"
+#include "shell/standard_shell_window.h"
 #include "shell/unsaved_edits.h"
 
 namespace {
@@ -329,6 +334,51 @@ TEST_F(MenuSavingTest, ClearingADishInTheMiddleRemovesOnlyItsLine) {
     }
     EXPECT_EQ(keys, (QStringList{MenuLineKey(1, 1, 1), MenuLineKey(1, 2, 1), MenuLineKey(1, 3, 1),
                                  MenuLineKey(1, 3, 3)}));
+}
+
+TEST_F(MenuSavingTest, EndingTheProgramOverAnEditedMenuAsksCancelarKeepsItNoDropsIt) {
+    PANTMENU* w = NewFixtureMenu();
+    ASSERT_NE(w, nullptr);
+    QPointer<STANDARDSHELLWINDOW> main(program.shell());
+    program.notifier().clear();
+    program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    main->menu()->Choose(26702);  // "Archivo > Salida"
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_EQ(program.notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Menús"));
+    EXPECT_TRUE(w->LFORMA);
+    EXPECT_TRUE(w->LMODIFICADO);
+    EXPECT_EQ(Records(MenuMasterFile()), 0);
+
+    program.notifier().ScriptAnswer(notify::Answer::kNo);
+    main->close();  // the main window's close box
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(Records(MenuMasterFile()), 0);
+}
+
+TEST_F(MenuSavingTest, SiAtCierraTodasSavesTheMenuAndARefusedSaveKeepsIt) {
+    PANTMENU* w = NewFixtureMenu();
+    ASSERT_NE(w, nullptr);
+    QPointer<PANTMENU> alive(w);
+    const QString name = w->CMENU();
+    w->SetCMENU(QString());
+    program.notifier().clear();
+    program.notifier().ScriptAnswer(notify::Answer::kYes);
+    w->menu()->Choose(26660);  // "Ventana > Cierra Todas"
+    DrainEvents();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(program.notifier().texts(),
+              (QStringList{SaveEditsQuestion(), QStringLiteral(u"Debe indicar el nombre del menú")}));
+    EXPECT_EQ(Records(MenuMasterFile()), 0);
+
+    w->SetCMENU(name);
+    program.notifier().ScriptAnswer(notify::Answer::kYes);
+    w->menu()->Choose(26660);
+    DrainEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(Records(MenuMasterFile()), 4);
 }
 
 }  // namespace

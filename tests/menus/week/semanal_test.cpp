@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 
 #include "data/schema.h"
@@ -18,6 +19,7 @@
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/menu.h"
+#include "platform/notify/notifier.h"
 #include "shell/standard_shell_window.h"
 #include "shell/unsaved_edits.h"
 #include "started_program.h"
@@ -250,6 +252,31 @@ TEST_F(WeeklyWindowTest, MealTypesHeldElsewhereGiveAMessageAndNoWindow) {
     ASSERT_FALSE(program.notifier().texts().isEmpty());
     EXPECT_TRUE(program.notifier().texts().front().contains(QStringLiteral("TlComidas")));
     (void)held.Close();
+}
+
+TEST_F(WeeklyWindowTest, EndingTheProgramOverAnEditedWeekAsksAndSiSavesIt) {
+    SEMANAL* w = Open();
+    ASSERT_NE(w, nullptr);
+    Press(w, "NUEVO");
+    TypeName(w, QStringLiteral("Semana Uno"));
+    QPointer<STANDARDSHELLWINDOW> main(program.shell());
+    program.notifier().clear();
+    program.notifier().ScriptAnswer(notify::Answer::kCancel);
+    main->close();
+    DrainEvents();
+    ASSERT_FALSE(main.isNull());
+    EXPECT_EQ(program.notifier().texts(), QStringList{SaveEditsQuestion()});
+    EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Programación Semanal"));
+    EXPECT_TRUE(w->LFORMA);
+    EXPECT_EQ(RecordCount(WeeksFile()), 0);
+
+    program.notifier().ScriptAnswer(notify::Answer::kYes);
+    QTest::keyClick(main, Qt::Key_F4, Qt::AltModifier);
+    DrainEvents();
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(RecordCount(WeeksFile()), 1);
+    EXPECT_EQ(table_rows::Get(WeeksFile(), 1, "NOMBRE").string().trimmed(),
+              QStringLiteral("Semana Uno"));
 }
 
 }  // namespace
