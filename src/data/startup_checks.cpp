@@ -215,7 +215,7 @@ void CheckGeneralData() {
 QStringList CheckIndexKeyCounts() {
     QStringList log;
     for (const auto& [file, layout] : CheckedTables()) {
-        if (!xbase::DbServer::Exists(file)) continue;
+        if (!xbase::DbServer::Exists(file) || !NeedsMending(file, *layout)) continue;
         xbase::DbServer table;
         const TableMend mend = OpenMended(table, file, *layout);
         log << mend.log;

@@ -128,6 +128,18 @@ const QStringList& TableTemporaryMasks() {
     return kMasks;
 }
 
+bool NeedsMending(const QString& file, const TableLayout& layout) {
+    if (!TemporariesOf(xbase::FileSpec::ForTable(file).FullPath()).isEmpty()) return true;
+    DbServer table;
+    if (!table.Open(file, DbServer::Share::kShared, true).ok()) return true;
+    const core::Result<int64_t> partial = table.PartialRecordBytes();
+    if (!partial.ok() || *partial > 0) return true;
+    if (!layout.tags.empty() && !NotTheLayoutsBag(table, layout).isEmpty()) return true;
+    if (table.OrderCount() == 0) return false;
+    const core::Result<QStringList> faults = KeyFaults(table);
+    return !faults.ok() || !faults->isEmpty();
+}
+
 TableMend OpenMended(DbServer& table, const QString& file, const TableLayout& layout) {
     TableMend out;
     const QString dbfPath = xbase::FileSpec::ForTable(file).FullPath();

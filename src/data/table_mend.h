@@ -35,6 +35,11 @@ struct TableMend {
 // stays open, exclusively, standing on the first record of its first tag.
 TableMend OpenMended(xbase::DbServer& table, const QString& file, const TableLayout& layout);
 
+// True when a look at `file` opened shared and read-only finds something OpenMended would
+// mend, or cannot tell (the table does not open). Takes the table from nobody: the start
+// holds a table alone only when there is something to mend.
+bool NeedsMending(const QString& file, const TableLayout& layout);
+
 // The text telling that the table `file` cannot be used, and why (`cause`: what the engine
 // said), for the start's message.
 QString UnusableTableMessage(const QString& file, const QString& cause);

@@ -241,10 +241,11 @@ public:
     // that a bag that cannot be opened can be made again from its tags. kLocked when another
     // server or program has the table open; then nothing is changed.
     static core::Status DropBag(const QString& path);
-    // Cuts off what a failed write left of a record at the end of the file (the file not a
-    // whole number of records past the header, a last end-of-file mark aside) and puts the
-    // end-of-file mark back. Returns the bytes cut, 0 when there was nothing to cut.
-    // REQUIRES: exclusive open.
+    // What a failed write left of a record at the end of the file: the bytes past the last
+    // whole record (a last end-of-file mark aside), 0 when none. Any open mode.
+    core::Result<int64_t> PartialRecordBytes();
+    // Cuts those bytes off and puts the end-of-file mark back. Returns the bytes cut, 0 when
+    // there was nothing to cut. REQUIRES: exclusive open.
     core::Result<int64_t> CutPartialRecord();
 
     // ---- Locks ----

@@ -191,6 +191,11 @@ core::Status DbServer::Zap() {
     return GoTop() ? core::Status::Ok() : m_lastError;
 }
 
+core::Result<int64_t> DbServer::PartialRecordBytes() {
+    if (!m_table) return Fail(NotOpenError());
+    return m_table->PartialRecordBytes();
+}
+
 core::Result<int64_t> DbServer::CutPartialRecord() {
     core::Status st = CheckWritable(false);
     if (st.ok()) st = FlushRecord();

@@ -103,6 +103,9 @@ public:
     // the old one, so a crash leaves the old table or the new one. REQUIRES: an exclusive
     // open by path.
     core::Status Rewrite(const std::vector<bool>& keep);
+    // The bytes of a record a failed write left partly written at the end of the file (the
+    // file not a whole number of records past the header, a last end-of-file mark aside).
+    core::Result<int64_t> PartialRecordBytes();
     // Cuts off a record a failed write left partly written at the end of the file, and
     // lowers a count that included it. Returns the bytes cut (0: nothing to cut).
     // REQUIRES: an exclusive open.

@@ -81,6 +81,22 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
     return core::Status::Ok();
 }
 
+core::Result<int64_t> DbfTable::PartialRecordBytes() {
+    auto size = m_file->Size();
+    if (!size.ok()) return size.status();
+    const int64_t len = m_header.recordLength;
+    const int64_t body = *size - m_header.headerLength;
+    if (body <= 0 || len <= 0) return int64_t(0);
+    const int64_t rest = body % len;
+    if (rest == 1) {
+        QByteArray last;
+        core::Status st = m_file->ReadAt(*size - 1, 1, &last);
+        if (!st.ok()) return st;
+        if (last.size() == 1 && last[0] == kDbfEndOfFile) return int64_t(0);
+    }
+    return rest;
+}
+
 core::Result<int64_t> DbfTable::CutPartialRecord() {
     if (m_shared || m_readOnly) {
         return core::Status::InvalidArgument(fileName() +
@@ -88,23 +104,14 @@ core::Result<int64_t> DbfTable::CutPartialRecord() {
     }
     core::Status st = Flush();
     if (!st.ok()) return st;
+    auto rest = PartialRecordBytes();
+    if (!rest.ok() || *rest == 0) return rest;
     auto size = m_file->Size();
     if (!size.ok()) return size.status();
-    const int64_t len = m_header.recordLength;
-    const int64_t body = *size - m_header.headerLength;
-    if (body <= 0 || len <= 0) return int64_t(0);
-    const int64_t whole = body / len;
-    const int64_t rest = body % len;
-    if (rest == 0) return int64_t(0);
-    if (rest == 1) {
-        QByteArray last;
-        st = m_file->ReadAt(*size - 1, 1, &last);
-        if (!st.ok()) return st;
-        if (last.size() == 1 && last[0] == kDbfEndOfFile) return int64_t(0);
-    }
     // Cut first: a crash before the mark is written leaves whole records without one, which
     // every reader takes.
-    const int64_t end = m_header.headerLength + whole * len;
+    const int64_t end = *size - *rest;
+    const int64_t whole = (end - m_header.headerLength) / m_header.recordLength;
     st = m_file->Truncate(end);
     const char eof = kDbfEndOfFile;
     if (st.ok()) st = m_file->WriteAt(end, &eof, 1);
