@@ -430,6 +430,38 @@ TEST_F(RecipeSaveTest, DeletingHidesTheRecipeEverywhereAndNeverReusesItsNumber) 
     EXPECT_EQ(Counter(), 40002);
 }
 
+// A recipe inside a recipe inside the first: the save stores the other once and ends.
+TEST_F(RecipeSaveTest, ARecipeThatContainsItselfThroughAnotherIsStoredAgainOnce) {
+    OatsRecipe(QStringLiteral("Crudo"));  // 40001: 250 g a portion
+    Click(m_w, "PGUARDAREDITAR");
+    NewRecipe(QStringLiteral("Avena doble"), 1, QStringLiteral("Crudo"),
+              {{QStringLiteral("Avena cocida"), QStringLiteral("1"), QString(), QStringLiteral("1"),
+                QStringLiteral("1")}});
+    Click(m_w, "PGUARDAREDITAR");  // 40002: one portion of 40001
+    ASSERT_EQ(Live(Master(), 1, 40002).size(), 1u);
+    // 40001 now takes a portion of 40002 too, and twice the oats.
+    TypeSearchAndEdit(QStringLiteral("Avena cocida"));
+    TypeCell(m_w->DBINGRED(), 0, 2, QStringLiteral("1000"));
+    TypeCell(m_w->DBINGRED(), 1, 1, QStringLiteral("Avena doble"));
+    TypeCell(m_w->DBINGRED(), 1, 2, QStringLiteral("1"));
+    TypeCell(m_w->DBINGRED(), 1, 5, QStringLiteral("1"));
+    TypeCell(m_w->DBINGRED(), 1, 6, QStringLiteral("2"));
+    m_program.notifier().clear();
+    Click(m_w, "PGUARDAREDITAR");
+    EXPECT_TRUE(m_program.notifier().entries().empty())
+        << m_program.notifier().texts().join(u'|').toStdString();
+    // 40001: 1000 g of oats and the 250 g portion of 40002 it took, over 2 portions.
+    const int64_t first = Live(Master(), 1, 40001).at(0);
+    EXPECT_DOUBLE_EQ(Field(Master(), first, 71).number(), 625);
+    // 40002 was stored again with the new portion of 40001, once: its chain went through it.
+    const int64_t second = Live(Master(), 1, 40002).at(0);
+    EXPECT_DOUBLE_EQ(Field(Master(), second, 71).number(), 625);
+    const std::vector<int64_t> lines = Live(Lines(), 1, 40002);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(Field(Lines(), lines[0], 14).number(), 625);  // PesoUnit
+    EXPECT_DOUBLE_EQ(Field(Lines(), lines[0], 16).number(), 625);  // PesoNeto
+}
+
 TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
     const int64_t master = SavedOatsEditedTo600();
     ASSERT_GT(master, 0);

@@ -209,6 +209,29 @@ TEST_F(PurchaseListTest, BaseUnitsBoughtByWeightWeighTheIngredientsOwnUnitWeight
                           QStringLiteral("litros")}});
 }
 
+// A line in what the supplier sells is that many of it, and a spoon or cup line weighs what
+// its recipe line weighs: the ingredient's cup or spoon by the ratio of the measures, the
+// household measure for an ingredient that has no spoon or cup of its own.
+TEST_F(PurchaseListTest, PurchaseUnitsAreBoughtAsSuchAndSpoonsWeighAsInTheRecipes) {
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 111, "Arroz", "taza", 185, "Kg",
+                  RoundContent(PurchaseContent(QStringLiteral("taza"), QStringLiteral("Kg"), 185)));
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 112, "Huevo", "pieza", 50, "paquete", 12);
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 113, "Sal", "g", 1, "Kg", 1000);
+    AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 114, "Leche", "taza", 244, "", 0);
+    AddDishes(1, {{1, 112, 1, QStringLiteral("paquete")},
+                  {2, 112, 2, QStringLiteral("pieza")},
+                  {1, 111, 2, QStringLiteral("cucharada")},
+                  {1, 113, 1, QStringLiteral("cucharada")},
+                  {1, 114, 1, QStringLiteral("vaso")}});
+    const PurchaseList::Result r = Update(1, Diners({40, 10}));
+    ASSERT_EQ(r.outcome, PurchaseList::Outcome::kRebuilt) << r.error.toStdString();
+    ExpectRows(Rows(1),
+               {{112, 40 + 20, QStringLiteral("paquete"), 40 + 20 / 12.0, QStringLiteral("paquete")},
+                {111, 80, QStringLiteral("cucharada"), 80 * 185 / 16 / 1000.0, QStringLiteral("Kg")},
+                {113, 40, QStringLiteral("cucharada"), 40 * 15 / 1000.0, QStringLiteral("Kg")},
+                {114, 40, QStringLiteral("vaso"), 40 * 244 * 1.25 / 1000, QStringLiteral("Kg")}});
+}
+
 TEST_F(PurchaseListTest, PacksAndKilogramsOfOneIngredientAreNeverAddedUp) {
     // Loaves by the bag of 12 (60 g each): 24 loaves are 2 bags, but with 600 g more the row
     // is in kilograms, the bags weighed too.
