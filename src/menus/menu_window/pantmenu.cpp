@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "data/amount_rules.h"
+#include "platform/notify/notifier.h"
 #include "data/field_positions.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -226,6 +228,12 @@ void PANTMENU::MarkModified() {
 }
 
 void PANTMENU::DinersEdited(double diners) {
+    if (const core::Status st = CheckAmount(diners, QStringLiteral("Comensales")); !st.ok()) {
+        // The edit shows the diners it had before the message takes the focus.
+        if (m_summaryPage) m_summaryPage->SetNCOMENSALES(NNUMCOMENSALES);
+        notify::CurrentNotifier().Error(st.message(), QStringLiteral(u"Menús"));
+        return;
+    }
     if (!LFORMA || diners == 0 || diners == NNUMCOMENSALES) return;
     NNUMCOMENSALES = diners;
     MarkModified();

@@ -231,6 +231,16 @@ TEST_F(MenuSavingTest, TheSummaryPageShowsEachMealAndTheTotalWhenShownAfterAChan
         QTest::keyClick(diners, Qt::Key_Return);
     }
     EXPECT_EQ(w->NNUMCOMENSALES, 80);
+    // A negative count is refused with a message, and the edit shows the diners again.
+    program.notifier().clear();
+    diners->setFocus();
+    diners->selectAll();
+    QTest::keyClicks(diners, QStringLiteral("-200"));
+    QTest::keyClick(diners, Qt::Key_Return);
+    ASSERT_EQ(program.notifier().texts().size(), 1);
+    EXPECT_TRUE(program.notifier().texts()[0].contains(QStringLiteral(u"no acepta números negativos")));
+    EXPECT_EQ(w->NNUMCOMENSALES, 80);
+    EXPECT_EQ(VALORF(xbase::Value(diners->text())), 80);
     Press(w, "PBGUARDAR");
     EXPECT_EQ(Stored(MenuMasterFile(), 1, u"Campo03").number(), 80);
 
