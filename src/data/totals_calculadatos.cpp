@@ -42,8 +42,9 @@ private:
     xbase::OrderGuard m_guard;
 };
 
-// The fields the totals read, in one list: liquid, unit weight, edible part, the block, price.
-constexpr int kFactCount = kBlockSize + 4;
+// The fields the totals read, in one list: liquid, unit weight, edible part, the block, price,
+// content.
+constexpr int kFactCount = kBlockSize + 5;
 
 const std::array<int, kFactCount>& FactFields() {
     static const std::array<int, kFactCount> kFields = [] {
@@ -51,7 +52,8 @@ const std::array<int, kFactCount>& FactFields() {
         for (int position = 1; position <= kBlockSize; ++position) {
             fields[size_t(position + 2)] = BlockFieldNumber(position);
         }
-        fields[kFactCount - 1] = kPriceField;
+        fields[kFactCount - 2] = kPriceField;
+        fields[kFactCount - 1] = kContentField;
         return fields;
     }();
     return kFields;
@@ -74,9 +76,9 @@ public:
         m_facts.unitWeight = numbers[1];
         m_facts.edible = numbers[2];
         std::copy_n(numbers.begin() + 3, kBlockSize, m_facts.block.begin());
-        m_facts.price100 = numbers[kFactCount - 1];
+        m_facts.price100 = numbers[kFactCount - 2];
         // Only a content makes the purchase unit weigh anything; most records have none.
-        const double content = m_server.FieldGet(kContentField).number();
+        const double content = numbers[kFactCount - 1];
         m_facts.content = content;
         m_facts.purchaseUnit =
             content > 0 ? m_server.FieldGet(kPurchaseUnitField).string() : QString();
