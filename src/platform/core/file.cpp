@@ -248,6 +248,12 @@ public:
             --m_budget->writes;
             return m_base->WriteAt(offset, data, size);
         }
+        if (m_budget->diskFull) {
+            m_budget->writes = 0;
+            auto have = m_base->Size();
+            if (have.ok() && offset + size <= *have) return m_base->WriteAt(offset, data, size);
+            return Status::IoError(name() + QStringLiteral(": write failed: No space left on device"));
+        }
         if (m_budget->writes == 0 && size > 1) (void)m_base->WriteAt(offset, data, size / 2);
         m_budget->writes = -1;
         return Dead();
@@ -339,6 +345,20 @@ Status RemoveFile(const QString& path) {
     if (std::remove(path.toLocal8Bit().constData()) != 0 && errno != ENOENT) {
         return Status::IoError(path + QStringLiteral(": cannot remove: ") + ErrnoText());
     }
+    return Status::Ok();
+}
+
+Status SyncFolder(const QString& path) {
+    const QByteArray native = path.toLocal8Bit();
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Status::IoError(path + QStringLiteral(": cannot open folder: ") + ErrnoText());
+    // A crashed program syncs nothing more.
+    const bool dead = CrashBudget() && !CrashBudget()->diskFull && CrashBudget()->writes < 0;
+    const int rc = dead ? -1 : ::fsync(fd);
+    const QString fault = rc != 0 && !dead ? ErrnoText() : QString();
+    ::close(fd);
+    if (dead) return Status::IoError(path + QStringLiteral(": crashed (injected)"));
+    if (rc != 0) return Status::IoError(path + QStringLiteral(": sync failed: ") + fault);
     return Status::Ok();
 }
 

@@ -84,6 +84,10 @@ void CountFileCalls(std::shared_ptr<FileCallCounts> counts);
 // Writes left before a crash, shared by every file opened while it is set.
 struct WriteBudget {
     int64_t writes = 0;
+    // A full disk rather than a crash: once the budget is spent, a write that would make its
+    // file longer fails, writing nothing ("No space left on device"); writes inside a file,
+    // truncations and syncs go on working, as they do on a real full disk.
+    bool diskFull = false;
 };
 
 // What a crash leaves, for tests: while `budget` is set, OpenPosixFile wraps every file it
@@ -99,5 +103,8 @@ Status RenameFile(const QString& from, const QString& to);
 // Removes a file; once a crash budget is spent it fails and removes nothing, as a dead
 // program would not have removed it.
 Status RemoveFile(const QString& path);
+// Forces the entries of the folder at `path` (a file created, renamed or removed in it) to
+// the disk.
+Status SyncFolder(const QString& path);
 
 }  // namespace core

@@ -82,6 +82,12 @@ public:
     // Upkeep after the record's bytes were written.
     core::Status Appended(int64_t recNo, const QByteArray& record);
     core::Status Changed(int64_t recNo, const QByteArray& before, const QByteArray& after);
+    // Makes every tag hold exactly the key `now` gives record `recNo` (none when `now` is
+    // empty or its condition leaves it out), whatever keys of `formers` (the record as it
+    // may have stood) the tags hold for it: a journal applied again, or cut short between a
+    // record and its keys, leaves each key once and right.
+    core::Status Settle(int64_t recNo, const std::vector<QByteArray>& formers,
+                        const QByteArray& now);
     core::Status Flush() { return m_bag->Flush(); }
     // See CdxBag::BeginTrust.
     void BeginTrust() { m_bag->BeginTrust(); }

@@ -158,4 +158,57 @@ core::Status DbOrders::Changed(int64_t recNo, const QByteArray& before,
     return m_bag->EndUpdate();
 }
 
+core::Status DbOrders::Settle(int64_t recNo, const std::vector<QByteArray>& formers,
+                              const QByteArray& now) {
+    if (m_tags.empty()) return core::Status::Ok();
+    if (auto s = m_bag->BeginUpdate(); !s.ok()) return s;
+    auto keyIn = [&](const TagState& t, const QByteArray& record) -> core::Result<QByteArray> {
+        if (record.size() != m_table->recordLength()) return QByteArray();
+        auto in = InTag(t.condition, recNo, record.constData());
+        if (!in) return in.status();
+        if (!*in) return QByteArray();
+        return KeyOf(t, recNo, record.constData());
+    };
+    core::Status s = core::Status::Ok();
+    for (const TagState& t : m_tags) {
+        std::vector<QByteArray> keys;
+        auto wanted = keyIn(t, now);
+        if (!wanted) {
+            s = wanted.status();
+            break;
+        }
+        keys.push_back(*wanted);
+        for (const QByteArray& former : formers) {
+            auto key = keyIn(t, former);
+            if (!key) {
+                s = key.status();
+                break;
+            }
+            keys.push_back(*key);
+        }
+        if (!s.ok()) break;
+        // Every copy of every pair the record may have left goes, then its key goes in once.
+        for (const QByteArray& key : keys) {
+            if (key.isEmpty()) continue;
+            for (int guard = 0; guard < 64 && s.ok(); ++guard) {
+                s = t.tag->tree().Remove(reinterpret_cast<const uint8_t*>(key.constData()),
+                                         uint32_t(recNo));
+            }
+            if (s.IsNotFound()) s = core::Status::Ok();
+            if (!s.ok()) break;
+        }
+        if (s.ok() && !wanted->isEmpty()) {
+            s = t.tag->tree().Insert(reinterpret_cast<const uint8_t*>(wanted->constData()),
+                                     uint32_t(recNo));
+        }
+        if (!s.ok()) break;
+    }
+    if (!s.ok()) {
+        m_bag->AbortUpdate();
+        return s;
+    }
+    m_cursor.valid = false;
+    return m_bag->EndUpdate();
+}
+
 }  // namespace xbase

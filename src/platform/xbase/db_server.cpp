@@ -9,6 +9,7 @@
 #include "platform/xbase/expression.h"
 #include "platform/xbase/field_codec.h"
 #include "platform/xbase/filespec.h"
+#include "platform/xbase/transaction.h"
 
 namespace xbase {
 namespace {
@@ -50,6 +51,8 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
     const QString dbfPath = spec.FullPath();
     const QString memoPath = FileSpec(dbfPath).WithExtension(QStringLiteral(".fpt")).FullPath();
     const bool shared = share == Share::kShared;
+    // A save killed in this folder is finished before its tables are read.
+    Transaction::RecoverBeforeOpen(dbfPath);
     auto table = DbfTable::Open(dbfPath, memoPath, shared, readOnly);
     if (!table.ok()) {
         m_netErr = table.status().IsLocked();
@@ -82,6 +85,12 @@ core::Status DbServer::Open(const QString& path, Share share, bool readOnly,
 
 core::Status DbServer::Close() {
     if (!m_table) return core::Status::Ok();
+    if (m_tx) {
+        // What the save kept for this server goes with it; the save fails at its commit.
+        m_tx->ServerClosing(*this);
+        m_dirty = m_appended = false;
+        m_pendingMemos.clear();
+    }
     core::Status st = FlushRecord(true);
     if (m_orders) {
         core::Status flushed = m_orders->Flush();

@@ -29,6 +29,7 @@ namespace xbase {
 class DbOrders;
 class DbfTable;
 class Expression;
+class Transaction;
 
 class DbServer {
 public:
@@ -152,7 +153,8 @@ public:
     // Appends every record of the table at `sourcePath` (deleted ones left out while they
     // are hidden), copying fields of the same name and type.
     core::Status AppendFrom(const QString& sourcePath);
-    // Writes the current record and collected appends.
+    // Writes the current record and collected appends. In a transaction (transaction.h) the
+    // record is kept by it, to be written with the others at its commit.
     core::Status Commit();
 
     // Limits navigation to records for which `expression` (over this table's fields) is
@@ -286,6 +288,11 @@ public:
     bool RestorePosition(const Position& position);
 
 private:
+    friend class Transaction;
+    // The transaction ends: its records are in the tables (or not); the server drops what
+    // it held for it, releases its locks and reads its current record again.
+    void LeaveTransaction();
+
     core::Status Fail(core::Status st);
     // A move begins: the faults before it are no longer the caller's answer.
     void StartMove() { m_lastError = core::Status::Ok(); }
@@ -376,6 +383,7 @@ private:
     bool m_trusting = false;  // inside a pass, and no lock or write since it began
     bool m_found = false;
     bool m_orderFailed = false;
+    Transaction* m_tx = nullptr;  // the save this server writes for, if any
 };
 
 }  // namespace xbase

@@ -3,6 +3,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/db_orders.h"
 #include "platform/xbase/dbf_table.h"
+#include "platform/xbase/transaction.h"
 
 // Cursor movement. Every move goes through the four Order* functions, so an index order
 // only has to drive those.
@@ -15,6 +16,14 @@ void DbServer::LoadBlank() {
 
 core::Status DbServer::Load(int64_t recNo, bool fresh) {
     m_pendingMemos.clear();
+    if (m_tx) {
+        // A record this save wrote reads as written.
+        if (const Transaction::Staged* s = m_tx->Find(*this, recNo)) {
+            std::memcpy(m_record.data(), s->record.constData(), size_t(m_record.size()));
+            for (const auto& [field, text] : s->memos) m_pendingMemos.push_back({field, text});
+            return core::Status::Ok();
+        }
+    }
     // An index order may lead to a record another program appended after the count was read.
     if (m_shared && recNo > m_table->recordCount()) {
         if (auto st = m_table->RefreshHeader(); !st.ok()) return st;
@@ -79,7 +88,7 @@ int64_t DbServer::LastRec() {
         m_recNo = m_table->recordCount() + 1;
         return m_recNo;
     }
-    return m_table->recordCount();
+    return m_tx ? m_tx->KnownCount(*this) : m_table->recordCount();
 }
 
 void DbServer::StandAtEof() {
@@ -177,7 +186,8 @@ bool DbServer::GoTo(int64_t recNo) {
         if (recNo > m_table->recordCount() && !Fail(m_table->RefreshHeader()).ok()) return false;
     }
     m_bof = false;
-    if (recNo < 1 || recNo > m_table->recordCount()) {
+    const int64_t known = m_tx ? m_tx->KnownCount(*this) : m_table->recordCount();
+    if (recNo < 1 || recNo > known) {
         StandAtEof();
         return true;
     }

@@ -4,6 +4,7 @@
 #include "platform/xbase/db_orders.h"
 #include "platform/xbase/dbf_table.h"
 #include "platform/xbase/field_codec.h"
+#include "platform/xbase/transaction.h"
 
 // Appends, deletions, record writing, locks and the operations over the whole table.
 namespace xbase {
@@ -30,6 +31,14 @@ core::Status DbServer::FlushRecord(bool locksGo) {
     m_dirty = false;
     ++m_writes;
     EndTrust();
+    if (m_tx) {
+        // Kept for the commit; the memo texts stay pending so the record reads as written.
+        std::vector<std::pair<int, QByteArray>> memos;
+        for (const PendingMemo& pm : m_pendingMemos) memos.emplace_back(pm.field, pm.data);
+        m_tx->Stage(*this, m_recNo, m_record, memos, m_appended);
+        m_appended = false;
+        return core::Status::Ok();
+    }
     core::Status st = WriteMemos();
     if (m_appendPending) return WriteAppended(st, locksGo);
     if (!st.ok()) return st;
@@ -70,6 +79,25 @@ core::Status DbServer::Commit() {
 core::Status DbServer::Append(bool releaseLocks) {
     core::Status st = CheckWritable(false);
     if (!st.ok()) return st;
+    if (m_tx) {
+        // The number reserved under the append lock, which the transaction holds to its end.
+        st = FlushRecord();
+        EndTrust();
+        ++m_writes;
+        if (!st.ok()) return Fail(st);
+        LoadBlank();
+        auto recNo = m_tx->ReserveAppend(*this);
+        if (!recNo.ok()) {
+            StandAtEof();
+            return Fail(recNo.status());
+        }
+        m_recNo = *recNo;
+        m_eof = m_bof = false;
+        std::memcpy(m_original.data(), m_record.constData(), m_record.size());
+        m_locks.insert(m_recNo);
+        m_dirty = m_appended = true;
+        return core::Status::Ok();
+    }
     st = FlushRecord(m_shared && releaseLocks);
     EndTrust();
     ++m_writes;
@@ -124,7 +152,8 @@ core::Status DbServer::RLock(int64_t recNo) {
                                                       QStringLiteral(": no current record")));
         }
         recNo = m_recNo;
-        for (auto it = m_locks.begin(); it != m_locks.end();) {
+        // In a transaction every lock is held to its end.
+        for (auto it = m_locks.begin(); it != m_locks.end() && !m_tx;) {
             if (*it != recNo) {
                 if (m_shared) (void)m_table->UnlockRecord(*it);
                 it = m_locks.erase(it);
@@ -151,6 +180,7 @@ core::Status DbServer::Unlock(int64_t recNo) {
     // The record goes to disk before anyone else may lock it.
     core::Status st = FlushRecord(recNo == 0);
     if (st.ok()) st = m_table->Flush();
+    if (m_tx) return Fail(st);  // the locks are released when the transaction ends
     if (recNo != 0) {
         if (m_locks.erase(recNo) > 0 && m_shared) (void)m_table->UnlockRecord(recNo);
         return Fail(st);
@@ -249,6 +279,20 @@ core::Status DbServer::PackAppending(const std::function<core::Status()>& append
     m_ordersDeferred = false;
     st = Pack();
     return appended.ok() ? st : Fail(appended);
+}
+
+void DbServer::LeaveTransaction() {
+    m_tx = nullptr;
+    m_dirty = m_appended = false;
+    m_pendingMemos.clear();
+    (void)Unlock();
+    if (m_eof) return;
+    if (m_recNo > m_table->recordCount()) (void)m_table->RefreshHeader();
+    if (m_recNo > m_table->recordCount()) {
+        StandAtEof();
+        return;
+    }
+    (void)Fail(Load(m_recNo, true));
 }
 
 }  // namespace xbase

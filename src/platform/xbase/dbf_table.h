@@ -87,6 +87,10 @@ public:
     void InvalidateCache();
 
     MemoFile* memo() { return m_memo.get(); }
+    // The table file itself, for writes planned elsewhere (a transaction's journal); after
+    // them the caller drops the caches (InvalidateCache, RefreshHeader).
+    core::File* file() { return m_file.get(); }
+    int64_t RecordOffsetOf(int64_t recNo) const { return RecordOffset(recNo); }
 
     core::Status LockRecord(int64_t recNo);
     core::Status UnlockRecord(int64_t recNo);
