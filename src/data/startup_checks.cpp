@@ -10,6 +10,7 @@
 #include "data/table_mend.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "platform/xbase/transaction.h"
 
 bool GBASESNUEVAS = false;
 
@@ -231,9 +232,11 @@ QStringList CheckIndexKeyCounts() {
 }
 
 QStringList RunStartupChecks() {
+    // A save killed in another run is finished (or put back) before any table is read.
+    QStringList log = xbase::Transaction::Recover(QDir::currentPath());
     CopyShippedFiles(ProgramResourceFolder(), QDir::currentPath());
     CheckFirstStart();
     CheckPurchaseLists();
     CheckGeneralData();
-    return CheckIndexKeyCounts();
+    return log + CheckIndexKeyCounts();
 }

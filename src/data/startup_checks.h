@@ -41,6 +41,7 @@ void CheckGeneralData();
 // per thing mended or left; the start goes on either way.
 QStringList CheckIndexKeyCounts();
 
-// The shipped files the folder lacks are copied from the program's resource folder, then
-// the four checks run in order. Returns the log lines of the index check.
+// Saves killed in an earlier run are finished from their journals (xbase::Transaction), the
+// shipped files the folder lacks are copied from the program's resource folder, then the
+// four checks run in order. Returns the log lines of the journals and of the index check.
 QStringList RunStartupChecks();

@@ -20,6 +20,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/server_guards.h"
+#include "platform/xbase/transaction.h"
 #include "recipes/recipe_form.h"
 
 namespace {
@@ -339,8 +340,12 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
     if (!message.isEmpty()) return refuse(message);
 
     xbase::OrderGuard keepPersonal(s.personal, QStringLiteral("CLAVE"));
-    // The master record stays locked from its first write to the last line, so that two
-    // writers of one recipe never interleave their lines.
+    // Every write of the save goes to the tables in one go at the commit, or none does; its
+    // locks are held to the end, so two writers of one recipe never interleave their lines.
+    xbase::Transaction tx;
+    for (DbServer* table : {&s.master, &s.personal, &s.steps, &s.lines}) {
+        if (core::Status st = tx.Enlist(*table); !st.ok()) return fail(st);
+    }
     std::optional<xbase::RecordLock> masterLock, personalLock;
     bool personalFound = false;
     if (d.number != 0) {
@@ -388,6 +393,7 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
     } else if (core::Status unlocked = s.master.Unlock(); st.ok()) {
         st = unlocked;
     }
+    if (st.ok()) st = tx.Commit();
     if (!st.ok()) return fail(st);
     if (out.created) FILLINGREDS();
     out.answer = SaveAnswer::Saved();

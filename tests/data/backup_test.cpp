@@ -43,6 +43,8 @@ const QStringList kLeftOut = {
     // What a pack or create cut short leaves beside a masked table.
     QStringLiteral("MenuIngs.DBF.pack"), QStringLiteral("Personal.DBF.new"),
     QStringLiteral("TlRecetasMast.FPT.new"),
+    // A save's journal, which only means something beside the tables it was written for.
+    QStringLiteral("Diario-4242.jnl"),
 };
 
 class BackupTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "data/startup_checks.h"
 #include "data/table_builders.h"
 #include "data_folder_fixture.h"
+#include "platform/xbase/journal_format.h"
 #include "table_rows.h"
 
 namespace {
@@ -346,6 +347,23 @@ TEST(TableBuilders, FailureIsNamedAndAbandoned) {
     EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("PRECIOS.DBF")));
     (void)holder.Close();
     QDir::setCurrent(previous);
+}
+
+// A save killed in an earlier run, whose journal was forced to disk, is finished before the
+// start reads a table, and named in the start's log.
+TEST_F(StartupChecks, AKilledSavesJournalIsFinishedFirstAndLogged) {
+    CopyShipped();
+    RunStartupChecks();
+    testing_support::WriteFileBytes(path(QStringLiteral("nota.txt")), QByteArray("antes"));
+    xbase::Journal j;
+    j.files = {{QStringLiteral("nota.txt"), 5}};
+    j.writes = {{0, 0, QByteArray("despues"), QByteArray("antes")}};
+    testing_support::WriteFileBytes(path(QStringLiteral("Diario-1.jnl")), xbase::EncodeJournal(j));
+    const QStringList log = RunStartupChecks();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log[0], QStringLiteral(u"Guardado interrumpido terminado desde \"Diario-1.jnl\"."));
+    EXPECT_EQ(testing_support::ReadFileBytes(path(QStringLiteral("nota.txt"))), QByteArray("despues"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Diario-1.jnl"))));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/server_guards.h"
+#include "platform/xbase/transaction.h"
 
 namespace {
 
@@ -220,7 +221,12 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     }
     // Numbers too wide for their fields are found before anything is written.
     if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(st.message());
-    // Every lock the save needs is held before the first write.
+    // Every write goes to the tables in one go at the commit, or none does; every lock the
+    // save needs is held before the first write and to the end.
+    xbase::Transaction tx;
+    for (xbase::DbServer* t : {m_s.master, m_s.detail}) {
+        if (core::Status st = tx.Enlist(*t); !st.ok()) return Fault(st.message());
+    }
     std::optional<xbase::FileLock> masterLock, detailLock;
     if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
         return LockFailure(*m_s.master, st);
@@ -242,6 +248,7 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     m_time = now.time().toString(QStringLiteral("HH:mm:ss"));
     core::Status written = Write(saved, totals);
     written = detailLock->Release(masterLock->Release(written));
+    if (written.ok()) written = tx.Commit();
     // The number is the menu's from now on, even after a failed write, so that the next
     // save finds the records this one made.
     draft.number = saved.number;
@@ -385,18 +392,19 @@ core::Status MenuStore::WriteLines(qint64 number, int meal, const grid::Rows& ro
 
 core::Status MenuStore::Write(const MenuDraft& draft, const std::vector<Totals>& totals) {
     // The total record first, so that a new menu's records lie in the order of their
-    // positions, and a menu that lost its total record gets it back.
-    core::Status st = EnsureMaster(draft.number, 0);
+    // positions, and a menu that lost its total record gets it back. Each record is sought
+    // once: the save's own appends are not in the index until it commits.
     Totals sum(kTotalsSize, 0.0);
-    for (int i = 1; st.ok() && i <= int(draft.meals.size()); ++i) {
-        const Totals& r = totals[size_t(i - 1)];
-        st = WriteMaster(draft, i, r);
-        if (st.ok()) st = WriteLines(draft.number, i, draft.meals[size_t(i - 1)]);
+    for (const Totals& r : totals) {
         for (int p = 1; p <= kTotalsSize; ++p) {
             if (p != kNetWeightPosition) sum[size_t(p - 1)] += r[size_t(p - 1)];
         }
     }
-    if (st.ok()) st = WriteMaster(draft, 0, sum);
+    core::Status st = WriteMaster(draft, 0, sum);
+    for (int i = 1; st.ok() && i <= int(draft.meals.size()); ++i) {
+        st = WriteMaster(draft, i, totals[size_t(i - 1)]);
+        if (st.ok()) st = WriteLines(draft.number, i, draft.meals[size_t(i - 1)]);
+    }
     return st;
 }
 

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "data/lookup_lists.h"
+#include "data/schema.h"
+#include "data/shared_servers.h"
+#include "data/table_builders.h"
+#include "menus/menu_fixture.h"
+#include "menus/store/menu_rows.h"
+#include "menus/store/menu_store.h"
+#include "platform/core/file.h"
+#include "platform/notify/notifier.h"
+#include "platform/xbase/db_server.h"
+
+// A menu save killed at each of its writes, or refused by a full disk at each: the next copy
+// finds the menu wholly as it was or wholly as saved, and saves over it cleanly.
+namespace {
+
+using menu_fixture::Line;
+using xbase::DbServer;
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 5, 7));
+const QStringList kMeals = {QStringLiteral("Desayuno"), QStringLiteral("Comida"),
+                            QStringLiteral("Cena")};
+
+// One copy of the program: its own servers on the folder.
+struct Copy {
+    DbServer ingreds{CatalogueFile()}, personal{PersonalFile()}, master{MenuMasterFile()},
+        detail{QStringLiteral("MenuDetail.DBF")}, general{GeneralDataFile()};
+    MenuStore Store() { return MenuStore({&ingreds, &personal, &master, &detail, &general}); }
+    MenuDraft Loaded(qint64 number) {
+        const LoadedMenu m = Store().Load(number, kMeals);
+        MenuDraft d;
+        d.number = number;
+        d.name = m.name;
+        d.diners = m.diners;
+        d.meals = m.meals;
+        d.date = m.date;
+        d.time = m.time;
+        return d;
+    }
+};
+
+class MenuJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        DbServer::SetDeleted(true);
+        GBASEINGRED = CatalogueFile();
+        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
+                                   .renamed(QStringLiteral("TlIngredSA")))
+                        .ok());
+        for (ProgramTable t : {ProgramTable::kPersonal, ProgramTable::kMenuMaster,
+                               ProgramTable::kMenuDetail}) {
+            ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
+        }
+        ASSERT_TRUE(
+            BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
+        menu_fixture::AppendFoods(PersonalFile());
+        FILLINGREDS();
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    MenuDraft FixtureMenu() {
+        MenuDraft d;
+        d.name = QStringLiteral("M1");
+        d.diners = 1;
+        for (int i = 0; i < 3; ++i) d.meals.push_back(BlankMealRows(xbase::Value(0), 0));
+        d.meals[0][0] = Line(1, 20001, 150, QStringLiteral("g"), QStringLiteral("g"));
+        d.meals[0][1] = Line(2, 20002, 100, QStringLiteral("ml"), QStringLiteral("ml"));
+        d.meals[1][0] = Line(1, 20002, 250, QStringLiteral("ml"), QStringLiteral("ml"));
+        return d;
+    }
+
+    // Every record of the two menu tables, as read.
+    QStringList Contents() {
+        QStringList out;
+        for (const QString& file : {MenuMasterFile(), QStringLiteral("MenuDetail.DBF")}) {
+            DbServer t(file, DbServer::Share::kShared, true);
+            (void)t.SetOrder(0);
+            out << file + QStringLiteral(" %1").arg(t.LastRec());
+            for (int64_t r = 1; r <= t.LastRec(); ++r) {
+                t.GoTo(r);
+                QString row = t.Deleted() ? QStringLiteral("*") : QStringLiteral(" ");
+                for (int f = 1; f <= t.FCount(); ++f) {
+                    const xbase::Value v = t.FieldGet(f);
+                    row += u'|' + (v.isNumber() ? QString::number(v.number(), 'g', 12) : v.string());
+                }
+                out << row;
+            }
+        }
+        return out;
+    }
+
+    // Each key once in every tag, each meal record and live line once.
+    void ExpectSound() {
+        for (const QString& file : {MenuMasterFile(), QStringLiteral("MenuDetail.DBF")}) {
+            DbServer t(file, DbServer::Share::kShared, true);
+            auto checks = t.OrderCheck();
+            ASSERT_TRUE(checks.ok());
+            for (const auto& c : *checks) {
+                EXPECT_TRUE(c.sound() && c.keys == c.records) << file.toStdString();
+            }
+            const bool lines = file.startsWith(u"MenuDetail");
+            const QStringList fields = lines ? QStringList{QStringLiteral("NUMERO"), QStringLiteral("COMIDA"), QStringLiteral("ORDEN")}
+                                             : QStringList{QStringLiteral("Campo01"), QStringLiteral("Campo04")};
+            std::set<QString> keys;
+            for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
+                QString key;
+                for (const QString& f : fields) key += QString::number(t.FieldGet(f).number()) + u'/';
+                EXPECT_TRUE(keys.insert(key).second) << file.toStdString() << " " << key.toStdString();
+            }
+        }
+    }
+
+    // Runs `save` as a program killed after `writes` writes (or on a disk full then).
+    bool Killed(int writes, bool diskFull, const std::function<bool()>& save) {
+        auto budget = std::make_shared<core::WriteBudget>();
+        budget->writes = writes;
+        budget->diskFull = diskFull;
+        core::CrashAfterWrites(budget);
+        const bool saved = save();
+        core::CrashAfterWrites(nullptr);
+        return saved;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previous;
+    notify::RecordingNotifier m_notifier;
+};
+
+TEST_F(MenuJournalTest, AKillAtEachWriteLeavesTheMenuWhollyOldOrNewAndANextSaveClean) {
+    MenuDraft edited;
+    {
+        Copy first;
+        MenuDraft d = FixtureMenu();
+        ASSERT_TRUE(first.Store().Save(d, kNow));
+        edited = first.Loaded(1);
+    }
+    edited.diners = 12;
+    edited.meals[0][1] = BlankMealRow(xbase::Value(1), 1, 2);  // a line goes
+    edited.meals[2][0] = Line(1, 20003, 2, QStringLiteral("taza"), QStringLiteral("taza"));
+    edited.meals[2][1] = Line(2, 20001, 80, QStringLiteral("g"), QStringLiteral("g"));
+    const QStringList old = Contents();
+    const auto pristine = menu_fixture::Snapshot(m_dir.path());
+    {
+        Copy reference;
+        MenuDraft d = edited;
+        ASSERT_TRUE(reference.Store().Save(d, kNow.addSecs(60)));
+    }
+    const QStringList saved = Contents();
+    int olds = 0, news = 0;
+    bool done = false;
+    for (int writes = 0; writes < 400 && !done; ++writes) {
+        SCOPED_TRACE(writes);
+        for (const auto& [name, bytes] : pristine) {
+            if (name.endsWith(u".jnl")) continue;
+            QFile f(m_dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        done = Killed(writes, false, [&] {
+            Copy killed;
+            MenuDraft d = edited;
+            return killed.Store().Save(d, kNow.addSecs(60)).saved();
+        });
+        Copy next;
+        const QStringList now = Contents();
+        EXPECT_TRUE(now == old || now == saved);
+        olds += now == old;
+        news += now == saved;
+        ExpectSound();
+        MenuDraft theirs = next.Loaded(1);
+        theirs.meals[1][1] = Line(2, 20001, 40, QStringLiteral("g"), QStringLiteral("g"));
+        ASSERT_TRUE(next.Store().Save(theirs, kNow.addSecs(120)));
+        ExpectSound();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0);
+}
+
+TEST_F(MenuJournalTest, AFullDiskAtEachWriteLeavesTheMenuAsItWas) {
+    const auto pristine = menu_fixture::Snapshot(m_dir.path());
+    bool done = false;
+    int refused = 0;
+    for (int writes = 0; writes < 400 && !done; ++writes) {
+        SCOPED_TRACE(writes);
+        for (const auto& [name, bytes] : pristine) {
+            if (name.endsWith(u".jnl")) continue;
+            QFile f(m_dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        const QStringList before = Contents();
+        done = Killed(writes, true, [&] {
+            Copy copy;
+            MenuDraft d = FixtureMenu();
+            const SaveAnswer answer = copy.Store().Save(d, kNow);
+            if (!answer.saved()) {
+                ++refused;
+                EXPECT_TRUE(Contents() == before) << answer.message.toStdString();
+            }
+            return answer.saved();
+        });
+        ExpectSound();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
