@@ -324,7 +324,7 @@ void CountFileCalls(std::shared_ptr<FileCallCounts> counts) { CallCounter() = st
 void CrashAfterWrites(std::shared_ptr<WriteBudget> budget) { CrashBudget() = std::move(budget); }
 
 Status RenameFile(const QString& from, const QString& to) {
-    if (const std::shared_ptr<WriteBudget>& budget = CrashBudget()) {
+    if (const std::shared_ptr<WriteBudget>& budget = CrashBudget(); budget && !budget->diskFull) {
         if (budget->writes <= 0) {
             budget->writes = -1;
             return Status::IoError(from + QStringLiteral(": crashed (injected)"));
