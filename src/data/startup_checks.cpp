@@ -1,5 +1,7 @@
 #include "data/startup_checks.h"
 
+#include <utility>
+
 #include <QDir>
 
 #include "data/general_data.h"
@@ -68,10 +70,27 @@ struct Probe {
     int64_t records = 0;
 };
 
-Probe ProbeTable(const QString& file) {
+// Log lines of the mends the layout checks made before the index check, which returns them.
+QStringList& EarlierMends() {
+    static QStringList lines;
+    return lines;
+}
+
+Probe ProbeTable(const QString& file, const TableLayout& layout) {
     Probe p;
     xbase::DbServer table;
-    const core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
+    core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
+    if (!st.ok() && table.BagFailed()) {
+        // The layout is in the table file; a bag that cannot be opened (a rebuild killed while
+        // writing it) is made again first, as the index check would.
+        xbase::DbServer mended;
+        const TableMend mend = OpenMended(mended, file, layout);
+        (void)mended.Close();
+        EarlierMends() << mend.log;
+        if (mend.status.ok() && !mend.busy) {
+            st = table.Open(file, xbase::DbServer::Share::kShared, true);
+        }
+    }
     if (!st.ok()) {
         Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()));
         ToldTables() << file;
@@ -177,6 +196,7 @@ void CREABASES() {
 
 void CheckFirstStart() {
     ToldTables().clear();
+    EarlierMends().clear();
     GBASESNUEVAS = !xbase::DbServer::Exists(GeneralDataFile());
     if (GBASESNUEVAS) CREABASES();
 }
@@ -187,7 +207,7 @@ void CheckPurchaseLists() {
     const QString ctlFile = TableFileOf(TableLayoutOf(ProgramTable::kMenuIngCtl));
     bool remake = !xbase::DbServer::Exists(ingsFile);
     if (!remake) {
-        const Probe p = ProbeTable(ingsFile);
+        const Probe p = ProbeTable(ingsFile, ings);
         if (!p.opened) return;
         remake = p.fieldCount < ings.fieldCount();
     }
@@ -200,7 +220,7 @@ void CheckPurchaseLists() {
 
 void CheckGeneralData() {
     if (!xbase::DbServer::Exists(GeneralDataFile())) return;  // told by the first-start check
-    const Probe p = ProbeTable(GeneralDataFile());
+    const Probe p = ProbeTable(GeneralDataFile(), TableLayoutOf(ProgramTable::kTalvenoraSA));
     if (!p.opened) return;
     if (!p.currentGeneral) {
         UpgradeGeneralData();
@@ -214,7 +234,7 @@ void CheckGeneralData() {
 }
 
 QStringList CheckIndexKeyCounts() {
-    QStringList log;
+    QStringList log = std::exchange(EarlierMends(), {});
     for (const auto& [file, layout] : CheckedTables()) {
         if (!xbase::DbServer::Exists(file) || !NeedsMending(file, *layout)) continue;
         xbase::DbServer table;

@@ -308,6 +308,25 @@ TEST_F(StartupChecks, DamagedTableIsNamedAndLeftAsItIs) {
     EXPECT_TRUE(m_notifier.entries()[0].text.contains(QStringLiteral("MenuIngs.DBF")));
 }
 
+// A rebuild of the menus' purchase list killed while it wrote the bag: the layout check finds
+// the list's fields all the same, and the bag is made again without a word but the log's.
+TEST_F(StartupChecks, APurchaseListBagThatCannotBeOpenedIsMadeAgainNotTold) {
+    CopyShipped();
+    RunStartupChecks();
+    QByteArray bag = testing_support::ReadFileBytes(path(QStringLiteral("MenuIngs.CDX")));
+    bag[2] = '\x7f';
+    testing_support::WriteFileBytes(path(QStringLiteral("MenuIngs.CDX")), bag);
+    const QStringList log = RunStartupChecks();
+    EXPECT_TRUE(m_notifier.entries().empty()) << m_notifier.texts().join(u'|').toStdString();
+    ASSERT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log[0].startsWith(
+        QStringLiteral("Índice \"MenuIngs.CDX\" de \"MenuIngs.DBF\" hecho de nuevo")));
+    xbase::DbServer list;
+    ASSERT_TRUE(list.Open(path(QStringLiteral("MenuIngs.DBF"))).ok());
+    EXPECT_TRUE(list.SetOrder(QStringLiteral("Proveed")).ok());
+    EXPECT_TRUE(RunStartupChecks().isEmpty());
+}
+
 TEST(TableBuilders, SemanaIngsGetsThePurchaseListTagsInItsOwnBag) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
