@@ -18,22 +18,25 @@ Pool& ThePool() {
 
 }  // namespace
 
-QByteArray BufferPool::Take(int64_t capacity) {
+bool BufferPool::TakeHeld(int64_t capacity, QByteArray* out) {
     Pool& pool = ThePool();
-    {
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        // The most recently handed back first: its pages are the likeliest to be warm.
-        for (size_t i = pool.buffers.size(); i-- > 0;) {
-            if (pool.buffers[i].capacity() < capacity) continue;
-            QByteArray found = std::move(pool.buffers[i]);
-            pool.buffers.erase(pool.buffers.begin() + qsizetype(i));
-            pool.bytes -= found.capacity();
-            return found;
-        }
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    // The most recently handed back first: its pages are the likeliest to be warm.
+    for (size_t i = pool.buffers.size(); i-- > 0;) {
+        if (pool.buffers[i].capacity() < capacity) continue;
+        *out = std::move(pool.buffers[i]);
+        pool.buffers.erase(pool.buffers.begin() + qsizetype(i));
+        pool.bytes -= out->capacity();
+        return true;
     }
-    QByteArray fresh;
-    fresh.reserve(capacity);
-    return fresh;
+    return false;
+}
+
+QByteArray BufferPool::Take(int64_t capacity) {
+    QByteArray found;
+    if (TakeHeld(capacity, &found)) return found;
+    found.reserve(capacity);
+    return found;
 }
 
 void BufferPool::Give(QByteArray&& buffer) {

@@ -19,6 +19,9 @@ public:
     // A buffer with room for at least `capacity` bytes and no contents (size 0): one handed
     // back before when there is one, a new one otherwise.
     static QByteArray Take(int64_t capacity);
+    // As Take, only from the buffers held: false (`out` untouched) when none has the room.
+    // For memory worth keeping only when it costs no fresh pages.
+    static bool TakeHeld(int64_t capacity, QByteArray* out);
     // Hands `buffer` back (emptied); kept while the pool is under its limit. A buffer shared
     // with another QByteArray is only released.
     static void Give(QByteArray&& buffer);

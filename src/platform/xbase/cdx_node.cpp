@@ -402,13 +402,21 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     m_node.textBytes = m_text;
     m_node.maxRecord = m_maxRecord;
     m_node.encodedPrefix = m_node.encodedTail = n;
-    m_node.keys.resize(size_t(n) * size_t(m_keyLength));
-    *node = std::move(m_node);
-    m_node = CdxNode();
-    m_node.keyLength = m_keyLength;
-    const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
-    m_node.keys.resize(size_t(most) * size_t(m_keyLength));
-    m_node.records.reserve(size_t(most));
+    // The node handed over holds just its entries; the filler keeps its room, sized for the
+    // most entries a leaf holds, for the next leaf, so a build touches no more memory than
+    // its leaves need.
+    *node = CdxNode();
+    node->attributes = m_node.attributes;
+    node->left = m_node.left;
+    node->right = m_node.right;
+    node->keyLength = m_keyLength;
+    node->keys.assign(m_node.keys.begin(), m_node.keys.begin() + size_t(n) * size_t(m_keyLength));
+    node->records = m_node.records;
+    node->textBytes = m_node.textBytes;
+    node->maxRecord = m_node.maxRecord;
+    node->encodedPrefix = m_node.encodedPrefix;
+    node->encodedTail = m_node.encodedTail;
+    m_node.records.clear();
     m_dup.clear();
     m_trail.clear();
     m_text = 0;

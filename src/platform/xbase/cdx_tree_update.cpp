@@ -235,6 +235,11 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
     std::vector<CdxNode> level;
     BuildVector<std::array<uint8_t, kCdxPageSize>>& images = m_pager->buildImages();
     images.clear();
+    // Room for the most leaves the keys could fill (each entry at most 4 bytes beside its
+    // key), so the images are never moved; room not written costs no memory.
+    images.reserve(entries.size() * size_t(m_keyLength + 4) /
+                       size_t(kCdxPageSize - kCdxLeafHeaderSize) +
+                   1);
     CdxLeafFiller filler(m_keyLength, m_pad);
     auto finish = [&] {
         level.emplace_back();

@@ -175,9 +175,11 @@ void DbfTable::KeepAppended(int64_t first, const char* records, int64_t count) {
         if (index >= m_chunks.size()) m_chunks.resize(index + 1);
         Chunk& chunk = m_chunks[index];
         // Only onto the records before them: a chunk not read, or read shorter, loads from
-        // the disk when asked, as before.
+        // the disk when asked, as before. A new chunk only in a buffer a closed table or a
+        // dropped cache handed back: fresh pages for records nobody may read again would
+        // cost the appends more than reading them once costs a build.
         if (chunk.records == at) {
-            if (chunk.records == 0) chunk.data = BufferPool::Take(perChunk * len);
+            if (chunk.records == 0 && !BufferPool::TakeHeld(perChunk * len, &chunk.data)) return;
             chunk.data.append(records, take * len);
             chunk.records += take;
             m_chunkBytes += take * len;
@@ -252,15 +254,18 @@ core::Status DbfTable::ForEachRun(
     QByteArray span;
     for (int64_t rec = 1; rec <= m_onDisk;) {
         const char* records = nullptr;
-        int64_t count = 0;
-        if (!m_shared) {
-            int64_t at = 0;
-            auto chunk = LoadChunk(rec, &at);
-            if (!chunk.ok()) return chunk.status();
-            records = (*chunk)->data.constData() + at * len;
-            count = (*chunk)->records - at;
+        // Up to the end of the chunk the record is in, so cached runs and read ones meet at
+        // chunk bounds.
+        int64_t count = std::min(perChunk - (rec - 1) % perChunk, m_onDisk - rec + 1);
+        const size_t index = size_t((rec - 1) / perChunk);
+        const int64_t at = (rec - 1) % perChunk;
+        if (!m_shared && index < m_chunks.size() && at < m_chunks[index].records) {
+            // Cached (changes not yet written included): straight from the chunk.
+            count = std::min(count, m_chunks[index].records - at);
+            records = m_chunks[index].data.constData() + at * len;
         } else {
-            count = std::min(perChunk, m_onDisk - rec + 1);
+            // Read once through one buffer, not kept: a build walks the table once, and
+            // caching it would take fresh pages for every record.
             if (auto s = m_file->ReadAt(RecordOffset(rec), count * len, &span); !s.ok()) return s;
             if (span.size() < count * len) {
                 return RecordCutShort(rec + span.size() / len);

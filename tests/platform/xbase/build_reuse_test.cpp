@@ -214,6 +214,8 @@ TEST_F(BuildReuse, ABuildAfterAppendsPartlyWrittenTakesEveryRecordAsItIsNow) {
 
 TEST(BufferPool, KeepsBuffersUpToItsLimitAndHandsThemOutEmpty) {
     xbase::BufferPool::Clear();
+    QByteArray none;
+    EXPECT_FALSE(xbase::BufferPool::TakeHeld(1, &none));  // only what was handed back
     QByteArray a(4096, 'x');
     xbase::BufferPool::Give(std::move(a));
     EXPECT_TRUE(a.isEmpty());
