@@ -56,6 +56,87 @@ struct RankedPosition {
     std::array<uint8_t, 256> value{};  // rank -> byte value
 };
 
+// Keys of up to 16 bytes are written back from their ranks a group of positions at a time:
+// the positions, last first, gather into groups of up to 11 bits of ranks, and for each group
+// a table gives, for every value of its bits, the 16 bytes of a key with that group's bytes
+// in place and zeros elsewhere. A key is then the bytes no key changes, or-ed with one entry
+// per group: a few loads and one store instead of a lookup per position. False when the keys
+// are longer or the groups too many; the caller writes them position by position then.
+constexpr size_t kGroupTableBits = 11;
+constexpr size_t kMostGroups = 4;
+
+bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
+                       const std::vector<RankedPosition>& positions,
+                       const std::vector<uint8_t>& firstKey, CdxSortRoom& room) {
+    using Pair = CdxSortRoom::Pair;
+    const size_t len = size_t(list.keyLength);
+    const size_t n = list.size();
+    // (Short lists are not worth the tables.)
+    if (len > 16 || positions.empty() || n < (size_t(1) << kGroupTableBits)) return false;
+    struct Group {
+        int shift = 0;  // of its lowest bit in the ranks' number
+        int bits = 0;
+        size_t first = 0, end = 0;  // its positions, [first, end) in `positions`
+    };
+    std::vector<Group> groups;
+    int shift = 0;
+    for (size_t p = positions.size(); p-- > 0;) {
+        const int bits = positions[p].bits;
+        if (groups.empty() || groups.back().bits + bits > int(kGroupTableBits)) {
+            if (groups.size() == kMostGroups) return false;
+            groups.push_back(Group{shift, 0, p + 1, p + 1});
+        }
+        groups.back().bits += bits;
+        groups.back().first = p;
+        shift += bits;
+    }
+    // Each group's table: for every value of its bits, its positions' bytes.
+    const size_t tableSize = size_t(1) << kGroupTableBits;
+    room.pairs.resize(groups.size() * tableSize);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Group& group = groups[g];
+        Pair* table = room.pairs.data() + g * tableSize;
+        for (size_t v = 0; v < (size_t(1) << group.bits); ++v) {
+            uint8_t bytes[16] = {};
+            uint64_t code = v;
+            for (size_t p = group.end; p-- > group.first;) {
+                const RankedPosition& pos = positions[p];
+                bytes[pos.at] = pos.value[code & ((uint64_t(1) << pos.bits) - 1)];
+                code >>= pos.bits;
+            }
+            std::memcpy(&table[v], bytes, 16);
+        }
+    }
+    // The bytes no key changes, zero where some do.
+    uint8_t baseBytes[16] = {};
+    std::memcpy(baseBytes, firstKey.data(), len);
+    for (const RankedPosition& pos : positions) baseBytes[pos.at] = 0;
+    Pair base;
+    std::memcpy(&base, baseBytes, 16);
+    // Each key is written 16 bytes wide, the bytes past its end landing in the next key's
+    // place before that key is written; the last keys, where that would leave the list, go
+    // through a buffer.
+    uint8_t* keys = list.keys.data();
+    const size_t wide = n * len >= 16 ? (n * len - 16) / len + 1 : 0;  // keys with 16 bytes left
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t code = items[i] >> recordBits;
+        Pair key = base;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const Pair& part = room.pairs[g * tableSize +
+                                          size_t((code >> groups[g].shift) &
+                                                 ((uint64_t(1) << groups[g].bits) - 1))];
+            key.high |= part.high;
+            key.low |= part.low;
+        }
+        if (i < wide) {
+            std::memcpy(keys + i * len, &key, 16);
+        } else {
+            std::memcpy(keys + i * len, &key, len);
+        }
+    }
+    return true;
+}
+
 // The keys of a tag mostly differ in a few positions, each taking few values: the blanks
 // and digits of right-aligned numbers, a code's letters. Each such position becomes a field
 // of a number holding the rank of its byte among the values the position takes, in as few
@@ -150,16 +231,18 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
                         digitOf, true);
 
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t* k = list.keys.data() + i * len;
-        std::memcpy(k, firstKey.data(), len);  // the positions where no key differs
-        uint64_t code = items[i] >> recordBits;
-        for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
-            k[pos->at] = pos->value[code & ((uint64_t(1) << pos->bits) - 1)];
-            code >>= pos->bits;
+    if (!WriteBackByGroups(list, items, recordBits, positions, firstKey, room)) {
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* k = list.keys.data() + i * len;
+            std::memcpy(k, firstKey.data(), len);  // the positions where no key differs
+            uint64_t code = items[i] >> recordBits;
+            for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
+                k[pos->at] = pos->value[code & ((uint64_t(1) << pos->bits) - 1)];
+                code >>= pos->bits;
+            }
         }
-        list.records[i] = uint32_t(items[i] & recordMask);
     }
+    for (size_t i = 0; i < n; ++i) list.records[i] = uint32_t(items[i] & recordMask);
     return true;
 }
 

@@ -31,6 +31,9 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         // Few varying positions in long keys; exactly 64 bits of ranks and record numbers;
         // lists so short that a word read from a key would leave the list.
         {240, 2000, 3, false, 16}, {32, 3000, 3, false, 2}, {1, 2, 2, true}, {3, 7, 3, false},
+        // Lists long enough that short keys are written back a group of positions at a time:
+        // keys shorter than a word, of exactly 16 bytes, with constant bytes between.
+        {3, 4000, 3, false}, {16, 4000, 2, true}, {5, 2500, 4, true, 2},
         // Many equal keys whose bytes take too many values for 64 bits beside the records.
         {12, 3000, 256, false, 1, 40}, {20, 3000, 256, false, 1, 40},
     };
