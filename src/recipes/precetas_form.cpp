@@ -69,7 +69,7 @@ bool PRECETAS::INICIA(int64_t nRecord) {
             return false;
         }
         contents = std::move(loaded).value();
-        m_loaded = m_tables.master->GoTo(nRecord) ? StampOf(*m_tables.master) : RecordStamp();
+        m_loaded = RecipeStamp(*m_tables.master, *m_tables.lines, *m_tables.steps, nRecord);
         const RecipeHeader& h = contents.header;
         SetCNOMBRE(h.name);
         SetNPORCION(h.portions);

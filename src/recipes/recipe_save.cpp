@@ -272,6 +272,26 @@ void ApplyCookingLosses(Totals& totals) {
     }
 }
 
+RecordStamp RecipeStamp(DbServer& master, DbServer& lines, DbServer& steps, int64_t record) {
+    RecordStamp stamp;
+    if (!master.GoTo(record) || master.Eof()) return stamp;
+    stamp = StampOf(master);
+    const double number = master.FieldGet(recipe_master_field::kNumero).number();
+    auto group = [&](DbServer& t, int keyField, bool memos) {
+        t.Seek(Value(KeyText(number, 7)), true);
+        while (!t.Eof() && t.FieldGet(keyField).number() == number) {
+            stamp.push_back(Value(double(t.RecNo())));
+            for (Value& v : StampOf(t, memos)) stamp.push_back(std::move(v));
+            if (!t.Skip(1)) break;
+        }
+        stamp.push_back(Value(QStringLiteral("|")));
+    };
+    group(lines, recipe_line_field::kReceta, false);
+    group(steps, recipe_step_field::kReceta, true);
+    (void)master.GoTo(record);
+    return stamp;
+}
+
 QString RecipeChangedMessage() {
     return QStringLiteral(u"La receta fue modificada por otro usuario; vuelva a cargarla antes "
                           u"de guardar");
@@ -354,7 +374,7 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
                                              : fail(s.master.LastError());
         }
         if (core::Status st = LockRecordWithRetry(s.master, masterLock); !st.ok()) return fail(st);
-        if (!d.loaded.empty() && StampOf(s.master) != d.loaded) {
+        if (!d.loaded.empty() && RecipeStamp(s.master, s.lines, s.steps, d.record) != d.loaded) {
             return refuse(RecipeChangedMessage());
         }
         personalFound = s.personal.Seek(Value(double(d.number)), false);
@@ -441,7 +461,7 @@ QString SaveAgain(RecipeStore& s, qint64 number) {
     d.cooked = h.cooked;
     d.ingredients = loaded->ingredients;
     d.steps = loaded->steps;
-    if (s.master.GoTo(record)) d.loaded = StampOf(s.master);
+    d.loaded = RecipeStamp(s.master, s.lines, s.steps, record);
     const SaveOutcome saved = SaveOne(s, std::move(d));
     return saved.answer.saved() ? QString() : saved.answer.message;
 }
@@ -499,6 +519,8 @@ QString RetotalUsers(RecipeStore& s, qint64 number) {
 
 SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
     SaveOutcome out = SaveOne(s, std::move(d));
+    // What the next save of the window compares, as the tables now hold it.
+    if (out.answer.saved()) out.stamp = RecipeStamp(s.master, s.lines, s.steps, out.record);
     if (out.answer.saved()) out.dependents = RetotalUsers(s, out.number);
     return out;
 }

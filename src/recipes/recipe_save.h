@@ -64,6 +64,14 @@ struct SaveOutcome {
 // The refusal of a save whose master record another user saved since the window loaded it.
 QString RecipeChangedMessage();
 
+// What a save of recipe master record `record` rewrites, as it stands: the master record,
+// then each of its lines and each of its steps with its record number and text (`lines` in
+// order "Receta", `steps` in order "PROCESO"). A window keeps it from the load; the save
+// compares it exactly, so a change by another user to a step or a line's note alone is told
+// too, whatever the clock says.
+RecordStamp RecipeStamp(xbase::DbServer& master, xbase::DbServer& lines, xbase::DbServer& steps,
+                        int64_t record);
+
 // Losses of cooking in per cent, by totals position (vitamins 60 to 10, minerals 3).
 double CookingLoss(int position);
 // Lowers the vitamins and minerals of `totals` by their cooking losses.
@@ -75,7 +83,7 @@ void ApplyCookingLosses(Totals& totals);
 // totals (a unit without weight: "Corrija la unidad"), some net weight, a category (no
 // value, blanks or 0 are none), a name (stored without the blanks around it), and every
 // value within its field. Then locks the master record of an existing recipe by the lock
-// rule (in use: the in-use answer, nothing written) and refuses, writing nothing, when it no longer holds what `draft.loaded` says (another
+// rule (in use: the in-use answer, nothing written) and refuses, writing nothing, when its master, lines and steps (RecipeStamp) are no longer what `draft.loaded` says (another
 // user saved the recipe meanwhile), then its personal record; or takes a new number (its
 // counter's message when it cannot be had) and appends both. Writes both, the steps (an
 // emptied text deletes its step) and the lines (each row's stored record updated, appended

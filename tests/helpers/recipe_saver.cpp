@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         d.cooked = c.header.cooked;
         d.ingredients = c.ingredients;
         d.steps = c.steps;
-        d.loaded = StampOf(*tables.master);
+        d.loaded = RecipeStamp(*tables.master, *tables.lines, *tables.steps, record);
         if (mode == u"toggle") {
             Toggle(d.ingredients);
         } else if (mode.startsWith(u"portions:")) {

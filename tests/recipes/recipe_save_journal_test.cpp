@@ -110,8 +110,7 @@ protected:
         d.cooked = c->header.cooked;
         d.ingredients = c->ingredients;
         d.steps = c->steps;
-        t.master->GoTo(record);
-        d.loaded = StampOf(*t.master);
+        d.loaded = RecipeStamp(*t.master, *t.lines, *t.steps, record);
         return d;
     }
 
@@ -283,6 +282,41 @@ TEST_F(RecipeJournalTest, AFullDiskAtEachWriteLeavesTheRecipeAsItWasAndANewOneOu
     }
     EXPECT_TRUE(done);
     EXPECT_GT(refused, 0);
+}
+
+// Another copy changes only a step's text or only a line's note: a window that loaded the
+// recipe before is told, however little changed, and writes nothing.
+TEST_F(RecipeJournalTest, AStepOrALineNoteChangedByAnotherCopyIsToldAndNotOverwritten) {
+    ASSERT_TRUE(Save(NewDraft(QStringLiteral("Pan de avena"))).answer.saved());
+    struct Case {
+        const char* name;
+        std::function<void(RecipeDraft&)> change;
+    };
+    const Case cases[] = {
+        {"step text", [](RecipeDraft& d) {
+             d.steps[1][paso::kDescrip - 1] = Value(QStringLiteral("Hornear 20 minutos"));
+         }},
+        {"line note", [](RecipeDraft& d) {
+             d.ingredients[0][ing::kEspecial - 1] = Value(QStringLiteral("molida"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecipeDraft mine = Loaded(1);
+        RecipeDraft theirs = Loaded(1);
+        c.change(theirs);
+        ASSERT_TRUE(Save(theirs).answer.saved());
+        const QStringList after = Contents();
+        mine.portions = 4;
+        const SaveOutcome out = Save(mine);
+        EXPECT_EQ(out.answer.kind, SaveAnswer::Kind::kRefused);
+        EXPECT_EQ(out.answer.message, RecipeChangedMessage());
+        EXPECT_EQ(Contents(), after);
+        // Loaded again, it saves over the change.
+        RecipeDraft again = Loaded(1);
+        again.portions = 4;
+        EXPECT_TRUE(Save(again).answer.saved());
+    }
 }
 
 }  // namespace

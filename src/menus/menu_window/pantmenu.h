@@ -129,6 +129,7 @@ public:
     double NNUMCOMENSALES = 0;
     QDate DFECHA;
     QString CHORA;
+    RecordStamp m_stamp;  // the menu's records as loaded or last saved
 
 private:
     void POSTINIT();

@@ -93,6 +93,7 @@ void PANTMENU::F2MMENU(qint64 nMenu) {
     NNUMCOMENSALES = menu.diners;
     DFECHA = menu.date;
     CHORA = menu.time;
+    m_stamp = menu.stamp;
     HandRows(menu.meals, menu.summary);
     LMODIFICADO = false;
 }
@@ -141,6 +142,7 @@ bool PANTMENU::PBGUARDAR() {
     draft.diners = NNUMCOMENSALES;
     draft.date = DFECHA;
     draft.time = CHORA;
+    draft.stamp = m_stamp;
     for (grid::bArrayServer* rows : ASERVIDORES) {
         if (rows) (void)rows->Commit();
         draft.meals.push_back(rows ? rows->rows() : grid::Rows());
@@ -154,6 +156,7 @@ bool PANTMENU::PBGUARDAR() {
     }
     DFECHA = draft.date;
     CHORA = draft.time;
+    m_stamp = draft.stamp;
     // The name as saved is the one a later rename is asked against.
     CMENUANT = draft.name;
     TABLAMENU();

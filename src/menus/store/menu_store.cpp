@@ -161,7 +161,22 @@ LoadedMenu MenuStore::Load(qint64 number, const QStringList& mealTitles) {
                              ? TotalsOfMasterRecord(master)
                              : Totals();
     menu.summary.push_back(SummaryRow(QStringLiteral("Total"), total));
+    menu.stamp = Stamp(number);
     return menu;
+}
+
+RecordStamp MenuStore::Stamp(qint64 number) {
+    RecordStamp stamp;
+    for (xbase::DbServer* t : {m_s.master, m_s.detail}) {
+        (void)t->Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
+        while (!t->Eof() && t->FieldGet(1).number() == double(number)) {
+            stamp.push_back(xbase::Value(double(t->RecNo())));
+            for (xbase::Value& v : StampOf(*t)) stamp.push_back(std::move(v));
+            if (!t->Skip()) break;
+        }
+        stamp.push_back(xbase::Value(QStringLiteral("|")));
+    }
+    return stamp;
 }
 
 Totals MenuStore::MealTotals(const grid::Rows& rows) {
@@ -255,6 +270,7 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     if (!written.ok()) return Fault(written.message());
     draft.date = m_date;
     draft.time = m_time;
+    draft.stamp = Stamp(draft.number);
     return SaveAnswer::Saved();
 }
 
@@ -317,6 +333,7 @@ SaveAnswer MenuStore::Retotal(qint64 number) {
 bool MenuStore::ChangedSinceLoaded(const MenuDraft& draft) {
     // Every save stamps the total record with its date and time: another stamp than the one
     // the window loaded is another user's save. A menu without its total record gets it back.
+    if (!draft.stamp.empty()) return Stamp(draft.number) != draft.stamp;
     xbase::DbServer& master = *m_s.master;
     if (!master.Seek(xbase::Value(MenuKey(draft.number, 0)))) return false;
     return master.FieldGet(u"Fecha").date() != draft.date ||

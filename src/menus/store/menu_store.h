@@ -44,6 +44,9 @@ struct MenuDraft {
     std::vector<grid::Rows> meals;  // the rows of meal page i at index i - 1
     QDate date;                     // of the last save
     QString time;                   // "hh:mm:ss" of the last save
+    // The menu's records as loaded or last saved (MenuStore::Stamp); a save compares them
+    // exactly. Empty: the save compares the date and time of the total record instead.
+    RecordStamp stamp;
 };
 
 // A stored menu read back: its record data, the rows of each meal page and the summary rows.
@@ -54,6 +57,7 @@ struct LoadedMenu {
     QString time;
     std::vector<grid::Rows> meals;
     grid::Rows summary;
+    RecordStamp stamp;  // see MenuDraft::stamp
 };
 
 QString MenuKey(qint64 number, int meal);
@@ -76,6 +80,11 @@ public:
     // a missing record gives zeros. Reads only.
     LoadedMenu Load(qint64 number, const QStringList& mealTitles);
 
+    // Every record of menu `number` as it stands: its master records, then its lines, each
+    // with its record number. Equal stamps mean nobody saved the menu in between, however
+    // close together the saves came.
+    RecordStamp Stamp(qint64 number);
+
     // The totals per person of one meal page's rows (CALCULADATOS, one portion, dish rows),
     // or empty when a unit has no known weight (its box has been shown).
     Totals MealTotals(const grid::Rows& rows);
@@ -94,13 +103,14 @@ public:
     // Saves `draft` as a whole or not at all. Every meal's totals are computed first; a
     // failure there (its unit box shown; the answer has no message of its own) writes
     // nothing. Then both menu tables are locked for this save by the lock rule (in use
-    // elsewhere: the in-use answer, nothing written); a saved menu whose total record holds
-    // another date or time than the draft's (another user saved it meanwhile) is refused
-    // with MenuChangedMessage; a new menu takes the next menu number (its counter's message
+    // elsewhere: the in-use answer, nothing written); a saved menu whose records are not
+    // exactly those of the draft's stamp (another user saved it meanwhile, even in the same
+    // second) is refused with MenuChangedMessage; a new menu takes the next menu number (its counter's message
     // when it cannot), and the total record, each meal's record with its totals and each
     // meal's lines are written (lines of emptied rows deleted; missing records made). A
     // number too wide for its field is found before the locks and writes nothing either. On
-    // success the draft gets its number, date and time from `now`. Each row is weighed
+    // success the draft gets its number, date and time from `now` and its new stamp. All its
+    // writes go to the tables in one transaction (platform/xbase/transaction.h). Each row is weighed
     // again first (RefreshWeights), so a dish keeps no weight its recipe no longer has.
     // Tells nobody: the window shows the answer.
     SaveAnswer Save(MenuDraft& draft, const QDateTime& now);

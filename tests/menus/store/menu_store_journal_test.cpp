@@ -44,6 +44,7 @@ struct Copy {
         d.meals = m.meals;
         d.date = m.date;
         d.time = m.time;
+        d.stamp = m.stamp;
         return d;
     }
 };
@@ -216,6 +217,30 @@ TEST_F(MenuJournalTest, AFullDiskAtEachWriteLeavesTheMenuAsItWas) {
     }
     EXPECT_TRUE(done);
     EXPECT_GT(refused, 0);
+}
+
+// Two copies save the menu they loaded within one second: the second is told, whatever the
+// clock says, and writes nothing.
+TEST_F(MenuJournalTest, TwoSavesWithinOneSecondAreTold) {
+    {
+        Copy first;
+        MenuDraft d = FixtureMenu();
+        ASSERT_TRUE(first.Store().Save(d, kNow));
+    }
+    Copy a, b;
+    MenuDraft mine = a.Loaded(1);
+    MenuDraft theirs = b.Loaded(1);
+    theirs.meals[2][0] = Line(1, 20001, 90, QStringLiteral("g"), QStringLiteral("g"));
+    ASSERT_TRUE(b.Store().Save(theirs, kNow));
+    const QStringList after = Contents();
+    mine.diners = 30;
+    const SaveAnswer answer = a.Store().Save(mine, kNow);
+    EXPECT_EQ(answer.kind, SaveAnswer::Kind::kRefused);
+    EXPECT_EQ(answer.message, MenuChangedMessage());
+    EXPECT_EQ(Contents(), after);
+    // The copy that saved last saves again in the same second: its own save is no change.
+    theirs.diners = 8;
+    EXPECT_TRUE(b.Store().Save(theirs, kNow));
 }
 
 }  // namespace

@@ -206,6 +206,7 @@ TEST_F(MenuStoreTest, ASaveOverAnotherUsersSaveIsRefusedAndWritesNothing) {
     // Loaded again, it saves.
     mine.date = theirs.date;
     mine.time = theirs.time;
+    mine.stamp = theirs.stamp;
     EXPECT_TRUE(Store().Save(mine, kNow.addSecs(180)));
     for (auto* s : {&ingreds2, &personal2, &master2, &detail2, &general2}) (void)s->Close();
 }
@@ -247,6 +248,8 @@ TEST_F(MenuStoreTest, AMissingTotalRecordIsMadeAgain) {
     ASSERT_TRUE(master.RLock().ok());
     ASSERT_TRUE(master.Delete().ok());
     ASSERT_TRUE(master.Unlock().ok());
+    // Loaded again after another program took the record away.
+    d.stamp = Store().Stamp(d.number);
     ASSERT_TRUE(Store().Save(d, kNow));
     ASSERT_TRUE(master.Seek(xbase::Value(MenuKey(1, 0))));
     EXPECT_EQ(master.RecNo(), 5);
@@ -317,6 +320,7 @@ TEST_F(MenuStoreTest, APageWithMoreThanTwentyLinesLoadsThemAllAndOtherMealsStay)
     ASSERT_EQ(m.meals[0].size(), 23u);
     EXPECT_EQ(m.meals[0][22][meal_row::kCantidad - 1].number(), 23);
     d.meals = m.meals;
+    d.stamp = m.stamp;
     ASSERT_TRUE(Store().Save(d, kNow));
     EXPECT_EQ(detail.LastRec(), lines);
     ASSERT_TRUE(detail.Seek(xbase::Value(MenuLineKey(1, 5, 1))));
