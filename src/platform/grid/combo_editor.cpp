@@ -4,10 +4,16 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <utility>
 
 #include "platform/grid/word_match.h"
 
@@ -53,11 +59,20 @@ ComboEditor::ComboEditor(QWidget* parent)
                 const int at = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
                 if (at >= 0) setCurrentIndex(at);
                 setEditText(text);
+                // The Enter that picked ends the edit too, as Enter does in the editor.
+                if (std::exchange(m_enterPicks, false)) {
+                    QCoreApplication::postEvent(
+                        this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                }
             });
+    m_completer->popup()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboEditor::Offer);
 }
 
-ComboEditor::~ComboEditor() = default;
+ComboEditor::~ComboEditor() {
+    // The list goes with the combo's children, after this part of the object is gone.
+    if (QAbstractItemView* list = m_completer->popup()) list->removeEventFilter(this);
+}
 
 void ComboEditor::FillUsing(const QStringList& items) {
     const QString text = currentText();
@@ -66,6 +81,29 @@ void ComboEditor::FillUsing(const QStringList& items) {
     setEditText(text);
     m_matcher = MatcherFor(items);
     view()->setMinimumWidth(ListWidth(items));
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int i = 0; i < std::min(int(items.size()), kMeasured); ++i) {
+        widest = std::max(widest, fm.horizontalAdvance(items[i].trimmed()));
+    }
+    // The field, the frame and the arrow beside the text.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize field = style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                  QSize(widest + fm.averageCharWidth(), fm.height()), this);
+    m_itemsWidth = field.width();
+}
+
+int ComboEditor::WidthForItems() const { return m_itemsWidth; }
+
+bool ComboEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_enterPicks = m_completer->popup()->currentIndex().isValid();
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 QStringList ComboEditor::Offered() const {

@@ -1,14 +1,22 @@
 #include "platform/grid/grid_delegate.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
+#include <QApplication>
+#include <QStyle>
 
 #include "platform/grid/b_browser.h"
+#include "platform/grid/combo_editor.h"
 
 namespace grid {
 
@@ -50,7 +58,44 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const {
     const bDataColumn* col = m_grid->GetOpenColumn(index.column() + 1);
-    editor->setGeometry(col ? col->EditorRect(option.rect) : option.rect);
+    QRect rect = col ? col->EditorRect(option.rect) : option.rect;
+    // A pick list shows its longest item whole, reaching over the next cells when the column
+    // is narrower (and back from the grid's right edge when there is no room there).
+    if (auto* combo = qobject_cast<ComboEditor*>(editor)) {
+        const int wanted = combo->WidthForItems();
+        if (wanted > rect.width()) {
+            rect.setWidth(wanted);
+            const int right = editor->parentWidget() ? editor->parentWidget()->width() : 0;
+            if (right > 0 && rect.right() >= right) rect.moveRight(std::max(right - 1, wanted - 1));
+            if (rect.left() < 0) rect.moveLeft(0);
+        }
+    }
+    editor->setGeometry(rect);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                              const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event && view && index.isValid() && event->type() == QEvent::ToolTip) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (TextIsCut(text, option, view->visualRect(index))) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(),
+                               view->visualRect(index));
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool GridDelegate::TextIsCut(const QString& text, const QStyleOptionViewItem& option,
+                             const QRect& cell) {
+    if (text.isEmpty()) return false;
+    // The cell's own margins beside the text, as the style draws them.
+    const int margins = 2 * (option.widget ? option.widget->style() : QApplication::style())
+                                ->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 2;
+    return option.fontMetrics.horizontalAdvance(text) > cell.width() - margins;
 }
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

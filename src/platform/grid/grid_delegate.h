@@ -22,6 +22,11 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // A cell whose text its column cuts shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // Whether `text` drawn with `option`'s font is wider than the room `cell` leaves it.
+    static bool TextIsCut(const QString& text, const QStyleOptionViewItem& option, const QRect& cell);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -1,5 +1,10 @@
 // Editable grids over in-memory rows: cell-edit events, combo editors, frozen columns.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -57,7 +62,7 @@ protected:
                 e->Control->EditCreate(e->EditCell.Column, e->EditCell.Row, e->EditCell.RecNo,
                                        QStringLiteral("COMBOBOX"), 256, 2));
             e->EditControl = combo;
-            if (combo) combo->FillUsing({QStringLiteral("g"), QStringLiteral("taza"), QStringLiteral("vaso")});
+            if (combo) combo->FillUsing(m_units);
         }
         if (e->EditMode == CellEditEvent::kEditEnded && field == QLatin1String("CantCar")) {
             m_seenText = e->EditText();
@@ -69,11 +74,13 @@ protected:
         }
     }
 
+    QStringList m_units = {QStringLiteral("g"), QStringLiteral("taza"), QStringLiteral("vaso")};
     bArrayServer m_rows;
-    GridWindow m_w;
     std::vector<int> m_modes;
     QString m_seenText;
     QString m_oldText;
+    // Last: the grid ends first, and an edit it still has open ends into the members above.
+    GridWindow m_w;
 };
 
 TEST_F(ArrayGrid, ModeThreeSeesTheEditorTextAndItsWritesShow) {
@@ -106,6 +113,54 @@ TEST_F(ArrayGrid, AComboEditorOffersItsListAndTakesThePick) {
     m_w.Type(QStringLiteral("pizca"));
     m_w.Enter();
     EXPECT_EQ(m_rows.rows()[1][3], Value(QStringLiteral("pizca")));
+}
+
+TEST_F(ArrayGrid, AComboEditorShowsItsLongestItemWholeInANarrowColumn) {
+    const QString longest = QStringLiteral("cucharada sopera grande colmada");
+    m_units = {QStringLiteral("g"), longest, QStringLiteral("taza")};
+    m_w.grid->setCurrentIndex(m_w.grid->model()->index(0, 2));
+    QTest::keyClick(m_w.grid, Qt::Key_F2);
+    auto* combo = qobject_cast<grid::ComboEditor*>(m_w.grid->EditControl());
+    ASSERT_NE(combo, nullptr);
+    QApplication::processEvents();
+    // The column is 80 pixels wide; the editor's own field shows the longest item whole.
+    EXPECT_GT(combo->width(), 80);
+    EXPECT_GE(combo->lineEdit()->width(), combo->lineEdit()->fontMetrics().horizontalAdvance(longest));
+    EXPECT_GE(combo->view()->minimumWidth(), combo->fontMetrics().horizontalAdvance(longest));
+}
+
+TEST_F(ArrayGrid, OneEnterPicksFromTheOfferedListAndEndsTheEdit) {
+    m_w.grid->setCurrentIndex(m_w.grid->model()->index(0, 2));
+    m_w.Type(QStringLiteral("va"));
+    auto* combo = qobject_cast<grid::ComboEditor*>(m_w.grid->EditControl());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->Offered(), QStringList{QStringLiteral("vaso")});
+    QWidget* list = combo->WordCompleter()->popup();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_w.grid->IsEditing());
+    EXPECT_EQ(m_rows.rows()[0][3], Value(QStringLiteral("vaso")));
+    EXPECT_EQ(m_modes, (std::vector<int>{1, 5, 3}));
+}
+
+TEST_F(ArrayGrid, ACellWhoseTextItsColumnCutsShowsItWholeAsItsTip) {
+    m_rows.GoTo(1);
+    const QString name = QStringLiteral("Arroz blanco de grano largo, p");  // wider than 150 px
+    ASSERT_TRUE(m_rows.FieldPut(1, Value(name)).ok());
+    ASSERT_TRUE(m_rows.FieldPut(2, Value(QStringLiteral("1"))).ok());
+    m_w.grid->Refresh();
+    QApplication::processEvents();
+    const auto tipAt = [this](int row, int column) {
+        const QRect cell = m_w.grid->visualRect(m_w.grid->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        m_w.grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(m_w.grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 1), QString());  // "1" fits its column
+    EXPECT_EQ(tipAt(0, 0), name);
 }
 
 TEST_F(ArrayGrid, AReadOnlyColumnOpensNoEditor) {
