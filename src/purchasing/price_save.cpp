@@ -27,6 +27,14 @@ PriceSave::PriceSave(const PriceTables& tables)
     (void)m_tables.prices->SetOrder(QStringLiteral("PRODUCTO"));
     (void)m_tables.recipeLines->SetOrder(QStringLiteral("Ingredientes"));
     (void)m_tables.recipes->SetOrder(QStringLiteral("Numero"));
+    for (xbase::DbServer* t : {tables.prices, tables.recipeLines, tables.recipes, tables.catalogue,
+                               tables.personal}) {
+        if (!t) continue;
+        if (core::Status st = m_tx.Enlist(*t); !st.ok()) {
+            m_failed = true;
+            Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(st.message()));
+        }
+    }
 }
 
 PriceSave::~PriceSave() = default;
@@ -111,6 +119,12 @@ bool PriceSave::SaveRow(PriceRow& row) {
 
 void PriceSave::Propagate() {
     m_propagation.Run();
+    if (core::Status st = m_failed ? core::Status::Ok() : m_tx.Commit(); !st.ok()) {
+        m_failed = true;
+        Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(st.message()));
+    }
+    m_tx.Abandon();
+    if (m_failed) return;
     // The menus that serve a repriced ingredient or a re-costed recipe store their costs
     // again in the same pass, so the menu list and its reports follow the new prices.
     std::set<qint64> keys = m_changed;
@@ -122,8 +136,13 @@ void PriceSave::Propagate() {
 }
 
 PriceSaveResult SavePriceRows(std::vector<PriceRow>& rows, const PriceTables& tables) {
+    const std::vector<PriceRow> before = rows;
     PriceSave save(tables);
     for (PriceRow& row : rows) (void)save.SaveRow(row);
     save.Propagate();
+    if (save.Failed()) {
+        rows = before;  // still to be saved
+        return PriceSaveResult{{}, save.Report()};
+    }
     return PriceSaveResult{save.Recosted(), save.Report()};
 }

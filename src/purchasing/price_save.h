@@ -10,6 +10,7 @@
 
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
+#include "platform/xbase/transaction.h"
 #include "purchasing/cost_propagation.h"
 #include "purchasing/price_row.h"
 
@@ -50,7 +51,10 @@ public:
     bool SaveRow(PriceRow& row);
     // The levels above (PRECIOS:REVISA), then the menus that serve a saved ingredient or a
     // re-costed recipe store again what saving them would store (RetotalMenusServing).
+    // Re-costs the recipes, writes everything kept (a write that fails writes nothing of the
+    // save: Failed() then holds and the report says why), then stores the menus again.
     void Propagate();
+    bool Failed() const { return m_failed; }
 
     const std::map<int64_t, CostPropagation::RecipeCost>& Recosted() const {
         return m_propagation.Recosted();
@@ -67,6 +71,11 @@ private:
     std::optional<xbase::OrderGuard> m_catalogueOrder;
     std::optional<xbase::OrderGuard> m_personalOrder;
     CostPropagation m_propagation;
+    // Every write of the save (slots, ingredients, re-costed recipes) goes to the tables in one
+    // go when Propagate ends, or none does; destroyed before the order guards put the orders
+    // back.
+    xbase::Transaction m_tx;
+    bool m_failed = false;
     std::set<qint64> m_changed;  // keys of the rows saved since the last Propagate
     QStringList m_problems;
 };

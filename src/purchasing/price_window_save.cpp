@@ -26,6 +26,7 @@ PriceSaveResult SaveModifiedPriceRows(grid::bArrayServer& rows,
     for (const PriceRow& row : modified) {
         if (row.key >= kFirstRecipeKey) rowWritten[row.key] = false;
     }
+    const std::vector<PriceRow> unsaved = modified;
     PriceSave save(tables);
     auto noteRecosts = [&] {
         for (auto& [key, last] : rowWritten) {
@@ -47,6 +48,11 @@ PriceSaveResult SaveModifiedPriceRows(grid::bArrayServer& rows,
     save.Propagate();
     noteRecosts();
     PriceSaveResult result{save.Recosted(), save.Report()};
+    if (save.Failed()) {
+        // Nothing was written: the rows stay as typed, still to be saved.
+        modified = unsaved;
+        result.recosted.clear();
+    }
     std::map<int64_t, CostPropagation::RecipeCost> shown = result.recosted;
     for (const auto& [key, last] : rowWritten) {
         if (last) shown.erase(key);

@@ -7,6 +7,7 @@
 
 #include "data/counters.h"
 #include "data/lock_rule.h"
+#include "platform/xbase/transaction.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
                                              .arg(QFileInfo(t.FileName()).fileName(), st.message()));
         return out;
     };
-    core::Status st;
+    // The record and its memo texts go to the table in one go, or not at all.
+    xbase::Transaction tx;
+    core::Status st = tx.Enlist(t);
+    if (!st.ok()) return fail(st);
     std::optional<xbase::RecordLock> lock;
     if (recNo == 0) {
         const core::Result<qint64> number = TryTakeCounterNumber(general, Counter::kProv);
@@ -98,6 +102,7 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
         if (st.ok()) st = t.FieldPut(QStringView(field), xbase::Value(value));
     }
     if (st.ok()) st = t.Commit();
+    if (st.ok()) st = tx.Commit();
     if (st.ok()) out.stored = ReadSupplier(t);
     if (lock) st = lock->Release(st);
     if (!st.ok()) return fail(st);

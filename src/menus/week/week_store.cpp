@@ -10,6 +10,7 @@
 #include "data/shared_servers.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
+#include "platform/xbase/transaction.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ StoredWeek WeekStore::Load(qint64 week) {
 
 SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& days,
                            const StoredWeek& loaded) {
+    // The week and its days go to the tables in one go, or not at all.
+    xbase::Transaction tx;
+    for (xbase::DbServer* t : {&m_weeks, &m_days}) {
+        if (core::Status st = tx.Enlist(*t); !st.ok()) return LockFailure(*t, st);
+    }
     std::optional<xbase::FileLock> weeksLock, daysLock;
     if (core::Status st = LockTableWithRetry(m_weeks, weeksLock); !st.ok()) {
         return LockFailure(m_weeks, st);
@@ -124,6 +130,8 @@ SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& 
         st = WriteDay(week, day, size_t(day) <= days.size() ? days[size_t(day - 1)] : empty);
     }
     st = daysLock->Release(weeksLock->Release(st));
+    if (st.ok()) st = tx.Commit();
+    tx.Abandon();
     listByName();
     if (!st.ok()) {
         return SaveAnswer::Refused(
