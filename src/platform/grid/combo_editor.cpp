@@ -80,7 +80,7 @@ void ComboEditor::FillUsing(const QStringList& items) {
     addItems(items);
     setEditText(text);
     m_matcher = MatcherFor(items);
-    view()->setMinimumWidth(ListWidth(items));
+    view()->setMinimumWidth(ListWidth(items, view()));
     const QFontMetrics fm(font());
     int widest = 0;
     for (int i = 0; i < std::min(int(items.size()), kMeasured); ++i) {
@@ -124,18 +124,19 @@ void ComboEditor::Offer(const QString& typed) {
         return;
     }
     QRect under = rect();
-    under.setWidth(ListWidth(entries));
+    // Measured in the offered list's own font, which may differ from the cell's.
+    under.setWidth(ListWidth(entries, m_completer->popup()));
     m_completer->complete(under);
 }
 
-int ComboEditor::ListWidth(const QStringList& entries) const {
-    const QFontMetrics fm(view()->font());
+int ComboEditor::ListWidth(const QStringList& entries, const QAbstractItemView* list) const {
+    const QFontMetrics fm(list->font());
     int widest = 0;
     const int count = std::min(int(entries.size()), kMeasured);
     for (int i = 0; i < count; ++i) {
         widest = std::max(widest, fm.horizontalAdvance(entries[i].trimmed()));
     }
-    const int frame = 2 * view()->frameWidth() + view()->verticalScrollBar()->sizeHint().width() +
+    const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() +
                       4 * fm.averageCharWidth();
     int wanted = std::max(width(), widest + frame);
     if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width());

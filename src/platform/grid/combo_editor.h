@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QStringList>
 
+class QAbstractItemView;
 class QCompleter;
 class QStringListModel;
 
@@ -38,7 +39,7 @@ protected:
 
 private:
     void Offer(const QString& typed);
-    int ListWidth(const QStringList& entries) const;
+    int ListWidth(const QStringList& entries, const QAbstractItemView* list) const;
 
     std::shared_ptr<const WordMatcher> m_matcher;
     QCompleter* m_completer;
