@@ -528,6 +528,11 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
 QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
     const double number = s.master.FieldGet(recipe_master_field::kNumero).number();
+    // The master, lines, steps and personal record go together, or none does.
+    xbase::Transaction tx;
+    for (DbServer* table : {&s.master, &s.lines, &s.steps, &s.personal}) {
+        if (core::Status st = tx.Enlist(*table); !st.ok()) return Fault(st);
+    }
     {
         std::optional<xbase::RecordLock> lock;
         if (core::Status st = LockRecordWithRetry(s.master, lock); !st.ok()) return Fault(st);
@@ -556,13 +561,16 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta); !st.ok()) return Fault(st);
     if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta); !st.ok()) return Fault(st);
     xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
+    bool personalGone = false;
     if (number != 0 && s.personal.Seek(Value(number), false)) {
         std::optional<xbase::RecordLock> lock;
         if (core::Status st = LockRecordWithRetry(s.personal, lock); !st.ok()) return Fault(st);
         core::Status st = s.personal.Delete();
         if (st.ok()) st = s.personal.Commit();
         if (st = lock->Release(st); !st.ok()) return Fault(st);
-        FILLINGREDS();
+        personalGone = true;
     }
+    if (core::Status st = tx.Commit(); !st.ok()) return Fault(st);
+    if (personalGone) FILLINGREDS();
     return number != 0 ? RetotalUsers(s, qint64(number)) : QString();
 }
