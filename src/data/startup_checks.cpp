@@ -135,23 +135,9 @@ std::vector<std::pair<QString, const TableLayout*>> CheckedTables() {
 QStringList BagFaults(const QString& file) {
     xbase::DbServer table;
     if (!table.Open(file, xbase::DbServer::Share::kShared, true).ok()) return {};
-    auto checks = table.OrderCheck();
-    if (!checks) return {checks.status().message()};
-    QStringList faults;
-    for (const xbase::DbServer::TagCheck& c : *checks) {
-        if (c.sound()) continue;
-        if (c.keys != c.records) {
-            faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
-                          .arg(c.tag)
-                          .arg(c.keys)
-                          .arg(c.records);
-        } else {
-            faults << QStringLiteral("la etiqueta %1 tiene %2 claves que no son las de su registro")
-                          .arg(c.tag)
-                          .arg(c.mismatched);
-        }
-    }
-    return faults;
+    auto faults = KeyFaults(table);
+    if (!faults.ok()) return {faults.status().message()};
+    return *faults;
 }
 
 // Another running copy holds `file`: its bag is only read. Faults are logged, not mended,

@@ -59,27 +59,6 @@ QString NotTheLayoutsBag(DbServer& table, const TableLayout& layout) {
     return {};
 }
 
-// What the open bag's keys get wrong; empty when every key is its record's.
-core::Result<QStringList> KeyFaults(DbServer& table) {
-    auto checks = table.OrderCheck();
-    if (!checks.ok()) return checks.status();
-    QStringList faults;
-    for (const DbServer::TagCheck& c : *checks) {
-        if (c.sound()) continue;
-        if (c.keys != c.records) {
-            faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
-                          .arg(c.tag)
-                          .arg(c.keys)
-                          .arg(c.records);
-        } else {
-            faults << QStringLiteral("la etiqueta %1 tiene %2 claves que no son las de su registro")
-                          .arg(c.tag)
-                          .arg(c.mismatched);
-        }
-    }
-    return faults;
-}
-
 // Drops the bag of `file` and makes the layout's tags anew over its records; `table` is
 // closed first and left open exclusively on the new bag.
 core::Status RemakeBag(DbServer& table, const QString& file, const TableLayout& layout) {
@@ -114,6 +93,26 @@ bool Remade(DbServer& table, const QString& file, const TableLayout& layout, con
 }
 
 }  // namespace
+
+core::Result<QStringList> KeyFaults(DbServer& table) {
+    auto checks = table.OrderCheck();
+    if (!checks.ok()) return checks.status();
+    QStringList faults;
+    for (const DbServer::TagCheck& c : *checks) {
+        if (c.sound()) continue;
+        if (c.keys != c.records) {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves para %3 registros")
+                          .arg(c.tag)
+                          .arg(c.keys)
+                          .arg(c.records);
+        } else {
+            faults << QStringLiteral("la etiqueta %1 tiene %2 claves que no son las de su registro")
+                          .arg(c.tag)
+                          .arg(c.mismatched);
+        }
+    }
+    return faults;
+}
 
 QString UnusableTableMessage(const QString& file, const QString& cause) {
     return QStringLiteral("La tabla \"%1\" no se puede usar: %2").arg(file, cause);

@@ -40,6 +40,10 @@ TableMend OpenMended(xbase::DbServer& table, const QString& file, const TableLay
 // holds a table alone only when there is something to mend.
 bool NeedsMending(const QString& file, const TableLayout& layout);
 
+// What the keys of `table`'s open bag get wrong, one Spanish text per tag at fault; empty
+// when every key is its record's.
+core::Result<QStringList> KeyFaults(xbase::DbServer& table);
+
 // The text telling that the table `file` cannot be used, and why (`cause`: what the engine
 // said), for the start's message.
 QString UnusableTableMessage(const QString& file, const QString& cause);

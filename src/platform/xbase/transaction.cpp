@@ -491,11 +491,7 @@ core::Status Transaction::WriteAll() {
     }
     // 2. The writes, then the keys.
     st = ApplyWrites(j, files, true);
-    for (Table& t : m_tables) {
-        if (!t.server) continue;
-        t.server->m_table->InvalidateCache();
-        if (core::Status refreshed = t.server->m_table->RefreshHeader(); st.ok()) st = refreshed;
-    }
+    if (core::Status reread = RereadTables(); st.ok()) st = reread;
     for (size_t k = 0; st.ok() && k < j.records.size(); ++k) {
         const JournalRecord& r = j.records[k];
         DbServer* server = tableOfFile[r.file]->server;
@@ -517,11 +513,7 @@ core::Status Transaction::WriteAll() {
     // version rather than a mix.
     if (!SetState(journal, kJournalPutBack, true).ok()) return fault;
     st = ApplyWrites(j, files, false);
-    for (Table& t : m_tables) {
-        if (!t.server) continue;
-        t.server->m_table->InvalidateCache();
-        if (core::Status refreshed = t.server->m_table->RefreshHeader(); st.ok()) st = refreshed;
-    }
+    if (core::Status reread = RereadTables(); st.ok()) st = reread;
     for (size_t k = 0; st.ok() && k < j.records.size(); ++k) {
         const JournalRecord& r = j.records[k];
         DbServer* server = tableOfFile[r.file]->server;
@@ -534,4 +526,14 @@ core::Status Transaction::WriteAll() {
     return fault;
 }
 
+
+core::Status Transaction::RereadTables() {
+    core::Status st = core::Status::Ok();
+    for (Table& t : m_tables) {
+        if (!t.server) continue;
+        t.server->m_table->InvalidateCache();
+        if (core::Status refreshed = t.server->m_table->RefreshHeader(); st.ok()) st = refreshed;
+    }
+    return st;
+}
 }  // namespace xbase

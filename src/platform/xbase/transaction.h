@@ -110,6 +110,9 @@ private:
     void ServerClosing(DbServer& server);
 
     core::Status WriteAll();
+    // After the journal's bytes went to the files: every table reads its header and
+    // records from disk again. The first fault, after all were tried.
+    core::Status RereadTables();
     // Finishes one journal of a gone writer, already read and locked.
     static core::Status FinishJournal(const QString& folder, const Journal& journal);
     void Leave(bool committed);
