@@ -15,6 +15,7 @@
 #include "platform/xbase/db_server.h"
 #include "purchasing/price_save.h"
 #include "purchasing/supplier_form.h"
+#include "table_rows.h"
 
 // The supplier and week saves on a disk that fills up at each of their writes in turn: a
 // save answered "not saved" leaves every record of its tables as it was, and the first that
@@ -76,15 +77,7 @@ protected:
             DbServer t(file, DbServer::Share::kShared, true);
             (void)t.SetOrder(0);
             out << file + QStringLiteral(" %1").arg(t.LastRec());
-            for (int64_t r = 1; r <= t.LastRec(); ++r) {
-                t.GoTo(r);
-                QString row = t.Deleted() ? QStringLiteral("*") : QStringLiteral(" ");
-                for (int f = 1; f <= t.FCount(); ++f) {
-                    const xbase::Value v = t.FieldGet(f);
-                    row += u'|' + (v.isNumber() ? QString::number(v.number()) : v.string());
-                }
-                out << row;
-            }
+            out << TableRows(t);
             auto checks = t.OrderCheck();
             EXPECT_TRUE(checks.ok());
             for (const auto& c : checks.value_or({})) EXPECT_TRUE(c.sound() && c.keys == c.records);

@@ -19,6 +19,7 @@
 #include "recipes/precetas.h"
 #include "recipes/recipe_form.h"
 #include "recipes/recipe_save.h"
+#include "table_rows.h"
 
 // A recipe save killed at each of its writes, or refused by a full disk at each: the next
 // copy of the program finds the recipe wholly as it was or wholly as saved, and its own save
@@ -121,15 +122,7 @@ protected:
             DbServer t(file, DbServer::Share::kShared, true);
             (void)t.SetOrder(0);
             out << file + QStringLiteral(" %1").arg(t.LastRec());
-            for (int64_t r = 1; r <= t.LastRec(); ++r) {
-                t.GoTo(r);
-                QString row = t.Deleted() ? QStringLiteral("*") : QStringLiteral(" ");
-                for (int f = 1; f <= t.FCount(); ++f) {
-                    const Value v = t.FieldGet(f);
-                    row += u'|' + (v.isNumber() ? QString::number(v.number(), 'g', 12) : v.string());
-                }
-                out << row;
-            }
+            out << TableRows(t);
         }
         return out;
     }

@@ -18,6 +18,7 @@
 #include "platform/core/file.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
+#include "table_rows.h"
 
 // A menu save killed at each of its writes, or refused by a full disk at each: the next copy
 // finds the menu wholly as it was or wholly as saved, and saves over it cleanly.
@@ -89,15 +90,7 @@ protected:
             DbServer t(file, DbServer::Share::kShared, true);
             (void)t.SetOrder(0);
             out << file + QStringLiteral(" %1").arg(t.LastRec());
-            for (int64_t r = 1; r <= t.LastRec(); ++r) {
-                t.GoTo(r);
-                QString row = t.Deleted() ? QStringLiteral("*") : QStringLiteral(" ");
-                for (int f = 1; f <= t.FCount(); ++f) {
-                    const xbase::Value v = t.FieldGet(f);
-                    row += u'|' + (v.isNumber() ? QString::number(v.number(), 'g', 12) : v.string());
-                }
-                out << row;
-            }
+            out << TableRows(t);
         }
         return out;
     }

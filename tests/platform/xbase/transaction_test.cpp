@@ -11,6 +11,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/journal_format.h"
 #include "platform/xbase/transaction.h"
+#include "table_rows.h"
 
 // A save of two tables through a transaction: what a kill at each write, a full disk at each
 // write, a journal applied twice and a journal whose writer lives leave. The numbers in the
@@ -39,15 +40,7 @@ Snapshot Take(const QString& path) {
     DbServer t(path, Share::kShared, true);
     EXPECT_TRUE(t.Used()) << t.LastError().message().toStdString();
     (void)t.SetOrder(0);
-    for (int64_t r = 1; r <= t.LastRec(); ++r) {
-        EXPECT_TRUE(t.GoTo(r));
-        QString row = t.Deleted() ? QStringLiteral("*") : QStringLiteral(" ");
-        for (int f = 1; f <= t.FCount(); ++f) {
-            const Value v = t.FieldGet(f);
-            row += QLatin1Char('|') + (v.isNumber() ? QString::number(v.number()) : v.string());
-        }
-        s.records << row;
-    }
+    s.records = TableRows(t);
     auto checks = t.OrderCheck();
     s.keysSound = checks.ok();
     if (checks.ok()) {
