@@ -35,11 +35,16 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->isEditable()) {
             combo->setEditText(text);
+            // The opened editor holds the cell's whole text selected, so what is typed
+            // replaces it, as Qt's view already does for a bare line editor; setting the text
+            // left the caret after it, and the keys typed were joined to the old text.
+            if (QLineEdit* line = combo->lineEdit()) line->selectAll();
         } else {
             combo->setCurrentIndex(combo->findText(text));
         }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
+        line->selectAll();
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         memo->setPlainText(text);
     } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {

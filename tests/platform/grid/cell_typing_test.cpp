@@ -103,3 +103,62 @@ INSTANTIATE_TEST_SUITE_P(Grids, CellTyping,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+// F2 opens a cell's editor with its whole text selected, so what is typed replaces it, as in
+// a spreadsheet; a click into the open editor then places the caret and the keys typed go in
+// there, never after the old text.
+class F2Typing : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(F2Typing, TypedTextReplacesTheSelectedTextAndAClickPlacesTheCaret) {
+    const TypingCase& c = GetParam();
+    grid::bArrayServer rows({{xbase::Value(QStringLiteral("taza"))}},
+                            {{QStringLiteral("NOMBRE"), 'C', 20, 0}});
+    GridWindow w;
+    w.grid->Use(&rows, {1}, true);
+    w.grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+    if (c.frozenName) w.grid->SetFreeze(1);
+    if (c.comboName) {
+        QObject::connect(w.grid, &grid::bBrowser::cellEdit, [](grid::CellEditEvent* e) {
+            if (e->EditMode != grid::CellEditEvent::kBeforeEdit) return;
+            e->EditControl = e->Control->EditCreate(e->EditCell.Column, e->EditCell.Row,
+                                                    e->EditCell.RecNo, QStringLiteral("COMBOBOX"),
+                                                    256, 2);
+            qobject_cast<grid::ComboEditor*>(e->EditControl)
+                ->FillUsing({QStringLiteral("kg"), QStringLiteral("taza")});
+        });
+    }
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.grid->setCurrentIndex(w.grid->model()->index(0, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(w.grid->IsEditing());
+    TypeAtFocus(QString::fromUtf8(c.typed));
+    EXPECT_EQ(grid::EditorText(w.grid->EditControl()), QString::fromUtf8(c.typed));
+    EnterAtFocus();
+    EXPECT_FALSE(w.grid->IsEditing());
+    EXPECT_EQ(w.Text(0, 0), QString::fromUtf8(c.typed));
+
+    // Again, then a click at the start of the open editor's text and one key.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(w.grid->IsEditing());
+    QWidget* editor = w.grid->EditControl();
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) line = combo->lineEdit();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+    TypeAtFocus(QStringLiteral("x"));
+    EXPECT_EQ(grid::EditorText(editor), QStringLiteral("x") + QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    w.grid->Use(static_cast<grid::RowSource*>(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, F2Typing,
+                         ::testing::Values(TypingCase{"LineEditor", false, false, "kg"},
+                                           TypingCase{"FrozenLineEditor", true, false, "kg"},
+                                           TypingCase{"ComboEditor", false, true, "kg"},
+                                           TypingCase{"FrozenComboEditor", true, true, "kg"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
