@@ -21,7 +21,7 @@
 #include "platform/xbase/db_server.h"
 #include "program/program_classes.h"
 #include "purchasing/precios.h"
-#include "purchasing/price_save.h"
+#include "purchasing/core/price_save.h"
 
 namespace {
 

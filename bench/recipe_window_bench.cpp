@@ -16,7 +16,7 @@
 #include "platform/xbase/db_server.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_save.h"
 #include "shell/standard_shell_window.h"
 
 namespace {

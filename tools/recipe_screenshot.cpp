@@ -14,7 +14,7 @@
 #include "data/quantities.h"
 #include "data/shared_servers.h"
 #include "recipes/precetas.h"
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_save.h"
 #include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/data_window.h"
-#include "purchasing/supplier_form.h"
+#include "purchasing/core/supplier_form.h"
 
 class BPRVBROWSER;
 class QLineEdit;

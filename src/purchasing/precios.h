@@ -8,7 +8,7 @@
 #include <QVariant>
 
 #include "platform/gui/data_window.h"
-#include "purchasing/price_row.h"
+#include "purchasing/core/price_row.h"
 
 namespace grid {
 class bArrayServer;

@@ -17,7 +17,7 @@
 #include "platform/gui/window_events.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "recipes/ingredient_edit_rules.h"
+#include "recipes/core/ingredient_edit_rules.h"
 #include "recipes/ingredientes_template.h"
 #include "shell/amount_cells.h"
 #include "shell/change_my_dialog.h"

@@ -22,7 +22,7 @@
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas_reports.h"
 #include "recipes/precetas_template.h"
-#include "recipes/recipe_uses.h"
+#include "recipes/core/recipe_uses.h"
 #include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"

@@ -11,8 +11,8 @@
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/data_window.h"
 #include "platform/xbase/db_server.h"
-#include "recipes/recipe_form.h"
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_form.h"
+#include "recipes/core/recipe_save.h"
 
 class BMYBROWSER;
 class CALCSLE;

@@ -5,7 +5,7 @@
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_save.h"
 #include "shell/unsaved_edits.h"
 
 namespace {

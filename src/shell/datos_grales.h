@@ -5,7 +5,7 @@
 #include "platform/gui/data_window.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/xbase/db_server.h"
-#include "shell/general_data_form.h"
+#include "shell/core/general_data_form.h"
 
 // "Información General": the organisation's name and three free lines for the report headers,
 // kept in the one record of "TalvenoraSA.DBF". The window holds a server of its own on the

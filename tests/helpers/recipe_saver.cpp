@@ -18,8 +18,8 @@
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
 #include "recipes/precetas.h"
-#include "recipes/recipe_form.h"
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_form.h"
+#include "recipes/core/recipe_save.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/xbase/number_text.h"
-#include "purchasing/price_save.h"
-#include "purchasing/price_window_save.h"
+#include "purchasing/core/price_save.h"
+#include "purchasing/core/price_window_save.h"
 #include "purchasing_tables.h"
 
 namespace {

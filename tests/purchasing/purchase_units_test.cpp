@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/notify/notifier.h"
-#include "purchasing/purchase_units.h"
+#include "purchasing/core/purchase_units.h"
 #include "test_support.h"
 
 namespace {

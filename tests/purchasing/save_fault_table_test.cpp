@@ -9,12 +9,12 @@
 
 #include "data/schema.h"
 #include "data/table_builders.h"
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 #include "platform/core/file.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "purchasing/price_save.h"
-#include "purchasing/supplier_form.h"
+#include "purchasing/core/price_save.h"
+#include "purchasing/core/supplier_form.h"
 #include "table_rows.h"
 
 // The supplier and week saves on a disk that fills up at each of their writes in turn: a

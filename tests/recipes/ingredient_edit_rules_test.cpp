@@ -4,7 +4,7 @@
 
 #include "data/fixed_lists.h"
 #include "platform/xbase/number_text.h"
-#include "recipes/ingredient_edit_rules.h"
+#include "recipes/core/ingredient_edit_rules.h"
 
 namespace {
 

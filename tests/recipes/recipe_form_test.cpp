@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/quantities.h"
-#include "recipes/recipe_form.h"
+#include "recipes/core/recipe_form.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "recipes/recipe_uses.h"
+#include "recipes/core/recipe_uses.h"
 
 namespace {
 

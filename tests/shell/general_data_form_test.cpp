@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "platform/xbase/db_server.h"
-#include "shell/general_data_form.h"
+#include "shell/core/general_data_form.h"
 
 namespace {
 

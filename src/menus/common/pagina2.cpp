@@ -1,6 +1,6 @@
 #include "menus/common/pagina2.h"
 
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 #include "menus/common/reportesm.h"
 #include "platform/notify/notifier.h"
 #include "shell/button_refusal.h"

@@ -4,7 +4,7 @@
 
 #include "data/in_use_message.h"
 #include "data/schema.h"
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 #include "menus/common/reportesm_template.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"

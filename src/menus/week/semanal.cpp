@@ -10,7 +10,7 @@
 #include "data/shared_servers.h"
 #include "menus/meal_types/meal_types.h"
 #include "menus/week/semanal_template.h"
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"

@@ -5,9 +5,9 @@
 
 #include <QDate>
 
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 #include "menus/common/pagina2.h"
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 
 namespace grid {
 class bArrayServer;

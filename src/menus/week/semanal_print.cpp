@@ -1,10 +1,10 @@
 // The weekly window's print buttons: the week's store order, after the diners.
 
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 #include "menus/common/menu_reports.h"
 #include "menus/common/reportesm.h"
 #include "menus/week/semanal.h"
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/xbase/db_server.h"
 

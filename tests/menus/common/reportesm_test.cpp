@@ -12,7 +12,7 @@
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/table_rows.h"
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 #include "modal_dialog.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_model.h"

@@ -10,7 +10,7 @@
 #include "grid_cell_typing.h"
 #include "menus/menu_window/menureps.h"
 #include "menus/menu_window_fixture.h"
-#include "purchasing/purchase_units.h"
+#include "purchasing/core/purchase_units.h"
 #include "recipes/precetas.h"
 #include "recorded_reports.h"
 

@@ -17,7 +17,7 @@
 #include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
-#include "purchasing/purchase_units.h"
+#include "purchasing/core/purchase_units.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "menus/menu_fixture.h"
 #include "menus/menu_window_fixture.h"
 #include "menus/week/semanal.h"
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/menu.h"

@@ -1,4 +1,4 @@
-#include "purchasing/purchase_units.h"
+#include "purchasing/core/purchase_units.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "recipes/recipe_form.h"
+#include "recipes/core/recipe_form.h"
 
 #include <algorithm>
 #include <utility>

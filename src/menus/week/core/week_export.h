@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 #include "platform/core/status.h"
 #include "shell/report_runner.h"
 

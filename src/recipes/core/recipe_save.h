@@ -5,7 +5,7 @@
 
 #include "data/save_answer.h"
 #include "data/totals.h"
-#include "recipes/recipe_rows.h"
+#include "recipes/core/recipe_rows.h"
 
 namespace xbase {
 class DbServer;

@@ -1,4 +1,4 @@
-#include "recipes/recipe_uses.h"
+#include "recipes/core/recipe_uses.h"
 
 #include <set>
 

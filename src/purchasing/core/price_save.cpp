@@ -1,4 +1,4 @@
-#include "purchasing/price_save.h"
+#include "purchasing/core/price_save.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "menus/store/menu_store.h"
 #include "platform/xbase/number_text.h"
-#include "purchasing/price_edit.h"
+#include "purchasing/core/price_edit.h"
 
 namespace {
 

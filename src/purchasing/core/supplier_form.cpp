@@ -1,4 +1,4 @@
-#include "purchasing/supplier_form.h"
+#include "purchasing/core/supplier_form.h"
 
 #include <optional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "recipes/ingredient_edit_rules.h"
+#include "recipes/core/ingredient_edit_rules.h"
 
 #include "data/quantities.h"
 #include "platform/xbase/number_text.h"

@@ -1,6 +1,6 @@
-#include "purchasing/price_edit.h"
+#include "purchasing/core/price_edit.h"
 
-#include "purchasing/purchase_units.h"
+#include "purchasing/core/purchase_units.h"
 
 namespace pf = price_field;
 

@@ -1,4 +1,4 @@
-#include "purchasing/cost_propagation.h"
+#include "purchasing/core/cost_propagation.h"
 
 #include <algorithm>
 #include <set>

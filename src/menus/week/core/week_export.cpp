@@ -1,4 +1,4 @@
-#include "menus/week/week_export.h"
+#include "menus/week/core/week_export.h"
 
 #include <map>
 #include <memory>

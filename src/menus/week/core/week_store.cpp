@@ -1,4 +1,4 @@
-#include "menus/week/week_store.h"
+#include "menus/week/core/week_store.h"
 
 #include <optional>
 

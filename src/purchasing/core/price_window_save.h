@@ -4,7 +4,7 @@
 
 #include "data/save_answer.h"
 #include "platform/grid/b_array_server.h"
-#include "purchasing/price_save.h"
+#include "purchasing/core/price_save.h"
 
 // The price window's save on its rows, widget-free: the rows are the window's array server
 // of price rows (PriceFields) and `rowOfKey` gives the record of each ingredient key's row.

@@ -11,8 +11,8 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 #include "platform/xbase/transaction.h"
-#include "purchasing/cost_propagation.h"
-#include "purchasing/price_row.h"
+#include "purchasing/core/cost_propagation.h"
+#include "purchasing/core/price_row.h"
 
 // Saving the price window: the supplier slots of each edited row go into "Precios.DBF", the
 // chosen supplier's number, price, unit, quantity, price per 100 g and the content into the

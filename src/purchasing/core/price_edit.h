@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "data/lookup_lists.h"
-#include "purchasing/price_row.h"
+#include "purchasing/core/price_row.h"
 
 // The rules the price window applies when a cell of a price row has been edited: the slot's
 // price per 100 g is computed again, the chosen supplier's columns follow its slot, and a

@@ -1,4 +1,4 @@
-#include "shell/general_data_form.h"
+#include "shell/core/general_data_form.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "recipes/recipe_rows.h"
+#include "recipes/core/recipe_rows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "purchasing/price_window_save.h"
+#include "purchasing/core/price_window_save.h"
 
 #include "data/schema.h"
 

@@ -1,4 +1,4 @@
-#include "recipes/recipe_save.h"
+#include "recipes/core/recipe_save.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,7 +21,7 @@
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/server_guards.h"
 #include "platform/xbase/transaction.h"
-#include "recipes/recipe_form.h"
+#include "recipes/core/recipe_form.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menus/common/meal_diners.h"
+#include "menus/common/core/meal_diners.h"
 
 #include <algorithm>
 #include <cmath>

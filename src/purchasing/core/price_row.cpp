@@ -1,4 +1,4 @@
-#include "purchasing/price_row.h"
+#include "purchasing/core/price_row.h"
 
 #include <unordered_map>
 

@@ -5,7 +5,7 @@
 
 #include "data/lookup_lists.h"
 #include "platform/core/status.h"
-#include "recipes/recipe_rows.h"
+#include "recipes/core/recipe_rows.h"
 
 namespace xbase {
 class DbServer;
