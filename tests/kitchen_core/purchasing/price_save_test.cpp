@@ -5,7 +5,7 @@
 #include "platform/xbase/number_text.h"
 #include "purchasing/core/price_save.h"
 #include "purchasing/core/price_window_save.h"
-#include "purchasing_tables.h"
+#include "purchasing/purchasing_tables.h"
 
 namespace {
 
