@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,7 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
     }
     // Each group's table: for every value of its bits, its positions' bytes.
     const size_t tableSize = size_t(1) << kGroupTableBits;
-    room.pairs.resize(groups.size() * tableSize);
+    room.pairs.resize((groups.size() + 1) * tableSize);  // the last: a table of zeros
     for (size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
         Pair* table = room.pairs.data() + g * tableSize;
@@ -113,28 +114,66 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
     for (const RankedPosition& pos : positions) baseBytes[pos.at] = 0;
     Pair base;
     std::memcpy(&base, baseBytes, 16);
+    // The groups' shifts (the record number's bits included), masks and tables, at hand in
+    // locals; a missing group reads entry 0 of a table of zeros.
+    const Pair* tables[kMostGroups];
+    int shifts[kMostGroups];
+    uint64_t masks[kMostGroups];
+    const size_t groupCount = groups.size();
+    Pair* zeros = room.pairs.data() + groupCount * tableSize;
+    zeros[0] = Pair{0, 0};
+    for (size_t g = 0; g < kMostGroups; ++g) {
+        const bool real = g < groupCount;
+        tables[g] = real ? room.pairs.data() + g * tableSize : zeros;
+        shifts[g] = real ? recordBits + groups[g].shift : 0;
+        masks[g] = real ? (uint64_t(1) << groups[g].bits) - 1 : 0;
+    }
+    const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
     // Each key is written 16 bytes wide, the bytes past its end landing in the next key's
     // place before that key is written; the last keys, where that would leave the list, go
     // through a buffer.
     uint8_t* keys = list.keys.data();
+    uint32_t* records = list.records.data();
     const size_t wide = n * len >= 16 ? (n * len - 16) / len + 1 : 0;  // keys with 16 bytes left
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t code = items[i] >> recordBits;
-        Pair key = base;
-        for (size_t g = 0; g < groups.size(); ++g) {
-            const Pair& part = room.pairs[g * tableSize +
-                                          size_t((code >> groups[g].shift) &
-                                                 ((uint64_t(1) << groups[g].bits) - 1))];
-            key.high |= part.high;
-            key.low |= part.low;
-        }
-        if (i < wide) {
-            std::memcpy(keys + i * len, &key, 16);
-        } else {
-            std::memcpy(keys + i * len, &key, len);
-        }
+    auto keyOf = [&](uint64_t item) {
+        const Pair& a = tables[0][(item >> shifts[0]) & masks[0]];
+        const Pair& b = tables[1][(item >> shifts[1]) & masks[1]];
+        const Pair& c = tables[2][(item >> shifts[2]) & masks[2]];
+        const Pair& d = tables[3][(item >> shifts[3]) & masks[3]];
+        return Pair{base.high | a.high | b.high | c.high | d.high,
+                    base.low | a.low | b.low | c.low | d.low};
+    };
+    size_t i = 0;
+    for (; i < wide; ++i) {
+        const Pair key = keyOf(items[i]);
+        std::memcpy(keys + i * len, &key, 16);
+        records[i] = uint32_t(items[i] & recordMask);
+    }
+    for (; i < n; ++i) {
+        const Pair key = keyOf(items[i]);
+        std::memcpy(keys + i * len, &key, len);
+        records[i] = uint32_t(items[i] & recordMask);
     }
     return true;
+}
+
+// Runs f(std::integral_constant<size_t, v>) for the counts of varying positions whose loops
+// are unrolled (the positions' offsets then stay in registers), f(integral_constant<0>)
+// for any other count.
+constexpr size_t kMostUnrolled = 10;
+
+template <typename F, size_t... kCounts>
+void ForVaryingCountOf(size_t v, F&& f, std::index_sequence<kCounts...>) {
+    const bool unrolled = ((v == kCounts + 1 ? (f(std::integral_constant<size_t, kCounts + 1>()),
+                                                true)
+                                             : false) ||
+                           ...);
+    if (!unrolled) f(std::integral_constant<size_t, 0>());
+}
+
+template <typename F>
+void ForVaryingCount(size_t v, F&& f) {
+    ForVaryingCountOf(v, f, std::make_index_sequence<kMostUnrolled>());
 }
 
 // The keys of a tag mostly differ in a few positions, each taking few values: the blanks
@@ -145,54 +184,96 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
 // passes (none over the record number when the pairs came in record order), and the keys are
 // written back from their ranks. False (the list untouched) when the fields and the record
 // number need more than 64 bits.
+//
+// Each pass over the keys does little per key: the positions that differ are found a word at
+// a time, the values they take marked in one table per position, and each key's number is
+// the or of one looked-up word per position (its rank already in place).
 bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     const size_t n = list.size();
     const size_t len = size_t(list.keyLength);
+    const uint8_t* keys = list.keys.data();
     uint32_t maxRecord = 0;
-    for (const uint32_t r : list.records) maxRecord = std::max(maxRecord, r);
+    if (inRecordOrder) {
+        maxRecord = list.records.back();
+    } else {
+        for (const uint32_t r : list.records) maxRecord = std::max(maxRecord, r);
+    }
     const int recordBits = std::bit_width(maxRecord);
 
-    // The positions where some key differs from the first, eight bytes at a time while a word
-    // read from the key stays inside the list (its bytes past the key's length belong to the
-    // next key and are never looked at), then byte by byte.
+    // The positions where some key differs from the first, eight bytes at a time (in the
+    // machine's byte order: only which bytes differ matters) while a word read from the key
+    // stays inside the list (its bytes past the key's length belong to the next key and are
+    // never looked at), then byte by byte.
     const size_t words = (len + 7) / 8;
     std::vector<uint8_t> firstKey(words * 8, 0);
-    std::memcpy(firstKey.data(), list.key(0), len);
-    std::vector<uint64_t> differ(words, 0);
+    std::memcpy(firstKey.data(), keys, len);
+    std::vector<uint64_t> first(words), differ(words, 0);
+    std::memcpy(first.data(), firstKey.data(), words * 8);
     const size_t total = n * len;
+    const size_t wordEnd = total >= 8 * words ? (total - 8 * words) / len + 1 : 0;
     size_t next = 1;
-    for (; next < n && next * len + 8 * words <= total; ++next) {
-        const uint8_t* k = list.key(next);
-        for (size_t w = 0; w < words; ++w) {
-            differ[w] |= core::LoadBe64(k + 8 * w) ^ core::LoadBe64(firstKey.data() + 8 * w);
+    auto load = [](const uint8_t* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (words == 1) {
+        uint64_t d = 0;
+        for (; next < wordEnd; ++next) d |= load(keys + next * len) ^ first[0];
+        differ[0] = d;
+    } else if (words == 2) {
+        uint64_t d0 = 0, d1 = 0;
+        for (; next < wordEnd; ++next) {
+            const uint8_t* k = keys + next * len;
+            d0 |= load(k) ^ first[0];
+            d1 |= load(k + 8) ^ first[1];
+        }
+        differ[0] = d0;
+        differ[1] = d1;
+    } else {
+        for (; next < wordEnd; ++next) {
+            const uint8_t* k = keys + next * len;
+            for (size_t w = 0; w < words; ++w) differ[w] |= load(k + 8 * w) ^ first[w];
         }
     }
+    std::vector<uint8_t> differBytes(words * 8);
+    std::memcpy(differBytes.data(), differ.data(), words * 8);
     for (; next < n; ++next) {
         const uint8_t* k = list.key(next);
-        for (size_t at = 0; at < len; ++at) {
-            differ[at / 8] |= uint64_t(k[at] ^ firstKey[at]) << (56 - 8 * (at % 8));
-        }
+        for (size_t at = 0; at < len; ++at) differBytes[at] |= uint8_t(k[at] ^ firstKey[at]);
     }
     std::vector<int> varying;
     for (size_t at = 0; at < len; ++at) {
-        if ((differ[at / 8] >> (56 - 8 * (at % 8))) & 0xFF) varying.push_back(int(at));
+        if (differBytes[at] != 0) varying.push_back(int(at));
     }
     if (int(varying.size()) + recordBits > 64) return false;
+    const size_t v = varying.size();
 
     // The values each varying position takes.
-    std::vector<std::array<uint8_t, 256>> seen(varying.size(), std::array<uint8_t, 256>{});
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* k = list.key(i);
-        for (size_t p = 0; p < varying.size(); ++p) seen[p][k[varying[p]]] = 1;
-    }
-    std::vector<RankedPosition> positions(varying.size());
+    std::vector<uint8_t> seen(v * 256, 0);
+    ForVaryingCount(v, [&](auto count) {
+        constexpr size_t kCount = decltype(count)::value;
+        size_t at[kMostUnrolled];
+        for (size_t p = 0; p < std::min(v, kMostUnrolled); ++p) at[p] = size_t(varying[p]);
+        uint8_t* rows = seen.data();
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* k = keys + i * len;
+            if constexpr (kCount == 0) {
+                for (size_t p = 0; p < v; ++p) rows[p * 256 + k[varying[p]]] = 1;
+            } else {
+#pragma GCC unroll 16
+                for (size_t p = 0; p < kCount; ++p) rows[p * 256 + k[at[p]]] = 1;
+            }
+        }
+    });
+    std::vector<RankedPosition> positions(v);
     int codeBits = 0;
-    for (size_t p = 0; p < varying.size(); ++p) {
+    for (size_t p = 0; p < v; ++p) {
         RankedPosition& pos = positions[p];
         pos.at = varying[p];
         int rank = 0;
         for (int b = 0; b < 256; ++b) {
-            if (!seen[p][size_t(b)]) continue;
+            if (!seen[p * 256 + size_t(b)]) continue;
             pos.rank[size_t(b)] = uint8_t(rank);
             pos.value[size_t(rank)] = uint8_t(b);
             ++rank;
@@ -202,6 +283,16 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     }
     if (codeBits + recordBits > 64) return false;
 
+    // Each position's rank as a word with the rank in its place above the record number.
+    std::vector<uint64_t> placed(v * 256, 0);
+    for (size_t p = 0, shift = size_t(recordBits) + size_t(codeBits); p < v; ++p) {
+        const RankedPosition& pos = positions[p];
+        shift -= size_t(pos.bits);
+        for (int b = 0; b < 256; ++b) {
+            placed[p * 256 + size_t(b)] = uint64_t(pos.rank[size_t(b)]) << shift;
+        }
+    }
+
     // The bits above the record number, and the record number's too unless the pairs came in
     // its order, in passes of up to 11 bits: 2,048 counters a pass stay in the cache.
     const int from = inRecordOrder ? recordBits : 0;
@@ -210,8 +301,8 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
     const uint64_t mask = (uint64_t(1) << width) - 1;
     const size_t buckets = size_t(1) << width;
-    auto digitOf = [from, width, mask](uint64_t v, int d) {
-        return size_t((v >> (from + d * width)) & mask);
+    auto digitOf = [from, width, mask](uint64_t item, int d) {
+        return size_t((item >> (from + d * width)) & mask);
     };
     // The numbers are counted for the passes as they are made, while each is at hand.
     room.counts.assign(size_t(passes) * buckets, 0);
@@ -219,27 +310,37 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     room.rankedScratch.resize(n);
     uint64_t* items = room.ranked.data();
     uint32_t* counts = room.counts.data();
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* k = list.key(i);
-        uint64_t code = 0;
-        for (const RankedPosition& pos : positions) code = (code << pos.bits) | pos.rank[k[pos.at]];
-        const uint64_t item = (code << recordBits) | list.records[i];
-        items[i] = item;
-        for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
-    }
+    const uint32_t* records = list.records.data();
+    const uint64_t* table = placed.data();
+    ForVaryingCount(v, [&](auto count) {
+        constexpr size_t kCount = decltype(count)::value;
+        size_t at[kMostUnrolled];
+        for (size_t p = 0; p < std::min(v, kMostUnrolled); ++p) at[p] = size_t(varying[p]);
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* k = keys + i * len;
+            uint64_t item = records[i];
+            if constexpr (kCount == 0) {
+                for (size_t p = 0; p < v; ++p) item |= table[p * 256 + k[varying[p]]];
+            } else {
+#pragma GCC unroll 16
+                for (size_t p = 0; p < kCount; ++p) item |= table[p * 256 + k[at[p]]];
+            }
+            items[i] = item;
+            for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+        }
+    });
     items = RadixPasses(items, room.rankedScratch.data(), n, passes, buckets, room.counts,
                         digitOf, true);
 
+    if (WriteBackByGroups(list, items, recordBits, positions, firstKey, room)) return true;
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
-    if (!WriteBackByGroups(list, items, recordBits, positions, firstKey, room)) {
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t* k = list.keys.data() + i * len;
-            std::memcpy(k, firstKey.data(), len);  // the positions where no key differs
-            uint64_t code = items[i] >> recordBits;
-            for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
-                k[pos->at] = pos->value[code & ((uint64_t(1) << pos->bits) - 1)];
-                code >>= pos->bits;
-            }
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* k = list.keys.data() + i * len;
+        std::memcpy(k, firstKey.data(), len);  // the positions where no key differs
+        uint64_t code = items[i] >> recordBits;
+        for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
+            k[pos->at] = pos->value[code & ((uint64_t(1) << pos->bits) - 1)];
+            code >>= pos->bits;
         }
     }
     for (size_t i = 0; i < n; ++i) list.records[i] = uint32_t(items[i] & recordMask);
