@@ -50,6 +50,26 @@ int LastMatchingBytes(uint64_t x) {
     return n;
 }
 
+// TrailingPad for keys of at least 8 bytes: mostly one word.
+[[gnu::always_inline]] inline int TrailingPadOfLong(const uint8_t* key, int len, uint8_t pad) {
+    const uint64_t x = Load64(key + len - 8) ^ (0x0101010101010101ull * pad);
+    if (x) return LastMatchingBytes(x);
+    return TrailingPad(key, len, pad);
+}
+
+// CommonPrefix(a, b, limit) for keys of len >= 8 bytes (limit <= len): the words of the
+// whole keys, the last one ending at their end, and the prefix then cut at `limit`.
+[[gnu::always_inline]] inline int CommonPrefixOfLong(const uint8_t* a, const uint8_t* b,
+                                                     int len, int limit) {
+    int n = 0;
+    for (; n + 8 < len; n += 8) {
+        const uint64_t x = Load64(a + n) ^ Load64(b + n);
+        if (x) return std::min(n + FirstDifferingByte(x), limit);
+    }
+    const uint64_t x = Load64(a + len - 8) ^ Load64(b + len - 8);
+    return x ? std::min(len - 8 + FirstDifferingByte(x), limit) : limit;
+}
+
 int Remainder(const uint8_t* prev, const uint8_t* key, int keyLength, uint8_t pad) {
     const int trail = TrailingPad(key, keyLength, pad);
     const int dup = prev ? CommonPrefix(prev, key, keyLength - trail) : 0;
@@ -335,11 +355,9 @@ CdxLeafFiller::CdxLeafFiller(int keyLength, uint8_t pad) : m_keyLength(keyLength
     m_node.keyLength = keyLength;
     m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(keyLength)));
     // The keys' room is sized for the most entries a leaf holds and cut at Finish.
-    const int most = (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1;
-    m_node.keys.resize(size_t(most) * size_t(keyLength));
-    m_node.records.reserve(size_t(most));
-    m_dup.reserve(size_t(most));
-    m_trail.reserve(size_t(most));
+    static_assert(kMostEntries == (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1);
+    m_node.keys.resize(size_t(kMostEntries) * size_t(keyLength));
+    m_node.records.reserve(size_t(kMostEntries));
 }
 
 bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
@@ -362,8 +380,8 @@ bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
     m_maxRecord = std::max(m_maxRecord, record);
     std::memcpy(m_node.keys.data() + size_t(n) * size_t(len), key, size_t(len));
     m_node.records.push_back(record);
-    m_dup.push_back(uint8_t(dup));
-    m_trail.push_back(uint8_t(trail));
+    m_dup[n] = uint8_t(dup);
+    m_trail[n] = uint8_t(trail);
     m_text += rem;
     // The text goes in now, from the end of the page down (the entries are written when the
     // leaf is full and their width known): a short remainder as the 16 bytes ending where it
@@ -377,6 +395,61 @@ bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
         std::memcpy(m_image + textEnd, k + dup, size_t(rem));
     }
     return true;
+}
+
+size_t CdxLeafFiller::AddRun(const uint8_t* keys, const uint32_t* records, size_t count) {
+    const int len = m_keyLength;
+    if (len < 8) {  // short keys: pair by pair
+        size_t added = 0;
+        while (added < count && TryAdd(keys + added * size_t(len), records[added])) ++added;
+        return added;
+    }
+    const int start = m_node.count();
+    int n = start;
+    int text = m_text;
+    int entryBytes = m_entryBytes;
+    uint32_t limit = m_entryLimit;
+    uint32_t maxRecord = m_maxRecord;
+    const uint8_t* prev = n > 0 ? m_node.key(size_t(n - 1)) : nullptr;
+    size_t i = 0;
+    for (; i < count && n < kMostEntries; ++i) {
+        const uint8_t* key = keys + i * size_t(len);
+        const uint32_t record = records[i];
+        const int trail = TrailingPadOfLong(key, len, m_pad);
+        const int dup = prev ? CommonPrefixOfLong(prev, key, len, len - trail) : 0;
+        const int rem = len - dup - trail;
+        if (record > limit) {
+            const int wider = CdxLeafEntryBytes(len, record);
+            const uint32_t wideLimit = Mask(std::min(32, wider * 8 - 2 * CdxCountBits(len)));
+            if (n > 0 && kCdxLeafHeaderSize + (n + 1) * wider + text + rem > kCdxPageSize) break;
+            entryBytes = wider;
+            limit = wideLimit;
+        } else if (n > 0 && kCdxLeafHeaderSize + (n + 1) * entryBytes + text + rem > kCdxPageSize) {
+            break;
+        }
+        maxRecord = std::max(maxRecord, record);
+        m_dup[n] = uint8_t(dup);
+        m_trail[n] = uint8_t(trail);
+        text += rem;
+        // The text from the end of the page down, as TryAdd writes it: a short remainder as
+        // the 16 bytes ending where it ends, while those lie inside the run.
+        const int textEnd = kCdxPageSize - text;
+        if (rem <= 16 && key + dup + rem - keys >= 16) {
+            std::memcpy(m_image + textEnd + rem - 16, key + dup + rem - 16, 16);
+        } else {
+            std::memcpy(m_image + textEnd, key + dup, size_t(rem));
+        }
+        prev = key;
+        ++n;
+    }
+    // The keys and records in one copy each.
+    std::memcpy(m_node.keys.data() + size_t(start) * size_t(len), keys, i * size_t(len));
+    m_node.records.insert(m_node.records.end(), records, records + i);
+    m_text = text;
+    m_entryBytes = entryBytes;
+    m_entryLimit = limit;
+    m_maxRecord = maxRecord;
+    return i;
 }
 
 void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
@@ -417,8 +490,6 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     node->encodedPrefix = m_node.encodedPrefix;
     node->encodedTail = m_node.encodedTail;
     m_node.records.clear();
-    m_dup.clear();
-    m_trail.clear();
     m_text = 0;
     m_maxRecord = 0;
     m_entryBytes = 3;

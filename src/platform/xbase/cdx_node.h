@@ -132,6 +132,11 @@ public:
     // Adds the pair to the leaf being filled; false (nothing added) when the leaf holds
     // entries and the pair does not fit beside them. REQUIRES: pairs in ascending order.
     bool TryAdd(const uint8_t* key, uint32_t record);
+    // As TryAdd for the pairs of a flat list (keyLength bytes each, back to back) from its
+    // first, while they fit: returns how many went in (at least one when the leaf was empty).
+    // REQUIRES: pairs in ascending order; when the leaf holds entries, the last one added
+    // is the key just before `keys` in the same list.
+    size_t AddRun(const uint8_t* keys, const uint32_t* records, size_t count);
     // Hands over the filled leaf as a node and its page image (siblings and root flag are
     // the node's to set: the header is written again with the page), and starts a new one.
     void Finish(CdxNode* node, uint8_t* image);
@@ -141,7 +146,10 @@ private:
     uint8_t m_pad;
     CdxNode m_node;
     uint8_t m_image[512];
-    std::vector<uint8_t> m_dup, m_trail;
+    // Per entry, the bytes it shares with the key before and its trailing pad bytes.
+    static constexpr int kMostEntries = (512 - 24) / 3 + 1;
+    uint8_t m_dup[kMostEntries];
+    uint8_t m_trail[kMostEntries];
     int m_text = 0;
     uint32_t m_maxRecord = 0;
     int m_entryBytes = 3;

@@ -246,12 +246,10 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
         images.emplace_back();
         filler.Finish(&level.back(), images.back().data());
     };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (filler.TryAdd(entries.key(i), entries.records[i])) continue;
+    for (size_t i = 0; i < entries.size();) {
+        i += filler.AddRun(entries.key(i), entries.records.data() + i, entries.size() - i);
         finish();
-        filler.TryAdd(entries.key(i), entries.records[i]);
     }
-    finish();
     const int capacity = CdxInteriorCapacity(m_keyLength);
     bool leaves = true;
     for (;;) {

@@ -220,7 +220,7 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
             });
             xbase::CdxLeafFiller filler(len, pad);
             size_t placed = 0;
-            int leaves = 0;
+            std::vector<QByteArray> images;
             auto finish = [&] {
                 xbase::CdxNode node;
                 uint8_t image[512];
@@ -230,9 +230,9 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
                 xbase::EncodeCdxNode(node, pad, whole);
                 ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
                           QByteArray(reinterpret_cast<const char*>(whole), 512).toHex())
-                    << "leaf " << leaves;
+                    << "leaf " << images.size();
                 placed += size_t(node.count());
-                ++leaves;
+                images.emplace_back(reinterpret_cast<const char*>(image), 512);
             };
             for (const auto& [key, rec] : pairs) {
                 const auto* kb = reinterpret_cast<const uint8_t*>(key.constData());
@@ -242,7 +242,30 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
             }
             finish();
             EXPECT_EQ(placed, pairs.size());
-            EXPECT_GT(leaves, 1);
+            EXPECT_GT(images.size(), 1u);
+            // The same pairs from a flat list, a run at a time, give the same leaves.
+            std::vector<uint8_t> flat;
+            std::vector<uint32_t> records;
+            for (const auto& [key, rec] : pairs) {
+                flat.insert(flat.end(), key.begin(), key.end());
+                records.push_back(rec);
+            }
+            xbase::CdxLeafFiller runs(len, pad);
+            size_t leaf = 0;
+            for (size_t i = 0; i < pairs.size(); ++leaf) {
+                const size_t added = runs.AddRun(flat.data() + i * size_t(len),
+                                                 records.data() + i, pairs.size() - i);
+                ASSERT_GT(added, 0u);
+                i += added;
+                xbase::CdxNode node;
+                uint8_t image[512];
+                runs.Finish(&node, image);
+                ASSERT_LT(leaf, images.size());
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
+                          images[leaf].toHex())
+                    << "leaf " << leaf;
+            }
+            EXPECT_EQ(leaf, images.size());
         }
     }
 }
