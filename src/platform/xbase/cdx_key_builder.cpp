@@ -440,4 +440,51 @@ void CdxKeyBuilder::Build(const char* record, uint8_t* out) const {
     if (at < m_keyLength) std::memset(out + at, ' ', size_t(m_keyLength - at));
 }
 
+namespace {
+
+// Copies `len` (1-16) bytes with two overlapping loads and stores.
+[[gnu::always_inline]] inline void CopyShort(uint8_t* dst, const char* src, int len) {
+    if (len >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + len - 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + len - 8, &b, 8);
+    } else if (len >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + len - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + len - 4, &b, 4);
+    } else {
+        for (int i = 0; i < len; ++i) dst[i] = uint8_t(src[i]);
+    }
+}
+
+}  // namespace
+
+void CdxKeyBuilder::BuildRun(const char* records, int64_t recordLength, int64_t count,
+                             uint8_t* out) const {
+    const size_t len = size_t(m_keyLength);
+    const Piece& p = m_pieces.front();
+    // One copy that is the whole key, its numbers checked at once: the key building of most
+    // tags (a code, a name, numbers joined).
+    if (m_type == CdxKeyType::kCharacter && m_pieces.size() == 1 &&
+        p.kind == Piece::Kind::kCopy && p.length == m_keyLength && m_keyLength <= 16 &&
+        (p.checks.empty() || p.all.blocks == 1)) {
+        const AllChecks& all = p.all;
+        const char* src = records + p.offset;
+        for (int64_t i = 0; i < count; ++i, src += recordLength, out += len) {
+            CopyShort(out, src, m_keyLength);
+            if (all.blocks == 0 || AllOwnText(src, 1, all.intBytes, all.starts, all.ends,
+                                              all.dots, all.fraction)) {
+                continue;
+            }
+            Build(src - p.offset, out);  // some number is not Str()'s text: number by number
+        }
+        return;
+    }
+    for (int64_t i = 0; i < count; ++i) Build(records + i * recordLength, out + size_t(i) * len);
+}
+
 }  // namespace xbase

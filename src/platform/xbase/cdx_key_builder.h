@@ -35,6 +35,10 @@ public:
     // Writes the key of `record` (the record's bytes, deletion flag first) into `out`
     // (keyLength bytes). REQUIRES: valid().
     void Build(const char* record, uint8_t* out) const;
+    // Build for `count` records of `recordLength` bytes back to back, their keys back to back
+    // from `out`. A key that is one copy of the record's bytes (a field, neighbouring fields,
+    // numbers at their own width) goes through a loop of its own. REQUIRES: valid().
+    void BuildRun(const char* records, int64_t recordLength, int64_t count, uint8_t* out) const;
 
 private:
     // A stored number text inside a copy, checked against what Str() writes.

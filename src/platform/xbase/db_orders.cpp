@@ -262,11 +262,9 @@ core::Status DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& b
         }
         uint8_t* out = entries->keys.data() + kept * len;
         uint32_t* recOut = entries->records.data() + kept;
-        if (builder.valid() && condition.isEmpty()) {  // the common case, in one tight loop
-            for (int64_t i = 0; i < count; ++i) {
-                builder.Build(records + i * recordLength, out + size_t(i) * len);
-                recOut[i] = uint32_t(first + i);
-            }
+        if (builder.valid() && condition.isEmpty()) {  // the common case, in tight loops
+            builder.BuildRun(records, recordLength, count, out);
+            for (int64_t i = 0; i < count; ++i) recOut[i] = uint32_t(first + i);
             kept += size_t(count);
             return core::Status::Ok();
         }

@@ -1,6 +1,8 @@
 // Keys built straight from record bytes must equal the evaluator's keys, byte for byte.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QByteArray>
 #include <QString>
 
@@ -184,6 +186,18 @@ TEST(CdxKeyBuilder, BuildsTheEvaluatorsKeysByteForByte) {
                 QByteArray built(keyLength, '\x55');
                 sized.Build(record.constData(), reinterpret_cast<uint8_t*>(built.data()));
                 EXPECT_EQ(built.toHex(' '), expected->toHex(' '));
+            }
+            // All the records in one run, as a build takes them, give the same keys.
+            QByteArray run;
+            for (const QByteArray& record : kRecords) run += record;
+            const int64_t count = int64_t(std::size(kRecords));
+            QByteArray keys(int(count) * keyLength, '\x55');
+            sized.BuildRun(run.constData(), 39, count, reinterpret_cast<uint8_t*>(keys.data()));
+            for (int64_t r = 0; r < count; ++r) {
+                QByteArray one(keyLength, '\x55');
+                sized.Build(kRecords[r].constData(), reinterpret_cast<uint8_t*>(one.data()));
+                EXPECT_EQ(keys.mid(int(r) * keyLength, keyLength).toHex(' '), one.toHex(' '))
+                    << "record " << r;
             }
         }
     }
