@@ -41,7 +41,8 @@ bool FillIngredients(const QString& file, int firstKey, int count) {
                   table.FieldPut(79, xbase::Value(1.25 + i % 13)).ok();
         for (int position = 1; ok && position <= kBlockSize; ++position) {
             const double value = (i * 7 + position * 3) % 90 + position / 8.0;
-            ok = table.FieldPut(BlockFieldNumber(position), xbase::Value(value)).ok();
+            ok = table.FieldPut(ingredient_field::kBlock.Position(position), xbase::Value(value))
+                     .ok();
         }
         if (!ok) return false;
     }

@@ -40,7 +40,8 @@ bool Fill(const QString& file, int firstKey, int count, const QString& unit) {
                   table.FieldPut(79, xbase::Value(1.25 + i % 13)).ok();
         for (int position = 1; ok && position <= kBlockSize; ++position) {
             const double value = ((i * 7 + position * 3) % 20) / (position > kNutrientCount ? 40.0 : 4.0);
-            ok = table.FieldPut(BlockFieldNumber(position), xbase::Value(value)).ok();
+            ok = table.FieldPut(ingredient_field::kBlock.Position(position), xbase::Value(value))
+                     .ok();
         }
         if (!ok) return false;
     }

@@ -4,20 +4,41 @@
 
 #include "data/schema.h"
 
+namespace {
+
+// A counter in field `field` of the general-data record, which gives the keys of
+// `keyField` in `keyTable`; it holds as many digits as its field is wide.
+CounterRule Rule(Counter counter, const TableField& field, qint64 firstStart, qint64 lastNumber,
+                 ProgramTable keyTable, const TableField& keyField, qint64 keysBelow,
+                 const QString& what) {
+    return CounterRule{counter,
+                       field.name.toString(),
+                       field.width,
+                       firstStart,
+                       lastNumber,
+                       TableFile(keyTable),
+                       keyField.name.toString(),
+                       keysBelow,
+                       what};
+}
+
+}  // namespace
+
 const std::vector<CounterRule>& CounterRules() {
     // NUMINGRED stops at 39999: from 40000 on the key space belongs to recipes.
     static const std::vector<CounterRule> rules{
-        {Counter::kProv, QStringLiteral("NUMPROV"), 6, 1, 999999, SuppliersFile(),
-         QStringLiteral("NUMERO"), 0, QStringLiteral("proveedores")},
-        {Counter::kIngred, QStringLiteral("NUMINGRED"), 7, kFirstPersonalKey,
-         kFirstRecipeKey - 1, PersonalFile(), QStringLiteral("Campo02"), kFirstRecipeKey,
-         QStringLiteral("ingredientes personales")},
-        {Counter::kMenu, QStringLiteral("NUMMENU"), 6, 0, 999999, MenuMasterFile(),
-         QStringLiteral("Campo01"), 0, QStringLiteral("menús")},
-        {Counter::kReceta, QStringLiteral("NUMRECETA"), 7, kFirstRecipeKey, 9999999,
-         RecipeMasterFile(), QStringLiteral("Campo01"), 0, QStringLiteral("recetas")},
-        {Counter::kSemana, QStringLiteral("NUMSemana"), 5, 0, 99999, WeeksFile(),
-         QStringLiteral("SEMANA"), 0, QStringLiteral("programas semanales")},
+        Rule(Counter::kProv, general_field::kNumProv, 1, 999999, ProgramTable::kProveedores,
+             supplier_field::kNumero, 0, QStringLiteral("proveedores")),
+        Rule(Counter::kIngred, general_field::kNumIngred, kFirstPersonalKey, kFirstRecipeKey - 1,
+             ProgramTable::kPersonal, ingredient_field::kClave, kFirstRecipeKey,
+             QStringLiteral("ingredientes personales")),
+        Rule(Counter::kMenu, general_field::kNumMenu, 0, 999999, ProgramTable::kMenuMaster,
+             menu_master_field::kNumero, 0, QStringLiteral(u"menús")),
+        Rule(Counter::kReceta, general_field::kNumReceta, kFirstRecipeKey, 9999999,
+             ProgramTable::kTlRecetasMast, recipe_master_field::kNumero, 0,
+             QStringLiteral("recetas")),
+        Rule(Counter::kSemana, general_field::kNumSemana, 0, 99999, ProgramTable::kTlSemana,
+             week_field::kSemana, 0, QStringLiteral("programas semanales")),
     };
     return rules;
 }

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "data/schema_fields.h"
+
 namespace {
 
 QStringList FromUtf8(std::initializer_list<const char*> texts) {
@@ -24,20 +26,32 @@ QStringList FoodGroupList() {
 }
 
 QList<ExchangeGroup> ExchangeGroupList() {
-    // Nutrient fields: 19 carbohydrates, 13 protein, 14 total lipids, 44 ethanol.
+    // Each group by the block positions of its defining nutrient and of its exchange count;
+    // "Libre" has neither.
+    namespace b = block_position;
     struct Raw {
         int grams;
         int nutrient;
         int exchange;
     };
-    static constexpr Raw kRows[] = {{10, 19, 50}, {7, 13, 52}, {15, 19, 53}, {20, 44, 54},
-                                    {15, 19, 55}, {5, 14, 56}, {9, 13, 58},  {8, 13, 60},
-                                    {0, 0, 0},    {4, 19, 61}};
+    static constexpr Raw kRows[] = {{10, b::kHCarb, b::kEAzucares},
+                                    {7, b::kProteina, b::kECarne},
+                                    {15, b::kHCarb, b::kECereal},
+                                    {20, b::kEtanol, b::kEEtanol},
+                                    {15, b::kHCarb, b::kEFrutas},
+                                    {5, b::kLipidos, b::kEGrasas},
+                                    {9, b::kProteina, b::kELeche},
+                                    {8, b::kProteina, b::kELegum},
+                                    {0, 0, 0},
+                                    {4, b::kHCarb, b::kEVerduras}};
+    auto field = [](int blockPosition) {
+        return blockPosition == 0 ? 0 : ingredient_field::kBlock.Position(blockPosition);
+    };
     const QStringList names = FoodGroupList();
     QList<ExchangeGroup> out;
     for (int i = 0; i < names.size(); ++i) {
-        out.push_back(ExchangeGroup{names[i], kRows[i].grams, kRows[i].nutrient,
-                                    kRows[i].exchange});
+        out.push_back(ExchangeGroup{names[i], kRows[i].grams, field(kRows[i].nutrient),
+                                    field(kRows[i].exchange)});
     }
     return out;
 }

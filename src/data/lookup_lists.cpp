@@ -1,8 +1,8 @@
 #include "data/lookup_lists.h"
 
-#include "data/field_positions.h"
 #include "data/index_ops.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
 
@@ -27,17 +27,17 @@ void TellUnreadable(const QString& file, const core::Status& st) {
 
 IngredientRow ReadIngredient(xbase::DbServer& t) {
     IngredientRow r;
-    r.name = t.FieldGet(ingredient_field::kAlimento).string();
-    r.key = qint64(t.FieldGet(ingredient_field::kClave).number());
-    r.baseUnit = t.FieldGet(ingredient_field::kUIndiv).string();
-    r.unitWeight = t.FieldGet(ingredient_field::kPuIndiv).number();
-    r.edible = t.FieldGet(ingredient_field::kPorComes).number();
-    r.supplier = qint64(t.FieldGet(ingredient_field::kNumProvdr).number());
-    r.price = t.FieldGet(ingredient_field::kPrecio).number();
-    r.purchaseUnit = t.FieldGet(ingredient_field::kUnidadCmp).string();
-    r.purchaseQuantity = t.FieldGet(ingredient_field::kCantdCmp).number();
-    r.pricePer100g = t.FieldGet(ingredient_field::kPrecio100).number();
-    r.content = t.FieldGet(ingredient_field::kContenido).number();
+    r.name = t.FieldGet(ingredient_field::kAlimento.position).string();
+    r.key = qint64(t.FieldGet(ingredient_field::kClave.position).number());
+    r.baseUnit = t.FieldGet(ingredient_field::kUIndiv.position).string();
+    r.unitWeight = t.FieldGet(ingredient_field::kPuIndiv.position).number();
+    r.edible = t.FieldGet(ingredient_field::kPorComes.position).number();
+    r.supplier = qint64(t.FieldGet(ingredient_field::kNumProvdr.position).number());
+    r.price = t.FieldGet(ingredient_field::kPrecio.position).number();
+    r.purchaseUnit = t.FieldGet(ingredient_field::kUnidadCmp.position).string();
+    r.purchaseQuantity = t.FieldGet(ingredient_field::kCantdCmp.position).number();
+    r.pricePer100g = t.FieldGet(ingredient_field::kPrecio100.position).number();
+    r.content = t.FieldGet(ingredient_field::kContenido.position).number();
     return r;
 }
 
@@ -84,8 +84,8 @@ void FillCategories() {
     xbase::DbServer& c = *GDBCATEGORIAS;
     bool ok = c.GoTop();
     while (ok && !c.Eof()) {
-        categories.push_back(CategoryRow{c.FieldGet(QStringLiteral("RCCATDESC")).string(),
-                                         c.FieldGet(QStringLiteral("RCCATNUM")).number()});
+        categories.push_back(CategoryRow{c.FieldGet(category_field::kCatDesc.name).string(),
+                                         c.FieldGet(category_field::kCatNum.name).number()});
         ok = c.Skip();
     }
     if (!ok) TellUnreadable(CategoriesFile(), c.LastError());
@@ -100,8 +100,8 @@ void ReadSuppliers(xbase::DbServer& p) {
     QStringList names;
     bool ok = p.GoTop();
     while (ok && !p.Eof()) {
-        rows.push_back(SupplierRow{p.FieldGet(QStringLiteral("NCORTO")).string(),
-                                   qint64(p.FieldGet(QStringLiteral("NUMERO")).number())});
+        rows.push_back(SupplierRow{p.FieldGet(supplier_field::kNCorto.position).string(),
+                                   qint64(p.FieldGet(supplier_field::kNumero.position).number())});
         names.push_back(rows.back().shortName);
         ok = p.Skip();
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "data/schema_parts.h"
 
@@ -10,126 +11,102 @@
 
 namespace {
 
-struct Width {
-    int width;
-    int decimals;
-};
-
-// The nutrient half of the block (34 values) in its two sets of widths.
-constexpr std::array<Width, kNutrientCount> kPersonalWidths{{
-    {5, 0}, {6, 2}, {7, 2}, {7, 2}, {7, 2}, {7, 2}, {7, 2}, {5, 0}, {7, 2}, {7, 2},
-    {7, 2}, {7, 2}, {7, 0}, {7, 0}, {6, 2}, {6, 2}, {6, 2}, {7, 2}, {8, 2}, {8, 2},
-    {7, 2}, {7, 2}, {7, 2}, {6, 0}, {7, 3}, {7, 2}, {6, 0}, {6, 0}, {7, 3}, {6, 0},
-    {5, 0}, {7, 2}, {6, 1}, {5, 1},
-}};
-constexpr std::array<Width, kNutrientCount> kTotalsWidths{{
-    {5, 0}, {6, 1}, {6, 1}, {6, 2}, {5, 1}, {7, 1}, {7, 1}, {5, 0}, {5, 1}, {6, 1},
-    {5, 1}, {5, 1}, {7, 0}, {7, 0}, {6, 2}, {6, 2}, {6, 2}, {7, 2}, {7, 1}, {7, 1},
-    {7, 2}, {7, 2}, {7, 2}, {6, 0}, {7, 3}, {7, 2}, {6, 0}, {6, 0}, {7, 3}, {6, 0},
-    {5, 0}, {5, 0}, {6, 1}, {5, 1},
-}};
-
-QString Campo(int number) {
-    return QStringLiteral("Campo%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
-// Positions 1 to 80 of the ingredient layout: name in the named layout, and type.
-struct IngredientField {
-    const char* named;  // nullptr: the position has no named-layout name (80)
-    char type;
-    int width;
-    int decimals;
-};
-
-// Positions 1-10, then 45-49, then 62-80; the block fills 11-44 and 50-61.
-constexpr std::array<IngredientField, 10> kIngredientHead{{
-    {"INSTITUCIO", 'C', 25, 0}, {"CLAVE", 'N', 7, 0},     {"ALIMENTO", 'C', 70, 0},
-    {"AGUA", 'L', 1, 0},        {"CANTIDAD", 'N', 5, 1},  {"U_INDIV", 'C', 16, 0},
-    {"PU_INDIV", 'N', 7, 2},    {"POR_COMES", 'N', 4, 2}, {"P_BRUTO_G", 'N', 7, 2},
-    {"P_NETO_G", 'N', 7, 1},
-}};
-constexpr std::array<IngredientField, 5> kIngredientGroup{{
-    {"EQUIV", 'C', 20, 0}, {"ELEMENTO", 'C', 25, 0}, {"CANTPROD", 'N', 6, 2},
-    {"CANT_1EQ", 'N', 2, 0}, {"NUMEQ_100G", 'N', 4, 1},
-}};
-constexpr std::array<IngredientField, 19> kIngredientTail{{
-    {"ASPARTAME", 'N', 5, 1},  {"CAPTURA", 'D', 8, 0},    {"FUENTE", 'C', 10, 0},
-    {"REF", 'C', 13, 0},       {"INGLES", 'C', 80, 0},    {"MARCA_A", 'C', 25, 0},
-    {"PRESEN_C", 'N', 7, 2},   {"PRESEN_PES", 'N', 4, 0}, {"KILO_C", 'N', 7, 2},
-    {"MARCA", 'C', 25, 0},     {"PROVEEDOR", 'C', 20, 0}, {"FECHACOT", 'D', 8, 0},
-    {"AG_TRANS", 'N', 7, 1},   {"NUMPROVDR", 'N', 6, 0},  {"PRECIO", 'N', 9, 2},
-    {"UNIDAD_CMP", 'C', 16, 0}, {"CANTD_CMP", 'N', 8, 2}, {"PRECIO_100", 'N', 11, 4},
-    {nullptr, 'N', 8, 2},
-}};
-
-const std::array<const char*, kExchangeCount> kExchangeNames{
-    "EAZUCARES", "EAZGRASA", "ECARNE",   "ECEREAL",  "EETANOL", "EFRUTAS",
-    "EGRASAS",   "EGR_PROT", "ELECHE",   "ELECHEAZ", "ELEGUM",  "EVERDURAS",
-};
-
 FieldDef Field(QString name, char type, int width, int decimals = 0) {
     return FieldDef{std::move(name), type, width, decimals};
 }
 
-FieldDef FromSpec(const IngredientField& f, QString name) {
-    return Field(std::move(name), f.type, f.width, f.decimals);
+// A field as created under the name the table file carries.
+FieldDef Created(const TableField& f) {
+    return Field(f.name.toString(), f.type, f.width, f.decimals);
 }
 
-enum class Naming { kPositional, kNamed };
-
-QString NameFor(Naming naming, int position, const char* named) {
-    return naming == Naming::kPositional ? Campo(position) : QString::fromLatin1(named);
+// A positional table's field under the name its named layout gives it.
+FieldDef NamedCreated(const TableField& f) {
+    return Field(f.named.toString(), f.type, f.width, f.decimals);
 }
 
-// The 80 positions of "Personal.DBF" and the shipped catalogue, or the named variants.
-std::vector<FieldDef> IngredientFields(Naming naming, const std::array<Width, 34>& widths) {
+template <size_t N>
+std::vector<FieldDef> CreatedAll(const std::array<TableField, N>& fields) {
     std::vector<FieldDef> out;
-    int pos = 1;
-    for (const IngredientField& f : kIngredientHead) {
-        out.push_back(FromSpec(f, NameFor(naming, pos++, f.named)));
-    }
-    for (int i = 0; i < kNutrientCount; ++i, ++pos) {
-        out.push_back(Field(naming == Naming::kNamed ? BlockNames()[size_t(i)] : Campo(pos),
-                            'N', widths[size_t(i)].width, widths[size_t(i)].decimals));
-    }
-    for (const IngredientField& f : kIngredientGroup) {
-        out.push_back(FromSpec(f, NameFor(naming, pos++, f.named)));
-    }
-    for (int i = 0; i < kExchangeCount; ++i, ++pos) {
-        out.push_back(Field(NameFor(naming, pos, kExchangeNames[size_t(i)]), 'N', 5, 2));
-    }
-    for (const IngredientField& f : kIngredientTail) {
-        if (naming == Naming::kNamed && f.named == nullptr) break;
-        out.push_back(FromSpec(f, NameFor(naming, pos++, f.named)));
+    for (const TableField& f : fields) out.push_back(Created(f));
+    return out;
+}
+
+// The fields of a positional table in position order: its named fields and its block.
+template <size_t N>
+std::vector<TableField> PositionalFields(const std::array<TableField, N>& named,
+                                         const BlockFields& block, int count) {
+    std::vector<TableField> out(static_cast<size_t>(count));
+    for (const TableField& f : named) out[size_t(f.position - 1)] = f;
+    for (int p = 1; p <= kBlockSize; ++p) {
+        const TableField f = block.Field(p);
+        out[size_t(f.position - 1)] = f;
     }
     return out;
 }
 
+std::vector<FieldDef> CreatedAll(const std::vector<TableField>& fields) {
+    std::vector<FieldDef> out;
+    for (const TableField& f : fields) out.push_back(Created(f));
+    return out;
+}
+
+std::vector<TableField> IngredientFields() {
+    return PositionalFields(ingredient_field::kNamed, ingredient_field::kBlock,
+                            ingredient_field::kCount);
+}
+
 TableLayout Personal() {
-    return TableLayout{QStringLiteral("Personal"), QStringLiteral("PERSONAL"),
-                       IngredientFields(Naming::kPositional, kPersonalWidths),
-                       {{QStringLiteral("NOMBRE"), QStringLiteral("Campo03")},
-                        {QStringLiteral("CLAVE"), QStringLiteral("Campo02")}}};
+    return TableLayout{QStringLiteral("Personal"),
+                       QStringLiteral("PERSONAL"),
+                       CreatedAll(IngredientFields()),
+                       {{QStringLiteral("NOMBRE"), ingredient_field::kAlimento.name.toString()},
+                        {QStringLiteral("CLAVE"), ingredient_field::kClave.name.toString()}}};
+}
+
+// The named layouts: the ingredient fields under their named-layout names, up to the last
+// position that has one.
+std::vector<FieldDef> NamedIngredientFields() {
+    std::vector<FieldDef> out;
+    for (const TableField& f : IngredientFields()) {
+        if (f.named.isEmpty()) break;
+        out.push_back(NamedCreated(f));
+    }
+    return out;
 }
 
 TableLayout Personal1() {
-    std::vector<FieldDef> fields = IngredientFields(Naming::kNamed, kPersonalWidths);
-    fields.resize(73);
-    return TableLayout{QStringLiteral("Personal"), QStringLiteral("PERSONAL"), fields,
-                       {{QStringLiteral("NOMBRE"), QStringLiteral("ALIMENTO")},
-                        {QStringLiteral("CLAVE"), QStringLiteral("CLAVE")}}};
+    std::vector<FieldDef> fields = NamedIngredientFields();
+    fields.resize(size_t(ingredient_field::kFechaCot.position));
+    return TableLayout{QStringLiteral("Personal"),
+                       QStringLiteral("PERSONAL"),
+                       fields,
+                       {{QStringLiteral("NOMBRE"), ingredient_field::kAlimento.named.toString()},
+                        {QStringLiteral("CLAVE"), ingredient_field::kClave.named.toString()}}};
 }
 
 TableLayout TlIngreds() {
-    std::vector<FieldDef> fields = IngredientFields(Naming::kNamed, kTotalsWidths);
-    fields[7].width = 5;  // POR_COMES N 5.2
-    fields[48].width = 5;  // NUMEQ_100G N 5.2
-    fields[48].decimals = 2;
-    fields[77].width = 7;  // CANTD_CMP N 7.1
-    fields[77].decimals = 1;
-    return TableLayout{QStringLiteral("TlIngreds"), QStringLiteral("TlIngreds"), fields,
-                       {{QStringLiteral("NOMBRE"), QStringLiteral("ALIMENTO")},
-                        {QStringLiteral("CLAVE"), QStringLiteral("CLAVE")}}};
+    std::vector<FieldDef> fields = NamedIngredientFields();
+    // The named catalogue has the nutrient widths of the recipe master, and three fields of
+    // its own width.
+    for (int p = 1; p <= kNutrientCount; ++p) {
+        const TableField f = ingredient_field::kBlock.Field(p);
+        const NumberWidth w = kTotalsNutrientWidths[size_t(p - 1)];
+        fields[size_t(f.position - 1)].width = w.width;
+        fields[size_t(f.position - 1)].decimals = w.decimals;
+    }
+    auto reshape = [&fields](const TableField& f, int width, int decimals) {
+        fields[size_t(f.position - 1)].width = width;
+        fields[size_t(f.position - 1)].decimals = decimals;
+    };
+    reshape(ingredient_field::kPorComes, 5, 2);
+    reshape(ingredient_field::kNumEq100G, 5, 2);
+    reshape(ingredient_field::kCantdCmp, 7, 1);
+    return TableLayout{QStringLiteral("TlIngreds"),
+                       QStringLiteral("TlIngreds"),
+                       fields,
+                       {{QStringLiteral("NOMBRE"), ingredient_field::kAlimento.named.toString()},
+                        {QStringLiteral("CLAVE"), ingredient_field::kClave.named.toString()}}};
 }
 
 TableLayout TlIngredSA() {
@@ -140,98 +117,57 @@ TableLayout TlIngredSA() {
     return t;
 }
 
-// Positions 1 to 22 of the recipe master.
-constexpr std::array<IngredientField, 22> kRecipeHead{{
-    {"RDNUMERO", 'N', 7, 0},   {"RDCATEGO", 'N', 3, 0},   {"RDNOMBRE", 'C', 40, 0},
-    {"RDOK", 'L', 1, 0},       {"RDPREPARA", 'M', 10, 0}, {"RDSUGEREN", 'M', 10, 0},
-    {"RDPORCION", 'N', 4, 0},  {"RDTAMPOR", 'C', 12, 0},  {"RDTPREP", 'N', 3, 0},
-    {"RDTCOCC", 'N', 3, 0},    {"RDDESAYUNO", 'L', 1, 0}, {"RDCOMIDA", 'L', 1, 0},
-    {"RDCENA", 'L', 1, 0},     {"RDLUNCH", 'L', 1, 0},    {"RDPERIODO", 'N', 3, 0},
-    {"RDULTIMA", 'D', 8, 0},   {"RDCOMER", 'L', 1, 0},    {"RDCATEG2", 'C', 10, 0},
-    {"RDNUNCA", 'L', 1, 0},    {"RDCOSTO", 'N', 1, 0},    {"Fecha", 'D', 8, 0},
-    {"Cocinado", 'C', 8, 0},
-}};
-
-std::vector<FieldDef> RecipeFields(Naming naming) {
-    std::vector<FieldDef> out;
-    int pos = 1;
-    for (const IngredientField& f : kRecipeHead) {
-        out.push_back(FromSpec(f, NameFor(naming, pos++, f.named)));
-    }
-    for (int i = 0; i < kNutrientCount; ++i, ++pos) {
-        // The named recipe layout calls energy E_KCAL where the catalogue says E_KCAL100G.
-        QString named = i == 0 ? QStringLiteral("E_KCAL") : BlockNames()[size_t(i)];
-        out.push_back(Field(naming == Naming::kNamed ? named : Campo(pos), 'N',
-                            kTotalsWidths[size_t(i)].width, kTotalsWidths[size_t(i)].decimals));
-    }
-    for (int i = 0; i < kExchangeCount; ++i, ++pos) {
-        out.push_back(Field(NameFor(naming, pos, kExchangeNames[size_t(i)]), 'N', 5, 2));
-    }
-    out.push_back(Field(NameFor(naming, pos++, "ASPARTAME"), 'N', 5, 1));
-    out.push_back(Field(NameFor(naming, pos++, "EQUIV"), 'C', 20));
-    if (naming == Naming::kPositional) {
-        out.push_back(Field(Campo(pos++), 'N', 7, 1));
-        out.push_back(Field(Campo(pos++), 'N', 9, 2));
-    }
-    return out;
+std::vector<TableField> RecipeFields() {
+    return PositionalFields(recipe_master_field::kNamed, recipe_master_field::kBlock,
+                            recipe_master_field::kCount);
 }
 
 TableLayout TlRecetasMast() {
-    return TableLayout{QStringLiteral("TlRecetasMast"), QStringLiteral("TLRECETASMAST"),
-                       RecipeFields(Naming::kPositional),
-                       {{QStringLiteral("NOMBRE"), QStringLiteral("Campo03")},
-                        {QStringLiteral("NUMERO"), QStringLiteral("Campo01")}}};
+    return TableLayout{QStringLiteral("TlRecetasMast"),
+                       QStringLiteral("TLRECETASMAST"),
+                       CreatedAll(RecipeFields()),
+                       {{QStringLiteral("NOMBRE"), recipe_master_field::kNombre.name.toString()},
+                        {QStringLiteral("NUMERO"), recipe_master_field::kNumero.name.toString()}}};
 }
 
 TableLayout TlRecetasMast1() {
-    return TableLayout{QStringLiteral("TlRecetasMast"), QStringLiteral("TLRECETASMAST"),
-                       RecipeFields(Naming::kNamed),
-                       {{QStringLiteral("NOMBRE"), QStringLiteral("RDNOMBRE")},
-                        {QStringLiteral("NUMERO"), QStringLiteral("RDNUMERO")}}};
+    std::vector<FieldDef> fields;
+    for (const TableField& f : RecipeFields()) {
+        if (f.named.isEmpty()) break;
+        fields.push_back(NamedCreated(f));
+    }
+    // The named recipe layout calls energy E_KCAL where the catalogue says E_KCAL100G.
+    fields[size_t(recipe_master_field::kBlock.Position(block_position::kEnergia) - 1)].name =
+        QStringLiteral("E_KCAL");
+    return TableLayout{QStringLiteral("TlRecetasMast"),
+                       QStringLiteral("TLRECETASMAST"),
+                       fields,
+                       {{QStringLiteral("NOMBRE"), recipe_master_field::kNombre.named.toString()},
+                        {QStringLiteral("NUMERO"), recipe_master_field::kNumero.named.toString()}}};
 }
 
 TableLayout TlRecetasIng() {
-    auto n83 = [](const char* name) { return Field(QString::fromLatin1(name), 'N', 8, 3); };
     return TableLayout{
         QStringLiteral("TlRecetasIng"),
         QStringLiteral("TLRECETASING"),
-        {Field(QStringLiteral("RIRECETA"), 'N', 7), Field(QStringLiteral("RIPROCESO"), 'N', 2),
-         Field(QStringLiteral("RIORDEN"), 'N', 2), Field(QStringLiteral("RICVEING"), 'N', 7),
-         n83("RICANTIDAD"), Field(QStringLiteral("RIUNIDAD"), 'C', 16),
-         Field(QStringLiteral("RIESPECIAL"), 'C', 20), n83("RIALTAFIBR"), n83("RIBAJAGRAS"),
-         n83("RIBAJAAZUC"), n83("RIALTACALC"), n83("RIBAJASODI"),
-         Field(QStringLiteral("UNIDADB"), 'C', 16), n83("PesoUnit"), n83("PorComes"),
-         Field(QStringLiteral("PesoNeto"), 'N', 10, 3)},
-        {{QStringLiteral("RECETA"), QStringLiteral("Str( RIRECETA,7 ) + Str(RIPROCESO,2) +Str( RIORDEN,2)")},
+        CreatedAll(recipe_line_field::kAll),
+        {{QStringLiteral("RECETA"),
+          QStringLiteral("Str( RIRECETA,7 ) + Str(RIPROCESO,2) +Str( RIORDEN,2)")},
          {QStringLiteral("Ingredientes"), QStringLiteral("Str(RICVEING,7) +Str(RIRECETA,7)")}}};
 }
 
 TableLayout TlRecetasProc() {
-    return TableLayout{QStringLiteral("TlRecetasProc"),
-                       QStringLiteral("TLRECETASPROC"),
-                       {Field(QStringLiteral("RPRECETA"), 'N', 7),
-                        Field(QStringLiteral("RPPROCESO"), 'N', 2),
-                        Field(QStringLiteral("RPDESCRIP"), 'M', 10)},
-                       {{QStringLiteral("PROCESO"),
-                         QStringLiteral("Str(RPRECETA ,7,0)+Str(RPPROCESO,2,0)")}}};
+    return TableLayout{
+        QStringLiteral("TlRecetasProc"),
+        QStringLiteral("TLRECETASPROC"),
+        CreatedAll(recipe_step_field::kAll),
+        {{QStringLiteral("PROCESO"), QStringLiteral("Str(RPRECETA ,7,0)+Str(RPPROCESO,2,0)")}}};
 }
 
 TableLayout TalvenoraSA() {
     return TableLayout{QStringLiteral("TalvenoraSA"),
                        QStringLiteral("TalvenoraSA"),
-                       {Field(QStringLiteral("USUARIO"), 'C', 70),
-                        Field(QStringLiteral("Dir1"), 'C', 70),
-                        Field(QStringLiteral("Dir2"), 'C', 70),
-                        Field(QStringLiteral("Dir3"), 'C', 70),
-                        Field(QStringLiteral("NUMPROV"), 'N', 6),
-                        Field(QStringLiteral("NUMINGRED"), 'N', 7),
-                        Field(QStringLiteral("NUMMENU"), 'N', 6),
-                        Field(QStringLiteral("NUMRECETA"), 'N', 7),
-                        Field(QStringLiteral("Reg01"), 'C', 20),
-                        Field(QStringLiteral("Reg02"), 'C', 20),
-                        Field(QStringLiteral("Reg03"), 'C', 20),
-                        Field(QStringLiteral("Reg04"), 'C', 20),
-                        Field(QStringLiteral("NUMSemana"), 'N', 5)},
+                       CreatedAll(general_field::kAll),
                        {}};
 }
 
@@ -240,35 +176,16 @@ TableLayout TalvenoraSA() {
 TableLayout RecCateg() {
     return TableLayout{QStringLiteral("RecCateg"),
                        QStringLiteral("RecCateg"),
-                       {Field(QStringLiteral("RCCATNUM"), 'N', 3),
-                        Field(QStringLiteral("RCCATDESC"), 'C', 30),
-                        Field(QStringLiteral("RCCATCLAVE"), 'C', 2)},
+                       CreatedAll(category_field::kAll),
                        {}};
 }
 
 }  // namespace
 
-std::vector<FieldDef> TotalsNutrientFields(int firstCampo) {
-    std::vector<FieldDef> out;
-    for (int i = 0; i < kNutrientCount; ++i) {
-        out.push_back(Field(Campo(firstCampo + i), 'N', kTotalsWidths[size_t(i)].width,
-                            kTotalsWidths[size_t(i)].decimals));
-    }
-    return out;
-}
-
 const std::vector<QString>& BlockNames() {
     static const std::vector<QString> names = [] {
-        const char* raw[kNutrientCount] = {
-            "E_KCAL100G", "HUMEDAD",  "PROTEINA_G", "LIPS_TOT",   "AG_SAT",   "AG_MONO",
-            "AG_POLI",    "COLESTEROL", "H_CARB_G", "AZUCAR_G",   "FIBRA_G",  "ALMIDON_G",
-            "VA_RETIN",   "VA_UI",    "VB1_MG",     "VB2_MG",     "VB6_MG",   "VB12_MCG",
-            "VC_MG",      "AFOLICO_MC", "APANTO",   "NIACINA_MG", "VE",       "CA_MG",
-            "COBRE",      "HIERRO",   "POTASIO",    "MAGNESIO",   "MANGANESO", "SODIO",
-            "FOSFORO",    "SELENIO",  "ZINC",       "ETANOL"};
         std::vector<QString> out;
-        for (const char* n : raw) out.push_back(QString::fromLatin1(n));
-        for (const char* n : kExchangeNames) out.push_back(QString::fromLatin1(n));
+        for (QStringView n : kBlockNames) out.push_back(n.toString());
         return out;
     }();
     return names;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "data/schema_fields.h"
 #include "data/table_layout.h"
 
 // Every table layout of the program: the tables it keeps, the named layouts that only
@@ -45,12 +46,6 @@ const TableLayout& TableLayoutOf(ProgramTable table);
 
 // The tables a first start creates, in creation order.
 const std::vector<ProgramTable>& KeptTables();
-
-// The 46 values shared by the ingredient tables, the recipe master and the menu master:
-// 34 nutrients (energy to ethanol) and 12 exchange counts.
-inline constexpr int kNutrientCount = 34;
-inline constexpr int kExchangeCount = 12;
-inline constexpr int kBlockSize = kNutrientCount + kExchangeCount;
 
 // Names of the block in the named catalogue layout, position 1 first ("E_KCAL100G"...).
 const std::vector<QString>& BlockNames();

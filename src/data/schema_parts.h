@@ -9,7 +9,3 @@
 
 // The layouts of the supplier, price, meal, menu, week and purchase-list tables.
 TableLayout PurchasingLayout(ProgramTable table);
-
-// Fields CampoNN from `firstCampo` on, holding the 34 nutrients with the widths of the
-// recipe master and the menu master.
-std::vector<FieldDef> TotalsNutrientFields(int firstCampo);

@@ -1,8 +1,8 @@
 #include "data/table_builders.h"
 
-#include "data/field_positions.h"
 #include "data/index_ops.h"
 #include "data/program_error.h"
+#include "data/schema_fields.h"
 #include "platform/notify/notifier.h"
 
 namespace {
@@ -20,8 +20,8 @@ void Keep(core::Status& first, const core::Status& st) {
     if (first.ok() && !st.ok()) first = st;
 }
 
-core::Status Put(xbase::DbServer& t, const char* field, const xbase::Value& value) {
-    return t.FieldPut(QString::fromLatin1(field), value);
+core::Status Put(xbase::DbServer& t, const TableField& field, const xbase::Value& value) {
+    return t.FieldPut(field.position, value);
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ void BuildTableOrAbandon(const TableLayout& layout, const FirstRecord& firstReco
 core::Status WriteDefaultSupplier(xbase::DbServer& t) {
     core::Status st = t.Append();
     if (!st.ok()) return st;
-    Keep(st, Put(t, "NUMERO", 1));
-    Keep(st, Put(t, "NCORTO", QString::fromUtf8("*Omisión")));
-    Keep(st, Put(t, "NOMBRE", QString::fromUtf8("Proveedor por Omisión")));
+    Keep(st, Put(t, supplier_field::kNumero, 1));
+    Keep(st, Put(t, supplier_field::kNCorto, QString::fromUtf8("*Omisión")));
+    Keep(st, Put(t, supplier_field::kNombre, QString::fromUtf8("Proveedor por Omisión")));
     Keep(st, t.Commit());
     return st;
 }
@@ -64,9 +64,9 @@ core::Status WriteDefaultSupplier(xbase::DbServer& t) {
 core::Status WriteDefaultMeal(xbase::DbServer& t) {
     core::Status st = t.Append();
     if (!st.ok()) return st;
-    Keep(st, t.FieldPut(meal_field::kComida, QStringLiteral("Comida")));
-    Keep(st, t.FieldPut(meal_field::kComensales, 100));
-    Keep(st, t.FieldPut(meal_field::kNumero, 1));
+    Keep(st, Put(t, meal_field::kComida, QStringLiteral("Comida")));
+    Keep(st, Put(t, meal_field::kComensales, 100));
+    Keep(st, Put(t, meal_field::kNumero, 1));
     Keep(st, t.Commit());
     return st;
 }
@@ -74,9 +74,9 @@ core::Status WriteDefaultMeal(xbase::DbServer& t) {
 core::Status WriteFirstGeneralData(xbase::DbServer& t) {
     core::Status st = t.Append();
     if (!st.ok()) return st;
-    Keep(st, Put(t, "NUMINGRED", kFirstPersonalKey));
-    Keep(st, Put(t, "NUMRECETA", kFirstRecipeKey));
-    Keep(st, Put(t, "NUMPROV", 1));
+    Keep(st, Put(t, general_field::kNumIngred, kFirstPersonalKey));
+    Keep(st, Put(t, general_field::kNumReceta, kFirstRecipeKey));
+    Keep(st, Put(t, general_field::kNumProv, 1));
     Keep(st, t.Commit());
     return st;
 }

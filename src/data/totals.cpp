@@ -23,8 +23,6 @@ void AddLine(const TotalsLine& line, const IngredientFacts& facts,
 
 }  // namespace
 
-int BlockFieldNumber(int position) { return position <= 34 ? position + 10 : position + 15; }
-
 TotalsDecimals MakeTotalsDecimals(const std::array<int, kBlockSize>& blockDecimals) {
     TotalsDecimals decimals{};
     for (int i = 0; i < kBlockSize; ++i) decimals[i] = blockDecimals[i];

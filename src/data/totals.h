@@ -56,10 +56,6 @@ public:
     virtual const IngredientFacts* Find(double key) = 0;
 };
 
-// The ingredient field (1-based) that holds block position `position` (1 to 46): position
-// + 10 for the nutrients (1 to 34), position + 15 for the exchanges (35 to 46).
-int BlockFieldNumber(int position);
-
 // The decimals of the 49 positions: positions 1 to 46 take `blockDecimals` (the declared
 // decimals of the catalogue's fields, in block order), then 0, 3 and 4.
 TotalsDecimals MakeTotalsDecimals(const std::array<int, kBlockSize>& blockDecimals);

@@ -8,13 +8,7 @@
 
 namespace {
 
-constexpr int kLiquidField = 4;
-constexpr int kBaseUnitField = 6;
-constexpr int kUnitWeightField = 7;
-constexpr int kEdibleField = 8;
-constexpr int kPurchaseUnitField = 77;
-constexpr int kPriceField = 79;
-constexpr int kContentField = 80;
+namespace ingr = ingredient_field;
 
 const QString& KeyTag() {
     static const QString kTag = QStringLiteral("CLAVE");
@@ -48,12 +42,13 @@ constexpr int kFactCount = kBlockSize + 5;
 
 const std::array<int, kFactCount>& FactFields() {
     static const std::array<int, kFactCount> kFields = [] {
-        std::array<int, kFactCount> fields{kLiquidField, kUnitWeightField, kEdibleField};
+        std::array<int, kFactCount> fields{ingr::kAgua.position, ingr::kPuIndiv.position,
+                                           ingr::kPorComes.position};
         for (int position = 1; position <= kBlockSize; ++position) {
-            fields[size_t(position + 2)] = BlockFieldNumber(position);
+            fields[size_t(position + 2)] = ingr::kBlock.Position(position);
         }
-        fields[kFactCount - 2] = kPriceField;
-        fields[kFactCount - 1] = kContentField;
+        fields[kFactCount - 2] = ingr::kPrecio100.position;
+        fields[kFactCount - 1] = ingr::kContenido.position;
         return fields;
     }();
     return kFields;
@@ -63,7 +58,7 @@ const std::array<int, kFactCount>& FactFields() {
 class TableSource : public IngredientSource {
 public:
     explicit TableSource(xbase::DbServer& server)
-        : m_server(server), m_logicLiquid(server.FieldType(kLiquidField) == 'L') {}
+        : m_server(server), m_logicLiquid(server.FieldType(ingr::kAgua.position) == 'L') {}
 
     const IngredientFacts* Find(double key) override {
         if (!m_server.Seek(xbase::Value(key))) {
@@ -81,7 +76,7 @@ public:
         const double content = numbers[kFactCount - 1];
         m_facts.content = content;
         m_facts.purchaseUnit =
-            content > 0 ? m_server.FieldGet(kPurchaseUnitField).string() : QString();
+            content > 0 ? m_server.FieldGet(ingr::kUnidadCmp.position).string() : QString();
         return &m_facts;
     }
 
@@ -94,7 +89,7 @@ private:
 TotalsDecimals DecimalsOf(xbase::DbServer& catalogue) {
     std::array<int, kBlockSize> block{};
     for (int position = 1; position <= kBlockSize; ++position) {
-        block[size_t(position - 1)] = catalogue.FieldDec(BlockFieldNumber(position));
+        block[size_t(position - 1)] = catalogue.FieldDec(ingr::kBlock.Position(position));
     }
     return MakeTotalsDecimals(block);
 }
@@ -149,11 +144,11 @@ std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
         return std::nullopt;
     }
     IngredientWeights w;
-    w.baseUnit = table.FieldGet(kBaseUnitField).string().trimmed();
-    w.unitWeight = table.FieldGet(kUnitWeightField).number();
-    w.edible = table.FieldGet(kEdibleField).number();
-    w.purchaseUnit = table.FieldGet(kPurchaseUnitField).string().trimmed();
-    w.content = table.FieldGet(kContentField).number();
+    w.baseUnit = table.FieldGet(ingr::kUIndiv.position).string().trimmed();
+    w.unitWeight = table.FieldGet(ingr::kPuIndiv.position).number();
+    w.edible = table.FieldGet(ingr::kPorComes.position).number();
+    w.purchaseUnit = table.FieldGet(ingr::kUnidadCmp.position).string().trimmed();
+    w.content = table.FieldGet(ingr::kContenido.position).number();
     if (!table.LastError().ok()) TableFault(table, QStringLiteral("record unreadable"));
     return w;
 }

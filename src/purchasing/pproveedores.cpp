@@ -84,7 +84,10 @@ void PPROVEEDORES::PREINIT() {
 
 void PPROVEEDORES::SetUpGrid() {
     if (!m_browser || !GDBPROVEEDORES) return;
-    m_browser->Use(GDBPROVEEDORES.get(), {1, 2, 4, 6, 7});
+    m_browser->Use(GDBPROVEEDORES.get(),
+                   {supplier_field::kNumero.position, supplier_field::kNCorto.position,
+                    supplier_field::kContacto.position, supplier_field::kTelefono.position,
+                    supplier_field::kFax.position});
     m_browser->SetEditable(false);
     grid::bViewStyle caption = m_browser->CaptionView();
     caption.alignment = 3;

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "data/counters.h"
-#include "data/field_positions.h"
 #include "data/lookup_lists.h"
 #include "data/program_error.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
@@ -26,18 +26,23 @@
 
 namespace {
 
-using namespace ingredient_fields;
-
 const QString kNameOrder = QStringLiteral("Nombre");
 
-// The 37 columns: field positions in display order.
-constexpr std::array<int, 37> kColumnFields{
-    3,  5,  6,  7,  8,  12, 11,                  // name .. energy
-    13, 14, 15, 16, 17, 18, 19, 20, 21,          // protein .. fibre
-    23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,  // vitamin A .. calcium
-    36, 37, 38,                                  // iron, potassium, magnesium
-    40, 41, 42, 43, 44,                          // sodium .. ethanol
-    45, 4};
+// The 37 columns: field positions in display order. After the name, quantity, unit, unit
+// weight and edible fraction come moisture, energy and 28 more nutrients by block position,
+// then the food group and the liquid mark.
+constexpr std::array<int, 37> kColumnFields = [] {
+    namespace f = ingredient_field;
+    constexpr int kNutrients[] = {2,  1,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 15, 16, 17,
+                                  18, 19, 20, 21, 22, 23, 24, 26, 27, 28, 30, 31, 32, 33, 34};
+    std::array<int, 37> fields{f::kAlimento.position, f::kCantidad.position, f::kUIndiv.position,
+                               f::kPuIndiv.position, f::kPorComes.position};
+    size_t next = 5;
+    for (int p : kNutrients) fields[next++] = f::kBlock.Position(p);
+    fields[next++] = f::kEquiv.position;
+    fields[next++] = f::kAgua.position;
+    return fields;
+}();
 
 // Entry of the shared nutrient captions (1-based) for columns 8 to 35.
 int SharedHeader(int column) { return column <= 16 ? column + 11 : column + 12; }
@@ -141,7 +146,7 @@ void INGREDIENTES::SetCellRules() {
     grid::bBrowser* g = BRINGREDIENTES();
     for (int c = 1; grid::bDataColumn* col = g->GetOpenColumn(c); ++c) {
         const xbase::FieldSpec& spec = col->FieldSpec();
-        if (col->FieldPos() == kUnit) {
+        if (col->FieldPos() == ingredient_field::kUIndiv.position) {
             col->SetTextReader(UnitCell(spec));
         } else if (spec.type == 'N') {
             col->SetTextReader(AmountCell(spec, grid::CaptionText(col->Caption()).simplified()));
@@ -184,12 +189,15 @@ QVariant INGREDIENTES::CELLEDIT(const QVariantList& args) {
 void INGREDIENTES::BeforeEdit(grid::CellEditEvent& event) {
     grid::bBrowser* g = BRINGREDIENTES();
     grid::bDataColumn* col = g ? g->GetOpenColumn(event.EditCell.Column) : nullptr;
-    if (!col || (col->FieldPos() != kUnit && col->FieldPos() != kGroup)) return;
+    if (!col || (col->FieldPos() != ingredient_field::kUIndiv.position &&
+                 col->FieldPos() != ingredient_field::kEquiv.position))
+        return;
     QWidget* editor = g->EditCreate(event.EditCell.Column, event.EditCell.Row,
                                     event.EditCell.RecNo, QStringLiteral("COMBOBOX"), 256, 2);
     event.EditControl = editor;
     if (auto* combo = qobject_cast<grid::ComboEditor*>(editor)) {
-        combo->FillUsing(col->FieldPos() == kGroup ? GGRUPOS : GUNIDADES);
+        combo->FillUsing(col->FieldPos() == ingredient_field::kEquiv.position ? GGRUPOS
+                                                                              : GUNIDADES);
     }
 }
 
@@ -226,7 +234,7 @@ void INGREDIENTES::AfterEdit(grid::CellEditEvent& event) {
             return;
         }
     }
-    if (field == kName) (void)s->SetOrder(kNameOrder);
+    if (field == ingredient_field::kAlimento.position) (void)s->SetOrder(kNameOrder);
 }
 
 // ---- New ingredient and end ----
@@ -245,7 +253,7 @@ void INGREDIENTES::NUEVO() {
     (void)s->SetOrder(0);
     core::Status st = g->Append();
     const int64_t recNo = s->RecNo();
-    if (st.ok()) st = s->FieldPut(ingredient_field::kClave, xbase::Value(key));
+    if (st.ok()) st = s->FieldPut(ingredient_field::kClave.position, xbase::Value(key));
     if (st.ok()) st = s->Commit();
     // The new record is the user's to fill in, and anyone else's to use at once.
     const core::Status unlocked = s->Unlock(recNo);

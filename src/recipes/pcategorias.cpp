@@ -1,9 +1,9 @@
 #include "recipes/pcategorias.h"
 
-#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
@@ -70,7 +70,7 @@ bool PCATEGORIAS::POSTINIT() {
     (void)m_server->SetOrder(0);
     grid::bViewStyle caption = g->CaptionView();
     caption.alignment = 3;
-    g->Use(m_server.get(), {m_server->FieldPos(u"RCCATDESC")}, true);
+    g->Use(m_server.get(), {m_server->FieldPos(category_field::kCatDesc.name)}, true);
     g->SetEditable(true);
     g->SetCaptionView(caption);
     g->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
@@ -100,11 +100,11 @@ void PCATEGORIAS::NUEVO() {
     g->SuspendNotification();
     core::Status st = g->Append();
     const int64_t n = m_server->RecNo();
-    if (st.ok()) st = m_server->FieldPut(category_field::kCatNum, xbase::Value(double(n)));
+    if (st.ok()) st = m_server->FieldPut(category_field::kCatNum.position, xbase::Value(double(n)));
     // The third field is two characters wide: a number that does not fit shows as "**", as
     // Str() writes it; no code reads it.
     if (st.ok())
-        st = m_server->FieldPut(category_field::kCatClave,
+        st = m_server->FieldPut(category_field::kCatClave.position,
                                 xbase::Value(xbase::FormatNumber(double(n), 2, 0)));
     if (st.ok()) st = m_server->Commit();
     if (!st.ok()) notify::CurrentNotifier().Error(st.message(), kCaption);

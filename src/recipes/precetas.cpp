@@ -1,6 +1,7 @@
 #include "recipes/precetas.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,9 +11,9 @@
 
 #include "controls/calcsle.h"
 #include "controls/right_sle.h"
-#include "data/field_positions.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_array_server.h"
 #include "platform/grid/search_as_you_type.h"
@@ -39,11 +40,19 @@ const char* const kListControls[] = {"FIXEDTEXT1", "CBUSCAR", "OBROWSER"};
 
 QString WindowCaption() { return QStringLiteral("Recetas"); }
 
-// Master fields of list columns 4 to 40 (exchanges, macronutrients, vitamins, minerals).
-constexpr int kNutrientColumns[] = {57, 59, 60, 61, 62, 63, 65, 67, 68,          // 4-12
-                                    25, 26, 27, 28, 29, 30, 31, 32, 33,          // 13-21
-                                    35, 37, 38, 39, 40, 41, 42, 43, 44, 45,      // 22-31
-                                    46, 48, 49, 50, 52, 53, 54, 55, 56};         // 32-40
+// Master fields of list columns 4 to 40: nine exchange groups, macronutrients, vitamins and
+// minerals, by block position.
+constexpr std::array<int, 37> kNutrientColumns = [] {
+    constexpr int kBlockPositions[] = {35, 37, 38, 39, 40, 41, 43, 45, 46,      // 4-12
+                                       3,  4,  5,  6,  7,  8,  9,  10, 11,      // 13-21
+                                       13, 15, 16, 17, 18, 19, 20, 21, 22, 23,  // 22-31
+                                       24, 26, 27, 28, 30, 31, 32, 33, 34};     // 32-40
+    std::array<int, 37> fields{};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = recipe_master_field::kBlock.Position(kBlockPositions[i]);
+    }
+    return fields;
+}();
 
 QString Header(int index) {
     return index >= 1 && index <= GENCABEZADOS.size() ? GENCABEZADOS[index - 1] : QString();
@@ -258,7 +267,8 @@ void PRECETAS::PREPORTES() {
     } else {
         if (!NeedsCurrentRecipe(QStringLiteral("imprimir sus reportes"))) return;
         m_tables.master->GoTo(OBROWSER()->CurrentRecNo());
-        NNUMRECETA = qint64(m_tables.master->FieldGet(recipe_master_field::kNumero).number());
+        NNUMRECETA =
+            qint64(m_tables.master->FieldGet(recipe_master_field::kNumero.position).number());
     }
     OpenRecipeReports(*this);
 }
@@ -266,11 +276,12 @@ void PRECETAS::PREPORTES() {
 void PRECETAS::AskAndDelete() {
     const int64_t record = OBROWSER()->CurrentRecNo();
     m_tables.master->GoTo(record);
-    const QString name = m_tables.master->FieldGet(recipe_master_field::kNombre).string().trimmed();
+    const QString name =
+        m_tables.master->FieldGet(recipe_master_field::kNombre.position).string().trimmed();
     // A menu that serves the recipe would show "No Encontrado" for it: the question says so.
     const QStringList menus =
-        record > 0 ? MenusServingRecipe(
-                         qint64(m_tables.master->FieldGet(recipe_master_field::kNumero).number()))
+        record > 0 ? MenusServingRecipe(qint64(
+                         m_tables.master->FieldGet(recipe_master_field::kNumero.position).number()))
                    : QStringList();
     if (notify::CurrentNotifier().AskYesNo(DeleteRecipeQuestion(name, menus), WindowCaption())) {
         BORRAR(record);

@@ -1,6 +1,6 @@
 #include "recipes/precetas_reports.h"
 
-#include "data/field_positions.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -24,9 +24,9 @@ void OpenRecipeReports(PRECETAS& window) {
                 QStringLiteral("Recetas"));
             return;
         }
-        recipe.name = master->FieldGet(recipe_master_field::kNombre).string().trimmed();
-        recipe.portions = int(master->FieldGet(recipe_master_field::kPorcion).number());
-        recipe.costPerPortion = master->FieldGet(recipe_master_field::kCosto).number();
+        recipe.name = master->FieldGet(recipe_master_field::kNombre.position).string().trimmed();
+        recipe.portions = int(master->FieldGet(recipe_master_field::kPorcion.position).number());
+        recipe.costPerPortion = master->FieldGet(recipe_master_field::kCosto.position).number();
     }
     if (xbase::DbServer* lines = window.ORECETASDETALLE(); lines && GDBINGRED && GDBPERSONAL) {
         recipe.recipeCost = RecipeLinesCost(*lines, *GDBINGRED, *GDBPERSONAL, recipe.number);

@@ -1,8 +1,8 @@
 #include "recipes/recipe_reports.h"
 
-#include "data/field_positions.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "platform/xbase/db_server.h"
@@ -52,11 +52,11 @@ std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& c
         if (!byRecipe.ok()) return std::nullopt;
         namespace l = recipe_line_field;
         lines.Seek(xbase::Value(xbase::FormatNumber(double(number), 7, 0)), true);
-        while (!lines.Eof() && qint64(lines.FieldGet(l::kReceta).number()) == number) {
-            read.push_back({lines.FieldGet(l::kCveIng).number(),
-                            lines.FieldGet(l::kCantidad).number(),
-                            lines.FieldGet(l::kUnidad).string(),
-                            lines.FieldGet(l::kUnidadB).string()});
+        while (!lines.Eof() && qint64(lines.FieldGet(l::kReceta.position).number()) == number) {
+            read.push_back({lines.FieldGet(l::kCveIng.position).number(),
+                            lines.FieldGet(l::kCantidad.position).number(),
+                            lines.FieldGet(l::kUnidad.position).string(),
+                            lines.FieldGet(l::kUnidadB.position).string()});
             if (!lines.Skip()) break;
         }
         if (!lines.LastError().ok()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "shell/report_globals.h"
 
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 
 QString GUSUARIO;
@@ -11,9 +12,9 @@ QString GREG02;
 
 namespace {
 
-QString TrimmedField(xbase::DbServer* server, const char16_t* name) {
+QString TrimmedField(xbase::DbServer* server, const TableField& field) {
     if (!server || !server->Used()) return QString();
-    QString text = server->FieldGet(QStringView(name)).string();
+    QString text = server->FieldGet(field.name).string();
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
     text.truncate(end);
@@ -24,10 +25,10 @@ QString TrimmedField(xbase::DbServer* server, const char16_t* name) {
 
 void SETGLOBALES() {
     xbase::DbServer* general = GDBGENERAL.get();
-    GUSUARIO = TrimmedField(general, u"USUARIO");
-    GDIR1 = TrimmedField(general, u"Dir1");
-    GDIR2 = TrimmedField(general, u"Dir2");
-    GDIR3 = TrimmedField(general, u"Dir3");
+    GUSUARIO = TrimmedField(general, general_field::kUsuario);
+    GDIR1 = TrimmedField(general, general_field::kDir1);
+    GDIR2 = TrimmedField(general, general_field::kDir2);
+    GDIR3 = TrimmedField(general, general_field::kDir3);
     GREG01.clear();
     GREG02.clear();
 }

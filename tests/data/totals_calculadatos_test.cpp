@@ -64,7 +64,9 @@ protected:
             ASSERT_TRUE(t.FieldPut(7, in.unitWeight).ok());
             ASSERT_TRUE(t.FieldPut(8, in.edible).ok());
             for (int p = 1; p <= kBlockSize; ++p) {
-                ASSERT_TRUE(t.FieldPut(BlockFieldNumber(p), BlockValue(in, p)).ok()) << p;
+                ASSERT_TRUE(
+                    t.FieldPut(ingredient_field::kBlock.Position(p), BlockValue(in, p)).ok())
+                    << p;
             }
             ASSERT_TRUE(t.FieldPut(79, in.price100).ok());
         }
@@ -94,7 +96,7 @@ protected:
 // The values as stored: the fields keep the decimals their layout declares.
 double Stored(const Ingredient& in, int position, const TableLayout& layout) {
     return Round(BlockValue(in, position),
-                 layout.fields[size_t(BlockFieldNumber(position) - 1)].decimals);
+                 layout.fields[size_t(ingredient_field::kBlock.Position(position) - 1)].decimals);
 }
 
 TEST_F(CalculadatosTest, AddsEveryPositionRoundedLineByLine) {
@@ -121,7 +123,7 @@ TEST_F(CalculadatosTest, AddsEveryPositionRoundedLineByLine) {
     catalogue.fields[10].decimals = 1;
     const TableLayout& personalLayout = TableLayoutOf(ProgramTable::kPersonal);
     for (int p = 1; p <= kBlockSize; ++p) {
-        const int d = catalogue.fields[size_t(BlockFieldNumber(p) - 1)].decimals;
+        const int d = catalogue.fields[size_t(ingredient_field::kBlock.Position(p) - 1)].decimals;
         const double sum = Round(Stored(carrot, p, catalogue) * 1.2, d) +
                            Round(Stored(milk, p, catalogue) * 2.5, d) +
                            Round(Stored(sauce, p, personalLayout) * 0.35, d);
@@ -199,7 +201,7 @@ TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
     QProcess other;
     other.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_field_setter"),
                 {QDir::current().absoluteFilePath(CatalogueFile()), QStringLiteral("CLAVE"),
-                 QStringLiteral("101"), QString::number(BlockFieldNumber(1)),
+                 QStringLiteral("101"), QString::number(ingredient_field::kBlock.Position(1)),
                  QStringLiteral("55.5")});
     ASSERT_TRUE(other.waitForFinished(30000));
     ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("done"));

@@ -310,16 +310,17 @@ TEST(SumTotals, DecimalsFollowThePersonalLayout) {
     const TableLayout& personal = TableLayoutOf(ProgramTable::kPersonal);
     const TotalsDecimals d = PersonalDecimals();
     for (int position = 1; position <= kBlockSize; ++position) {
-        const FieldDef& field = personal.fields[size_t(BlockFieldNumber(position) - 1)];
+        const FieldDef& field =
+            personal.fields[size_t(ingredient_field::kBlock.Position(position) - 1)];
         EXPECT_EQ(d[position - 1], field.decimals) << position << " " << field.name.toStdString();
     }
 }
 
 TEST(SumTotals, ExchangesComeFromFieldsFiftyToSixtyOne) {
-    EXPECT_EQ(BlockFieldNumber(1), 11);
-    EXPECT_EQ(BlockFieldNumber(34), 44);
-    EXPECT_EQ(BlockFieldNumber(35), 50);
-    EXPECT_EQ(BlockFieldNumber(46), 61);
+    EXPECT_EQ(ingredient_field::kBlock.Position(1), 11);
+    EXPECT_EQ(ingredient_field::kBlock.Position(34), 44);
+    EXPECT_EQ(ingredient_field::kBlock.Position(35), 50);
+    EXPECT_EQ(ingredient_field::kBlock.Position(46), 61);
     const TotalsDecimals d = PersonalDecimals();
     EXPECT_EQ(d[46], 0);
     EXPECT_EQ(d[47], 3);

@@ -50,10 +50,11 @@ core::Status FinishMealTypes(xbase::DbServer& table) {
     st = table.SetOrder(0);
     for (bool more = st.ok() && table.GoTop(); st.ok() && more && !table.Eof();
          more = table.Skip()) {
-        if (table.FieldGet(u"Comensales").number() == 0) {
-            st = table.FieldPut(u"Comensales", xbase::Value(100));
+        if (table.FieldGet(meal_field::kComensales.position).number() == 0) {
+            st = table.FieldPut(meal_field::kComensales.position, xbase::Value(100));
         }
-        if (st.ok()) st = table.FieldPut(u"Numero", xbase::Value(double(table.RecNo())));
+        if (st.ok())
+            st = table.FieldPut(meal_field::kNumero.position, xbase::Value(double(table.RecNo())));
     }
     if (st.ok()) st = table.Commit();
     if (st.ok()) st = table.SetOrder(order);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/schema_fields.h"
 #include "menus/meal_types/meal_types.h"
 #include "menus/meal_types/pcomidas_template.h"
 #include "platform/grid/b_browser.h"
@@ -42,7 +43,7 @@ void PCOMIDAS::POSTINIT() {
     grid->setFont(font);
     grid::bViewStyle caption = grid->CaptionView();
     caption.alignment = 3;
-    grid->Use(m_table.get(), {1}, false);
+    grid->Use(m_table.get(), {meal_field::kComida.position}, false);
     grid->SetEditable(true);
     grid->SetCaptionView(caption);
     grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);

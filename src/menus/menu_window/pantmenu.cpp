@@ -4,9 +4,8 @@
 #include <QLineEdit>
 
 #include "data/amount_rules.h"
-#include "platform/notify/notifier.h"
-#include "data/field_positions.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "menus/meal_types/meal_types.h"
 #include "menus/menu_window/bbrowserpme.h"
@@ -20,6 +19,7 @@
 #include "platform/gui/owner_alignment.h"
 #include "platform/gui/tab_control.h"
 #include "platform/gui/window_events.h"
+#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
@@ -105,9 +105,9 @@ void PANTMENU::POSTINIT() {
 void PANTMENU::ReadMealTypes() {
     xbase::DbServer& t = *m_t.comidas;
     for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
-        ACOMENSALES.push_back({t.FieldGet(meal_field::kComida).string().trimmed(),
-                               int(t.FieldGet(meal_field::kComensales).number()),
-                               int(t.FieldGet(meal_field::kNumero).number())});
+        ACOMENSALES.push_back({t.FieldGet(meal_field::kComida.position).string().trimmed(),
+                               int(t.FieldGet(meal_field::kComensales.position).number()),
+                               int(t.FieldGet(meal_field::kNumero.position).number())});
     }
     // An empty table still gives one meal page, as the end of the table reads.
     if (ACOMENSALES.empty()) ACOMENSALES.push_back({QString(), 0, 0});

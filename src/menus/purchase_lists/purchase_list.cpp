@@ -190,8 +190,8 @@ QString DinersField(int i) { return QStringLiteral("Comensal%1").arg(i); }
 bool StillCurrent(DbServer& control, const ChangeStamp& changed,
                   const std::vector<MealDiners>& diners) {
     if (int(diners.size()) > kStoredDiners) return false;
-    const QDate built = control.FieldGet(QStringLiteral("Fecha")).date();
-    const QString time = control.FieldGet(QStringLiteral("Hora")).string();
+    const QDate built = control.FieldGet(purchase_control_field::kFecha.position).date();
+    const QString time = control.FieldGet(purchase_control_field::kHora.position).string();
     if (changed.date.isValid()) {
         if (!built.isValid() || built < changed.date) return false;
         if (built == changed.date && time < changed.time) return false;
@@ -221,20 +221,23 @@ std::optional<PurchaseList::Result> OpenExclusive(DbServer& table, const QString
 }
 
 // The fields of a list row, in the order PutRow writes them.
-constexpr std::array<const char16_t*, 12> kRowFields = {
-    u"Menu",       u"Clave",  u"Descrip", u"Proveed", u"Cantidad",  u"Unidad",
-    u"Precio_100", u"CantKg", u"UnidadB", u"PesoUn",  u"Contenido", u"UnidadCmpa"};
+constexpr std::array<TableField, 12> kRowFields = {
+    purchase_list_field::kMenu,      purchase_list_field::kClave,
+    purchase_list_field::kDescrip,   purchase_list_field::kProveed,
+    purchase_list_field::kCantidad,  purchase_list_field::kUnidad,
+    purchase_list_field::kPrecio100, purchase_list_field::kCantKg,
+    purchase_list_field::kUnidadB,   purchase_list_field::kPesoUn,
+    purchase_list_field::kContenido, purchase_list_field::kUnidadCmpa};
 using RowFieldPositions = std::array<int, kRowFields.size()>;
 
-// The positions of kRowFields in the list table, looked up once for all its rows.
+// The positions of kRowFields in the list table, looked up by name once for all its rows.
 core::Result<RowFieldPositions> RowFieldsOf(DbServer& list) {
     RowFieldPositions positions{};
     for (size_t i = 0; i < kRowFields.size(); ++i) {
-        const QString name = QString::fromUtf16(kRowFields[i]);
-        positions[i] = list.FieldPos(name);
+        positions[i] = list.FieldPos(kRowFields[i].name);
         if (positions[i] == 0) {
             return core::Status::InvalidArgument(
-                QStringLiteral("%1: no field %2").arg(list.FileName(), name));
+                QStringLiteral("%1: no field %2").arg(list.FileName(), kRowFields[i].name));
         }
     }
     return positions;
@@ -377,13 +380,15 @@ core::Status Stamp(DbServer& control, int number, bool found,
                    const std::vector<MealDiners>& diners) {
     if (!found) {
         if (core::Status st = control.Append(); !st.ok()) return st;
-        if (core::Status st = control.FieldPut(QStringLiteral("Menu"), number); !st.ok()) {
+        if (core::Status st = control.FieldPut(purchase_control_field::kMenu.position, number);
+            !st.ok()) {
             return st;
         }
     }
     const QDateTime now = xbase::Now();
-    core::Status st = control.FieldPut(QStringLiteral("Fecha"), now.date());
-    if (st.ok()) st = control.FieldPut(QStringLiteral("Hora"), now.toString(u"hh:mm:ss"));
+    core::Status st = control.FieldPut(purchase_control_field::kFecha.position, now.date());
+    if (st.ok())
+        st = control.FieldPut(purchase_control_field::kHora.position, now.toString(u"hh:mm:ss"));
     for (int i = 1; st.ok() && i <= StoredDinersCount(diners); ++i) {
         st = control.FieldPut(DinersField(i), diners[i - 1].diners);
     }
@@ -482,11 +487,12 @@ std::vector<DishLine> MenuDishLines(DbServer& details, int menu) {
     std::vector<DishLine> lines;
     if (!details.SetOrder(QStringLiteral("Principal")).ok()) return lines;
     if (!details.Seek(Value(KeyText(menu, 6)), true)) return lines;
-    while (!details.Eof() && int(details.FieldGet(QStringLiteral("NUMERO")).number()) == menu) {
-        lines.push_back({int(details.FieldGet(QStringLiteral("COMIDA")).number()),
-                         int(details.FieldGet(QStringLiteral("CLAVE")).number()),
-                         details.FieldGet(QStringLiteral("CANTIDAD")).number(),
-                         details.FieldGet(QStringLiteral("UNIDAD")).string().trimmed()});
+    while (!details.Eof() &&
+           int(details.FieldGet(menu_line_field::kNumero.position).number()) == menu) {
+        lines.push_back({int(details.FieldGet(menu_line_field::kComida.position).number()),
+                         int(details.FieldGet(menu_line_field::kClave.position).number()),
+                         details.FieldGet(menu_line_field::kCantidad.position).number(),
+                         details.FieldGet(menu_line_field::kUnidad.position).string().trimmed()});
         if (!details.Skip()) break;
     }
     return lines;
@@ -496,8 +502,8 @@ std::vector<DishLine> WeekDishLines(DbServer& days, DbServer& details, int week)
     std::vector<DishLine> lines;
     if (!days.SetOrder(QStringLiteral("NUMERO")).ok()) return lines;
     if (!days.Seek(Value(KeyText(week, 5)), true)) return lines;
-    while (!days.Eof() && int(days.FieldGet(QStringLiteral("SEMANA")).number()) == week) {
-        const int menu = int(days.FieldGet(QStringLiteral("MENU")).number());
+    while (!days.Eof() && int(days.FieldGet(day_menu_field::kSemana.position).number()) == week) {
+        const int menu = int(days.FieldGet(day_menu_field::kMenu.position).number());
         if (menu != 0) {
             std::vector<DishLine> day = MenuDishLines(details, menu);
             lines.insert(lines.end(), day.begin(), day.end());

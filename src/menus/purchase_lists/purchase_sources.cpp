@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "data/field_positions.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/xbase/server_guards.h"
 
@@ -22,13 +22,13 @@ bool WorthSeeking(size_t wanted, DbServer& table) {
 
 Ingredient ReadIngredient(DbServer& table) {
     Ingredient in;
-    in.name = table.FieldGet(ingredient_field::kAlimento).string();
-    in.supplier = int(table.FieldGet(ingredient_field::kNumProvdr).number());
-    in.price100 = table.FieldGet(ingredient_field::kPrecio100).number();
-    in.baseUnit = table.FieldGet(ingredient_field::kUIndiv).string().trimmed();
-    in.purchaseUnit = table.FieldGet(ingredient_field::kUnidadCmp).string().trimmed();
-    in.unitWeight = table.FieldGet(ingredient_field::kPuIndiv).number();
-    in.content = table.FieldGet(ingredient_field::kContenido).number();
+    in.name = table.FieldGet(ingredient_field::kAlimento.position).string();
+    in.supplier = int(table.FieldGet(ingredient_field::kNumProvdr.position).number());
+    in.price100 = table.FieldGet(ingredient_field::kPrecio100.position).number();
+    in.baseUnit = table.FieldGet(ingredient_field::kUIndiv.position).string().trimmed();
+    in.purchaseUnit = table.FieldGet(ingredient_field::kUnidadCmp.position).string().trimmed();
+    in.unitWeight = table.FieldGet(ingredient_field::kPuIndiv.position).number();
+    in.content = table.FieldGet(ingredient_field::kContenido.position).number();
     return in;
 }
 
@@ -88,7 +88,7 @@ void PurchaseSources::WalkFor(DbServer& table, const std::vector<int>& keys) {
     std::unordered_map<int, Ingredient> found;
     bool more = table.GoTop();
     for (; more && !table.Eof(); more = table.Skip()) {
-        const double number = table.FieldGet(ingredient_field::kClave).number();
+        const double number = table.FieldGet(ingredient_field::kClave.position).number();
         const int key = int(number);
         if (double(key) != number || found.count(key) ||
             !std::binary_search(keys.begin(), keys.end(), key)) {
@@ -107,13 +107,13 @@ void PurchaseSources::WalkFor(DbServer& table, const std::vector<int>& keys) {
 double PurchaseSources::PortionsOf(int recipe) {
     double portions = 0;
     if (m_masters.Seek(Value(double(recipe))))
-        portions = m_masters.FieldGet(recipe_master_field::kPorcion).number();
+        portions = m_masters.FieldGet(recipe_master_field::kPorcion.position).number();
     return portions > 0 ? portions : 1.0;
 }
 
 double PurchaseSources::GramsPerPortion(int recipe) {
     if (!m_personal.Seek(Value(double(recipe)))) return 0;
-    return m_personal.FieldGet(ingredient_field::kPuIndiv).number();
+    return m_personal.FieldGet(ingredient_field::kPuIndiv.position).number();
 }
 
 std::vector<DishLine> PurchaseSources::LinesOf(int recipe) {
@@ -123,7 +123,8 @@ std::vector<DishLine> PurchaseSources::LinesOf(int recipe) {
         if (m_lines.LastError().ok()) m_recipeLines.emplace(recipe, lines);
         return lines;
     }
-    while (!m_lines.Eof() && int(m_lines.FieldGet(QStringLiteral("RIRECETA")).number()) == recipe) {
+    while (!m_lines.Eof() &&
+           int(m_lines.FieldGet(recipe_line_field::kReceta.position).number()) == recipe) {
         AddRecipeLine(&lines);
         if (!m_lines.Skip()) return lines;  // not kept: a fault is not the recipe's lines
     }
@@ -139,7 +140,7 @@ void PurchaseSources::LoadRecipeLines(std::vector<int> recipes) {
     std::unordered_map<int, std::vector<DishLine>> read;
     bool more = m_lines.GoTop();
     for (; more && !m_lines.Eof(); more = m_lines.Skip()) {
-        const int recipe = int(m_lines.FieldGet(QStringLiteral("RIRECETA")).number());
+        const int recipe = int(m_lines.FieldGet(recipe_line_field::kReceta.position).number());
         if (std::binary_search(recipes.begin(), recipes.end(), recipe)) {
             AddRecipeLine(&read[recipe]);
         }
@@ -150,8 +151,9 @@ void PurchaseSources::LoadRecipeLines(std::vector<int> recipes) {
 
 // The line the recipe-lines table stands on, unless it is a recipe itself.
 void PurchaseSources::AddRecipeLine(std::vector<DishLine>* lines) {
-    const int ingredient = int(m_lines.FieldGet(QStringLiteral("RICVEING")).number());
+    const int ingredient = int(m_lines.FieldGet(recipe_line_field::kCveIng.position).number());
     if (ingredient >= kFirstRecipeKey) return;
-    lines->push_back({0, ingredient, m_lines.FieldGet(QStringLiteral("RICANTIDAD")).number(),
-                      m_lines.FieldGet(QStringLiteral("RIUNIDAD")).string().trimmed()});
+    lines->push_back({0, ingredient,
+                      m_lines.FieldGet(recipe_line_field::kCantidad.position).number(),
+                      m_lines.FieldGet(recipe_line_field::kUnidad.position).string().trimmed()});
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "data/quantities.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -143,15 +144,19 @@ grid::Rows SummaryRows(const QStringList& mealTitles, const QString& totalTitle,
 }
 
 Totals TotalsOfMasterRecord(xbase::DbServer& master) {
+    namespace m = menu_master_field;
     Totals r(kTotalsSize, 0.0);
-    for (int p = 1; p <= kBlockSize; ++p) r[size_t(p - 1)] = master.FieldGet(p + 4).number();
-    r[kLiquidsPosition - 1] = master.FieldGet(u"Campo53").number();
-    r[kCostPosition - 1] = master.FieldGet(u"Campo54").number();
+    for (int p = 1; p <= kBlockSize; ++p) {
+        r[size_t(p - 1)] = master.FieldGet(m::kBlock.Position(p)).number();
+    }
+    r[kLiquidsPosition - 1] = master.FieldGet(m::kLiquidos.position).number();
+    r[kCostPosition - 1] = master.FieldGet(m::kCosto.position).number();
     return r;
 }
 
 grid::Row MenuListRow(xbase::DbServer& master) {
-    grid::Row row{master.FieldGet(u"Campo01"), master.FieldGet(u"Campo02")};
+    grid::Row row{master.FieldGet(menu_master_field::kNumero.position),
+                  master.FieldGet(menu_master_field::kNombre.position)};
     for (const xbase::Value& v : NutrientColumns(TotalsOfMasterRecord(master))) row.push_back(v);
     return row;
 }

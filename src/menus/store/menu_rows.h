@@ -70,7 +70,7 @@ grid::Rows SummaryRows(const QStringList& mealTitles, const QString& totalTitle,
                        const std::function<Totals(int meal)>& mealTotals);
 
 // The totals a stored record of "MenuMaster.DBF" holds (the current one of `master`):
-// position p from Campo p+4 (1 to 46), 47 from Campo53, 49 from Campo54.
+// positions 1 to 46 from the record's block, 47 from its liquids, 49 from its cost.
 Totals TotalsOfMasterRecord(xbase::DbServer& master);
 
 // The menu list's row of the current total record of `master`: number, name, then

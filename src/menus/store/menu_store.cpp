@@ -10,9 +10,10 @@
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/net_grams.h"
-#include "data/schema.h"
 #include "data/program_error.h"
 #include "data/quantities.h"
+#include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "menus/store/menu_rows.h"
@@ -36,12 +37,15 @@ SaveAnswer LockFailure(const xbase::DbServer& server, const core::Status& st) {
     return st.IsLocked() ? SaveAnswer::InUse(TableInUseMessage(BaseName(server))) : Fault(st.message());
 }
 
-// The field values of a detail line, from row positions 4 to 10.
-const std::pair<const char16_t*, int> kLineFields[] = {
-    {u"CLAVE", meal_row::kCveIng},       {u"CANTIDAD", meal_row::kCantidad},
-    {u"UNIDAD", meal_row::kUnidad},      {u"UNIDADB", meal_row::kUnidadb},
-    {u"PesoUnit", meal_row::kPesoUnit},  {u"PorComes", meal_row::kPorComes},
-    {u"PesoNeto", meal_row::kPesoNeto},
+namespace master_field = menu_master_field;
+namespace line_field = menu_line_field;
+
+// The fields of a detail line and the meal row positions they take their values from.
+const std::pair<TableField, int> kLineFields[] = {
+    {line_field::kClave, meal_row::kCveIng},      {line_field::kCantidad, meal_row::kCantidad},
+    {line_field::kUnidad, meal_row::kUnidad},     {line_field::kUnidadB, meal_row::kUnidadb},
+    {line_field::kPesoUnit, meal_row::kPesoUnit}, {line_field::kPorComes, meal_row::kPorComes},
+    {line_field::kPesoNeto, meal_row::kPesoNeto},
 };
 
 xbase::Value LineValue(const grid::Row& row, int position) {
@@ -71,10 +75,13 @@ core::Status NotFitting(xbase::DbServer& table, int pos, double value) {
 
 // Every number a meal's or the menu's record takes fits its field.
 core::Status CheckMasterFits(xbase::DbServer& master, const Totals& r, double diners) {
-    std::vector<std::pair<int, double>> values{{3, diners},
-                                               {master.FieldPos(u"Campo53"), r[kLiquidsPosition - 1]},
-                                               {master.FieldPos(u"Campo54"), r[kCostPosition - 1]}};
-    for (int p = 1; p <= kBlockSize; ++p) values.emplace_back(p + 4, r[size_t(p - 1)]);
+    std::vector<std::pair<int, double>> values{
+        {master_field::kComensales.position, diners},
+        {master_field::kLiquidos.position, r[kLiquidsPosition - 1]},
+        {master_field::kCosto.position, r[kCostPosition - 1]}};
+    for (int p = 1; p <= kBlockSize; ++p) {
+        values.emplace_back(master_field::kBlock.Position(p), r[size_t(p - 1)]);
+    }
     for (const auto& [pos, value] : values) {
         if (!Fits(master, pos, value)) return NotFitting(master, pos, value);
     }
@@ -87,7 +94,7 @@ core::Status CheckLinesFit(xbase::DbServer& detail, const grid::Rows& rows) {
         if (IsEmptyMealRow(row)) continue;
         for (const auto& [field, position] : kLineFields) {
             if (position == meal_row::kUnidad || position == meal_row::kUnidadb) continue;
-            const int pos = detail.FieldPos(QStringView(field));
+            const int pos = field.position;
             const double value = VALORF(RowValue(row, position));
             if (!Fits(detail, pos, value)) return NotFitting(detail, pos, value);
         }
@@ -109,7 +116,9 @@ grid::Rows MenuStore::ListRows() {
     grid::Rows rows;
     xbase::DbServer& master = *m_s.master;
     for (bool more = master.GoTop(); more && !master.Eof(); more = master.Skip()) {
-        if (master.FieldGet(u"Campo04").number() == 0) rows.push_back(MenuListRow(master));
+        if (master.FieldGet(master_field::kComida.position).number() == 0) {
+            rows.push_back(MenuListRow(master));
+        }
     }
     return rows;
 }
@@ -125,14 +134,15 @@ grid::Rows MenuStore::LoadMeal(qint64 number, int meal) {
     grid::Rows rows;
     xbase::DbServer& detail = *m_s.detail;
     (void)detail.Seek(xbase::Value(MenuKey(number, meal)), true);
-    while (!detail.Eof() && detail.FieldGet(u"NUMERO").number() == double(number) &&
-           detail.FieldGet(u"COMIDA").number() == meal) {
-        const double key = detail.FieldGet(u"CLAVE").number();
-        rows.push_back({xbase::Value(number), xbase::Value(meal), detail.FieldGet(u"ORDEN"),
-                        xbase::Value(key), detail.FieldGet(u"CANTIDAD"),
-                        detail.FieldGet(u"UNIDAD"), detail.FieldGet(u"UNIDADB"),
-                        detail.FieldGet(u"PesoUnit"), detail.FieldGet(u"PorComes"),
-                        detail.FieldGet(u"PesoNeto"), xbase::Value(LookUpName(key))});
+    auto get = [&detail](const TableField& f) { return detail.FieldGet(f.position); };
+    while (!detail.Eof() && get(line_field::kNumero).number() == double(number) &&
+           get(line_field::kComida).number() == meal) {
+        const double key = get(line_field::kClave).number();
+        rows.push_back({xbase::Value(number), xbase::Value(meal), get(line_field::kOrden),
+                        xbase::Value(key), get(line_field::kCantidad), get(line_field::kUnidad),
+                        get(line_field::kUnidadB), get(line_field::kPesoUnit),
+                        get(line_field::kPorComes), get(line_field::kPesoNeto),
+                        xbase::Value(LookUpName(key))});
         if (!detail.Skip()) break;
     }
     for (int k = int(rows.size()) + 1; k <= kMealPageRows; ++k) {
@@ -145,10 +155,10 @@ LoadedMenu MenuStore::Load(qint64 number, const QStringList& mealTitles) {
     LoadedMenu menu;
     xbase::DbServer& master = *m_s.master;
     if (master.Seek(xbase::Value(MenuKey(number, 0)))) {
-        menu.name = master.FieldGet(u"Campo02").string();
-        menu.diners = master.FieldGet(u"Campo03").number();
-        menu.date = master.FieldGet(u"Fecha").date();
-        menu.time = master.FieldGet(u"Hora").string();
+        menu.name = master.FieldGet(master_field::kNombre.position).string();
+        menu.diners = master.FieldGet(master_field::kComensales.position).number();
+        menu.date = master.FieldGet(master_field::kFecha.position).date();
+        menu.time = master.FieldGet(master_field::kHora.position).string();
     }
     for (int i = 1; i <= int(mealTitles.size()); ++i) {
         menu.meals.push_back(LoadMeal(number, i));
@@ -167,9 +177,12 @@ LoadedMenu MenuStore::Load(qint64 number, const QStringList& mealTitles) {
 
 RecordStamp MenuStore::Stamp(qint64 number) {
     RecordStamp stamp;
-    for (xbase::DbServer* t : {m_s.master, m_s.detail}) {
+    // Both tables lead with the menu's number.
+    const std::pair<xbase::DbServer*, TableField> tables[] = {{m_s.master, master_field::kNumero},
+                                                              {m_s.detail, line_field::kNumero}};
+    for (const auto& [t, numberField] : tables) {
         (void)t->Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
-        while (!t->Eof() && t->FieldGet(1).number() == double(number)) {
+        while (!t->Eof() && t->FieldGet(numberField.position).number() == double(number)) {
             stamp.push_back(xbase::Value(double(t->RecNo())));
             for (xbase::Value& v : StampOf(*t)) stamp.push_back(std::move(v));
             if (!t->Skip()) break;
@@ -278,14 +291,16 @@ int MenuStore::StoredMeals(qint64 number) {
     int meals = 0;
     xbase::DbServer& master = *m_s.master;
     (void)master.Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
-    while (!master.Eof() && master.FieldGet(u"Campo01").number() == double(number)) {
-        meals = std::max(meals, int(master.FieldGet(u"Campo04").number()));
+    while (!master.Eof() &&
+           master.FieldGet(master_field::kNumero.position).number() == double(number)) {
+        meals = std::max(meals, int(master.FieldGet(master_field::kComida.position).number()));
         if (!master.Skip()) break;
     }
     xbase::DbServer& detail = *m_s.detail;
     (void)detail.Seek(xbase::Value(QStringLiteral("%1").arg(number, 6)), true);
-    while (!detail.Eof() && detail.FieldGet(u"NUMERO").number() == double(number)) {
-        meals = std::max(meals, int(detail.FieldGet(u"COMIDA").number()));
+    while (!detail.Eof() &&
+           detail.FieldGet(line_field::kNumero.position).number() == double(number)) {
+        meals = std::max(meals, int(detail.FieldGet(line_field::kComida.position).number()));
         if (!detail.Skip()) break;
     }
     return meals;
@@ -304,10 +319,10 @@ SaveAnswer MenuStore::Retotal(qint64 number) {
     draft.number = number;
     xbase::DbServer& master = *m_s.master;
     if (master.Seek(xbase::Value(MenuKey(number, 0)))) {
-        draft.name = master.FieldGet(u"Campo02").string();
-        draft.diners = master.FieldGet(u"Campo03").number();
-        draft.date = master.FieldGet(u"Fecha").date();
-        draft.time = master.FieldGet(u"Hora").string();
+        draft.name = master.FieldGet(master_field::kNombre.position).string();
+        draft.diners = master.FieldGet(master_field::kComensales.position).number();
+        draft.date = master.FieldGet(master_field::kFecha.position).date();
+        draft.time = master.FieldGet(master_field::kHora.position).string();
     }
     const int meals = StoredMeals(number);
     std::vector<Totals> totals;
@@ -336,8 +351,8 @@ bool MenuStore::ChangedSinceLoaded(const MenuDraft& draft) {
     if (!draft.stamp.empty()) return Stamp(draft.number) != draft.stamp;
     xbase::DbServer& master = *m_s.master;
     if (!master.Seek(xbase::Value(MenuKey(draft.number, 0)))) return false;
-    return master.FieldGet(u"Fecha").date() != draft.date ||
-           master.FieldGet(u"Hora").string().trimmed() != draft.time.trimmed();
+    return master.FieldGet(master_field::kFecha.position).date() != draft.date ||
+           master.FieldGet(master_field::kHora.position).string().trimmed() != draft.time.trimmed();
 }
 
 core::Status MenuStore::CheckFits(const MenuDraft& draft, const std::vector<Totals>& totals) {
@@ -357,8 +372,8 @@ core::Status MenuStore::EnsureMaster(qint64 number, int meal) {
     if (!master.LastError().ok()) return master.LastError();
     // Append keeps the file lock this save holds.
     core::Status st = master.Append(false);
-    if (st.ok()) st = master.FieldPut(u"Campo01", xbase::Value(number));
-    if (st.ok()) st = master.FieldPut(u"Campo04", xbase::Value(meal));
+    if (st.ok()) st = master.FieldPut(master_field::kNumero.position, xbase::Value(number));
+    if (st.ok()) st = master.FieldPut(master_field::kComida.position, xbase::Value(meal));
     if (st.ok()) st = master.Commit();
     return st;
 }
@@ -366,17 +381,19 @@ core::Status MenuStore::EnsureMaster(qint64 number, int meal) {
 core::Status MenuStore::WriteMaster(const MenuDraft& draft, int meal, const Totals& r) {
     core::Status st = EnsureMaster(draft.number, meal);
     xbase::DbServer& master = *m_s.master;
-    const std::pair<const char16_t*, xbase::Value> head[] = {
-        {u"Campo02", xbase::Value(draft.name)}, {u"Fecha", xbase::Value(m_date)},
-        {u"Hora", xbase::Value(m_time)},        {u"Campo03", xbase::Value(draft.diners)},
-        {u"Campo53", xbase::Value(r[kLiquidsPosition - 1])},
-        {u"Campo54", xbase::Value(r[kCostPosition - 1])},
+    const std::pair<TableField, xbase::Value> head[] = {
+        {master_field::kNombre, xbase::Value(draft.name)},
+        {master_field::kFecha, xbase::Value(m_date)},
+        {master_field::kHora, xbase::Value(m_time)},
+        {master_field::kComensales, xbase::Value(draft.diners)},
+        {master_field::kLiquidos, xbase::Value(r[kLiquidsPosition - 1])},
+        {master_field::kCosto, xbase::Value(r[kCostPosition - 1])},
     };
     for (const auto& [field, value] : head) {
-        if (st.ok()) st = master.FieldPut(QStringView(field), value);
+        if (st.ok()) st = master.FieldPut(field.position, value);
     }
     for (int p = 1; st.ok() && p <= kBlockSize; ++p) {
-        st = master.FieldPut(p + 4, xbase::Value(r[size_t(p - 1)]));
+        st = master.FieldPut(master_field::kBlock.Position(p), xbase::Value(r[size_t(p - 1)]));
     }
     if (st.ok()) st = master.Commit();
     return st;
@@ -394,12 +411,13 @@ core::Status MenuStore::WriteLines(qint64 number, int meal, const grid::Rows& ro
         } else {
             if (!found) {
                 st = detail.Append(false);
-                if (st.ok()) st = detail.FieldPut(u"NUMERO", xbase::Value(number));
-                if (st.ok()) st = detail.FieldPut(u"COMIDA", xbase::Value(meal));
-                if (st.ok()) st = detail.FieldPut(u"ORDEN", xbase::Value(j));
+                if (st.ok())
+                    st = detail.FieldPut(line_field::kNumero.position, xbase::Value(number));
+                if (st.ok()) st = detail.FieldPut(line_field::kComida.position, xbase::Value(meal));
+                if (st.ok()) st = detail.FieldPut(line_field::kOrden.position, xbase::Value(j));
             }
             for (const auto& [field, position] : kLineFields) {
-                if (st.ok()) st = detail.FieldPut(QStringView(field), LineValue(row, position));
+                if (st.ok()) st = detail.FieldPut(field.position, LineValue(row, position));
             }
         }
         if (st.ok()) st = detail.Commit();
@@ -428,8 +446,8 @@ core::Status MenuStore::Write(const MenuDraft& draft, const std::vector<Totals>&
 std::set<qint64> MenusServing(xbase::DbServer& details, const std::set<qint64>& keys) {
     std::set<qint64> menus;
     if (keys.empty()) return menus;
-    const int keyPos = details.FieldPos(u"CLAVE");
-    const int numberPos = details.FieldPos(u"NUMERO");
+    const int keyPos = menu_line_field::kClave.position;
+    const int numberPos = menu_line_field::kNumero.position;
     for (bool more = details.GoTop(); more && !details.Eof(); more = details.Skip()) {
         if (keys.count(qint64(details.FieldGet(keyPos).number()))) {
             menus.insert(qint64(details.FieldGet(numberPos).number()));

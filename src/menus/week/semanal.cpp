@@ -146,7 +146,8 @@ void SEMANAL::ListWeeks() {
     xbase::DbServer& weeks = *m_t.semanas;
     (void)weeks.SetOrder(QStringLiteral("NOMBRE"));
     for (bool more = weeks.GoTop(); more && !weeks.Eof(); more = weeks.Skip()) {
-        rows.push_back({weeks.FieldGet(u"SEMANA"), weeks.FieldGet(u"NOMBRE")});
+        rows.push_back({weeks.FieldGet(week_field::kSemana.position),
+                        weeks.FieldGet(week_field::kNombre.position)});
     }
     m_list->Use(rows);
     if (grid::bBrowser* grid = BRTABLA()) grid->Refresh();

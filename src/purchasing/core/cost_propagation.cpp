@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/program_error.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/totals_calculadatos.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
@@ -36,7 +36,7 @@ QString CostPropagation::RecipeName(int64_t recipe) {
     if (!m_recipes.Seek(xbase::Value(double(recipe)))) return QString::number(recipe);
     return QStringLiteral("%1 \"%2\"")
         .arg(recipe)
-        .arg(m_recipes.FieldGet(u"Campo03").string().trimmed());
+        .arg(m_recipes.FieldGet(recipe_master_field::kNombre.position).string().trimmed());
 }
 
 void CostPropagation::ComponentChanged(int64_t key) {
@@ -55,8 +55,8 @@ void CostPropagation::Run() {
 
 std::vector<CostPropagation::Change> CostPropagation::Level(const std::vector<Change>& changes) {
     std::vector<Change> next;
-    const int componentPos = m_lines.FieldPos(u"RICVEING");
-    const int recipePos = m_lines.FieldPos(u"RIRECETA");
+    const int componentPos = recipe_line_field::kCveIng.position;
+    const int recipePos = recipe_line_field::kReceta.position;
     for (const Change& change : changes) {
         // The recipes are gathered first: re-costing reads the lines in another order.
         std::vector<int64_t> users;
@@ -99,11 +99,11 @@ bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost*
     {
         xbase::OrderGuard byRecipe(m_lines, QStringLiteral("RECETA"));
         if (byRecipe.ok()) {
-            const int recipePos = m_lines.FieldPos(u"RIRECETA");
-            const int keyPos = m_lines.FieldPos(u"RICVEING");
-            const int quantityPos = m_lines.FieldPos(u"RICANTIDAD");
-            const int unitPos = m_lines.FieldPos(u"RIUNIDAD");
-            const int basePos = m_lines.FieldPos(u"UNIDADB");
+            const int recipePos = recipe_line_field::kReceta.position;
+            const int keyPos = recipe_line_field::kCveIng.position;
+            const int quantityPos = recipe_line_field::kCantidad.position;
+            const int unitPos = recipe_line_field::kUnidad.position;
+            const int basePos = recipe_line_field::kUnidadB.position;
             m_lines.Seek(xbase::Value(LineKey(recipe)), true);
             while (!m_lines.Eof() && int64_t(m_lines.FieldGet(recipePos).number()) == recipe) {
                 lines.push_back({m_lines.FieldGet(keyPos).number(),
@@ -155,8 +155,8 @@ bool CostPropagation::Recost(int64_t recipe) {
                  .arg(RecipeMasterFile()));
         return false;
     }
-    const double portions = m_recipes.FieldGet(u"Campo07").number();
-    const double net = m_recipes.FieldGet(u"Campo71").number();
+    const double portions = m_recipes.FieldGet(recipe_master_field::kPorcion.position).number();
+    const double net = m_recipes.FieldGet(recipe_master_field::kNeto.position).number();
     if (portions < 1 || net == 0) {
         Note(QStringLiteral(u"La receta %1 tiene 0 porciones o 0 g por porción; su costo no se "
                             u"cambió.")
@@ -174,7 +174,8 @@ bool CostPropagation::Recost(int64_t recipe) {
                                          LockKind::kRecord, RecipeMasterFile())));
         return false;
     }
-    core::Status st = m_recipes.FieldPut(u"Campo72", xbase::Value(now.cost));
+    core::Status st =
+        m_recipes.FieldPut(recipe_master_field::kCosto.position, xbase::Value(now.cost));
     if (st.ok()) st = m_recipes.Commit();
     st = lock->Release(st);
     if (!st.ok()) {
@@ -204,8 +205,9 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
                       LockFailureMessage(st, LockKind::kRecord, PersonalFile())));
         return false;
     }
-    st = m_personal->FieldPut(ingredient_field::kPrecio, xbase::Value(cost));
-    if (st.ok()) st = m_personal->FieldPut(ingredient_field::kPrecio100, xbase::Value(per100));
+    st = m_personal->FieldPut(ingredient_field::kPrecio.position, xbase::Value(cost));
+    if (st.ok())
+        st = m_personal->FieldPut(ingredient_field::kPrecio100.position, xbase::Value(per100));
     if (st.ok()) st = m_personal->Commit();
     st = lock->Release(st);
     if (!st.ok()) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 
 namespace pf = price_field;
@@ -123,12 +124,12 @@ core::Status BuildPriceRows(const QList<IngredientRow>& ingredients,
     std::unordered_map<qint64, std::vector<PriceSlot>> slots;
     core::Status st = prices.SetOrder(QStringLiteral("PRODUCTO"));
     if (st.ok() && !prices.GoTop()) st = prices.LastError();
-    const int productPos = prices.FieldPos(u"PRODUCTO");
-    const int supplierPos = prices.FieldPos(u"PROVEEDOR");
-    const int pricePos = prices.FieldPos(u"PRECIO");
-    const int unitPos = prices.FieldPos(u"UNIDAD_CMP");
-    const int quantityPos = prices.FieldPos(u"CANT_CMP");
-    const int per100Pos = prices.FieldPos(u"PRECIO_100");
+    const int productPos = supplier_price_field::kProducto.position;
+    const int supplierPos = supplier_price_field::kProveedor.position;
+    const int pricePos = supplier_price_field::kPrecio.position;
+    const int unitPos = supplier_price_field::kUnidadCmp.position;
+    const int quantityPos = supplier_price_field::kCantCmp.position;
+    const int per100Pos = supplier_price_field::kPrecio100.position;
     while (st.ok() && !prices.Eof()) {
         std::vector<PriceSlot>& list = slots[qint64(prices.FieldGet(productPos).number())];
         if (list.size() < size_t(kPriceSlots)) {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "menus/store/menu_store.h"
 #include "platform/xbase/number_text.h"
 #include "purchasing/core/price_edit.h"
@@ -59,13 +59,20 @@ bool PriceSave::WriteSlot(const PriceRow& row, const PriceSlot& slot) {
     } else {
         st = t.Append();  // the new record comes locked; the guard lets it go
         if (st.ok()) st = LockRecordWithRetry(t, lock, t.RecNo());
-        if (st.ok()) st = t.FieldPut(u"PROVEEDOR", xbase::Value(double(slot.supplier)));
-        if (st.ok()) st = t.FieldPut(u"PRODUCTO", xbase::Value(double(row.key)));
+        if (st.ok())
+            st = t.FieldPut(supplier_price_field::kProveedor.position,
+                            xbase::Value(double(slot.supplier)));
+        if (st.ok())
+            st =
+                t.FieldPut(supplier_price_field::kProducto.position, xbase::Value(double(row.key)));
     }
-    if (st.ok()) st = t.FieldPut(u"PRECIO", xbase::Value(slot.price));
-    if (st.ok()) st = t.FieldPut(u"UNIDAD_CMP", xbase::Value(slot.unit));
-    if (st.ok()) st = t.FieldPut(u"CANT_CMP", xbase::Value(slot.quantity));
-    if (st.ok()) st = t.FieldPut(u"PRECIO_100", xbase::Value(slot.per100));
+    if (st.ok()) st = t.FieldPut(supplier_price_field::kPrecio.position, xbase::Value(slot.price));
+    if (st.ok())
+        st = t.FieldPut(supplier_price_field::kUnidadCmp.position, xbase::Value(slot.unit));
+    if (st.ok())
+        st = t.FieldPut(supplier_price_field::kCantCmp.position, xbase::Value(slot.quantity));
+    if (st.ok())
+        st = t.FieldPut(supplier_price_field::kPrecio100.position, xbase::Value(slot.per100));
     if (st.ok()) st = t.Commit();
     if (lock) st = lock->Release(st);
     if (st.ok()) return true;
@@ -84,12 +91,12 @@ bool PriceSave::WriteIngredient(const PriceRow& row) {
     std::optional<xbase::RecordLock> lock;
     core::Status st = LockRecordWithRetry(*t, lock);
     const std::pair<int, xbase::Value> fields[] = {
-        {ingredient_field::kNumProvdr, double(row.supplier)},
-        {ingredient_field::kPrecio, row.price},
-        {ingredient_field::kUnidadCmp, row.unit},
-        {ingredient_field::kCantdCmp, row.quantity},
-        {ingredient_field::kPrecio100, row.per100},
-        {ingredient_field::kContenido, row.content}};
+        {ingredient_field::kNumProvdr.position, double(row.supplier)},
+        {ingredient_field::kPrecio.position, row.price},
+        {ingredient_field::kUnidadCmp.position, row.unit},
+        {ingredient_field::kCantdCmp.position, row.quantity},
+        {ingredient_field::kPrecio100.position, row.per100},
+        {ingredient_field::kContenido.position, row.content}};
     for (const auto& [position, value] : fields) {
         if (!st.ok()) break;
         st = t->FieldPut(position, value);

@@ -7,6 +7,7 @@
 
 #include "data/counters.h"
 #include "data/lock_rule.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/transaction.h"
 
 namespace {
@@ -33,19 +34,20 @@ QString ShownLines(QString text) {
 }  // namespace
 
 SupplierForm ReadSupplier(xbase::DbServer& t) {
-    auto text = [&t](const char16_t* field) {
-        return Unpadded(t.FieldGet(QStringView(field)).string());
+    namespace s = supplier_field;
+    auto text = [&t](const TableField& field) {
+        return Unpadded(t.FieldGet(field.position).string());
     };
     SupplierForm f;
-    f.number = int64_t(t.FieldGet(u"NUMERO").number());
-    f.shortName = text(u"NCorto");
-    f.name = text(u"Nombre");
-    f.contact = text(u"Contacto");
-    f.address = ShownLines(text(u"Direccion"));
-    f.phone = text(u"Telefono");
-    f.fax = text(u"Fax");
-    f.rfc = text(u"RFC");
-    f.notes = ShownLines(text(u"Dadicional"));
+    f.number = int64_t(t.FieldGet(s::kNumero.position).number());
+    f.shortName = text(s::kNCorto);
+    f.name = text(s::kNombre);
+    f.contact = text(s::kContacto);
+    f.address = ShownLines(text(s::kDireccion));
+    f.phone = text(s::kTelefono);
+    f.fax = text(s::kFax);
+    f.rfc = text(s::kRfc);
+    f.notes = ShownLines(text(s::kDAdicional));
     return f;
 }
 
@@ -77,7 +79,8 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
         }
         st = t.Append();  // the new record comes locked; the guard lets it go
         if (st.ok()) st = LockRecordWithRetry(t, lock, t.RecNo());
-        if (st.ok()) st = t.FieldPut(u"NUMERO", xbase::Value(double(number.value())));
+        if (st.ok())
+            st = t.FieldPut(supplier_field::kNumero.position, xbase::Value(double(number.value())));
     } else {
         if (!t.GoTo(recNo) || t.Eof()) {
             st = t.LastError().ok()
@@ -92,14 +95,15 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
             return out;
         }
     }
-    const std::pair<const char16_t*, QString> fields[] = {
-        {u"NCorto", form.shortName}, {u"Nombre", form.name},
-        {u"Contacto", form.contact}, {u"Direccion", StoredLines(form.address)},
-        {u"Telefono", form.phone},   {u"Fax", form.fax},
-        {u"RFC", form.rfc},          {u"Dadicional", StoredLines(form.notes)},
+    namespace s = supplier_field;
+    const std::pair<TableField, QString> fields[] = {
+        {s::kNCorto, form.shortName}, {s::kNombre, form.name},
+        {s::kContacto, form.contact}, {s::kDireccion, StoredLines(form.address)},
+        {s::kTelefono, form.phone},   {s::kFax, form.fax},
+        {s::kRfc, form.rfc},          {s::kDAdicional, StoredLines(form.notes)},
     };
     for (const auto& [field, value] : fields) {
-        if (st.ok()) st = t.FieldPut(QStringView(field), xbase::Value(value));
+        if (st.ok()) st = t.FieldPut(field.position, xbase::Value(value));
     }
     if (st.ok()) st = t.Commit();
     if (st.ok()) st = tx.Commit();

@@ -13,24 +13,8 @@
 // net grams of the reference quantity, and the exchange data of the ingredient's food group.
 // Widget-free; the window applies the answer to the record being edited.
 //
-// Field numbers are positions in the ingredient layout: 5 reference quantity, 7 grams of one
-// unit, 8 edible fraction, 9 gross grams, 10 edible grams, 45 food group, 46 number of the
-// group's nutrient field (text of width 3), 47 amount of that nutrient, 48 grams of it in one
-// exchange, 49 exchanges per 100 g, 50 to 61 exchanges per 100 g by group.
-namespace ingredient_fields {
-inline constexpr int kName = 3;
-inline constexpr int kQuantity = 5;
-inline constexpr int kUnit = 6;
-inline constexpr int kUnitWeight = 7;
-inline constexpr int kEdible = 8;
-inline constexpr int kGross = 9;
-inline constexpr int kNet = 10;
-inline constexpr int kGroup = 45;
-inline constexpr int kGroupNutrientField = 46;
-inline constexpr int kGroupNutrient = 47;
-inline constexpr int kGramsPerExchange = 48;
-inline constexpr int kExchanges = 49;
-}  // namespace ingredient_fields
+// Fields are positions in the ingredient layout (`ingredient_field` of data/schema_fields.h):
+// the edited field, and the fields written besides it.
 
 struct FieldWrite {
     int field = 0;

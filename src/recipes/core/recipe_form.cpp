@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/field_positions.h"
 #include "data/net_grams.h"
 #include "data/quantities.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
 
@@ -38,26 +38,27 @@ core::Status LoadLines(xbase::DbServer& lines, qint64 number,
     rows.clear();
     lines.Seek(Value(xbase::FormatNumber(double(number), 7, 0)), true);
     if (!lines.LastError().ok()) return lines.LastError();
-    while (!lines.Eof() && lines.FieldGet(u"RIRECETA").number() == double(number)) {
+    while (!lines.Eof() &&
+           lines.FieldGet(recipe_line_field::kReceta.position).number() == double(number)) {
         RecipeRow row = BlankIngredientRow();
         auto set = [&row](int pos, const Value& v) { row[size_t(pos - 1)] = v; };
-        const double quantity = lines.FieldGet(u"RICANTIDAD").number();
-        const double key = lines.FieldGet(u"RICVEING").number();
+        const double quantity = lines.FieldGet(recipe_line_field::kCantidad.position).number();
+        const double key = lines.FieldGet(recipe_line_field::kCveIng.position).number();
         set(ing::kReceta, double(number));
-        set(ing::kProceso, lines.FieldGet(u"RIPROCESO"));
-        set(ing::kOrden, lines.FieldGet(u"RIORDEN"));
+        set(ing::kProceso, lines.FieldGet(recipe_line_field::kProceso.position));
+        set(ing::kOrden, lines.FieldGet(recipe_line_field::kOrden.position));
         set(ing::kCveIng, key);
         set(ing::kCantidad, quantity);
-        set(ing::kUnidad, lines.FieldGet(u"RIUNIDAD"));
-        set(ing::kEspecial, lines.FieldGet(u"RIESPECIAL"));
-        set(ing::kProceso2, lines.FieldGet(u"RIPROCESO"));
-        set(ing::kOrden2, lines.FieldGet(u"RIORDEN"));
+        set(ing::kUnidad, lines.FieldGet(recipe_line_field::kUnidad.position));
+        set(ing::kEspecial, lines.FieldGet(recipe_line_field::kEspecial.position));
+        set(ing::kProceso2, lines.FieldGet(recipe_line_field::kProceso.position));
+        set(ing::kOrden2, lines.FieldGet(recipe_line_field::kOrden.position));
         set(ing::kIngred, NameOfKey(ingredients, key));
         set(ing::kCantCar, FCANTCARACTER(quantity));
-        set(ing::kUnidadB, lines.FieldGet(u"UNIDADB"));
-        set(ing::kPesoNeto, lines.FieldGet(u"PesoNeto"));
-        set(ing::kPesoUnit, lines.FieldGet(u"PesoUnit"));
-        set(ing::kPorComes, lines.FieldGet(u"PorComes"));
+        set(ing::kUnidadB, lines.FieldGet(recipe_line_field::kUnidadB.position));
+        set(ing::kPesoNeto, lines.FieldGet(recipe_line_field::kPesoNeto.position));
+        set(ing::kPesoUnit, lines.FieldGet(recipe_line_field::kPesoUnit.position));
+        set(ing::kPorComes, lines.FieldGet(recipe_line_field::kPorComes.position));
         set(ing::kRegLinea, double(lines.RecNo()));
         if (!lines.LastError().ok()) return lines.LastError();
         rows.push_back(std::move(row));
@@ -73,12 +74,13 @@ core::Status LoadSteps(xbase::DbServer& steps, qint64 number, RecipeRows& rows) 
     rows = BlankStepRows();
     steps.Seek(Value(xbase::FormatNumber(double(number), 7, 0)), true);
     if (!steps.LastError().ok()) return steps.LastError();
-    while (!steps.Eof() && steps.FieldGet(u"RPRECETA").number() == double(number)) {
-        const double step = steps.FieldGet(u"RPPROCESO").number();
+    while (!steps.Eof() &&
+           steps.FieldGet(recipe_step_field::kReceta.position).number() == double(number)) {
+        const double step = steps.FieldGet(recipe_step_field::kProceso.position).number();
         if (step >= 1 && step <= kStepRows) {
             RecipeRow& row = rows[size_t(step) - 1];
             row[paso::kReceta - 1] = double(number);
-            row[paso::kDescrip - 1] = steps.FieldGet(u"RPDESCRIP");
+            row[paso::kDescrip - 1] = steps.FieldGet(recipe_step_field::kDescrip.position);
             if (!steps.LastError().ok()) return steps.LastError();
         }
         if (!steps.Skip(1)) return ReadFault(steps);
@@ -106,14 +108,14 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
     RecipeContents c;
     RecipeHeader& h = c.header;
     h.record = record;
-    h.number = qint64(master.FieldGet(recipe_master_field::kNumero).number());
-    h.name = master.FieldGet(recipe_master_field::kNombre).string();
+    h.number = qint64(master.FieldGet(recipe_master_field::kNumero.position).number());
+    h.name = master.FieldGet(recipe_master_field::kNombre.position).string();
     h.caption = h.name;
-    h.category = master.FieldGet(recipe_master_field::kCatego).number();
-    h.portions = master.FieldGet(recipe_master_field::kPorcion).number();
-    h.prepMinutes = master.FieldGet(recipe_master_field::kTPrep).number();
-    h.cookMinutes = master.FieldGet(recipe_master_field::kTCocc).number();
-    h.cooked = TrimmedRight(master.FieldGet(recipe_master_field::kCocinado).string());
+    h.category = master.FieldGet(recipe_master_field::kCatego.position).number();
+    h.portions = master.FieldGet(recipe_master_field::kPorcion.position).number();
+    h.prepMinutes = master.FieldGet(recipe_master_field::kTPrep.position).number();
+    h.cookMinutes = master.FieldGet(recipe_master_field::kTCocc.position).number();
+    h.cooked = TrimmedRight(master.FieldGet(recipe_master_field::kCocinado.position).string());
     if (!master.LastError().ok()) return master.LastError();
     if (core::Status st = LoadLines(lines, h.number, ingredients, c.ingredients); !st.ok()) {
         return st;

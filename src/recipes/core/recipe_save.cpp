@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "data/counters.h"
-#include "data/field_positions.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/net_grams.h"
 #include "data/quantities.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
 #include "menus/store/menu_store.h"
@@ -29,7 +29,7 @@ using xbase::DbServer;
 using xbase::Value;
 
 struct Write {
-    int field;
+    TableField field;
     Value value;
 };
 using Writes = std::vector<Write>;
@@ -39,13 +39,15 @@ QString KeyText(double n, int width) { return xbase::FormatNumber(n, width, 0); 
 // The first value of `writes` that does not fit its numeric field of `table`, as a message.
 QString Misfit(DbServer& table, const Writes& writes) {
     for (const Write& w : writes) {
-        if (!w.value.isNumber() || table.FieldType(w.field) != 'N') continue;
+        const int pos = w.field.position;
+        if (!w.value.isNumber() || table.FieldType(pos) != 'N') continue;
         const QString text =
-            xbase::FormatNumber(w.value.number(), table.FieldLen(w.field), table.FieldDec(w.field));
+            xbase::FormatNumber(w.value.number(), table.FieldLen(pos), table.FieldDec(pos));
         if (text.contains(QLatin1Char('*'))) {
-            return QStringLiteral(u"El valor %1 no cabe en el campo %2 de la tabla \"%3\"; no se "
-                                  u"guardó la receta.")
-                .arg(xbase::NumberToFixed(w.value.number(), 3), table.FieldName(w.field),
+            return QStringLiteral(
+                       u"El valor %1 no cabe en el campo %2 de la tabla \"%3\"; no se "
+                       u"guardó la receta.")
+                .arg(xbase::NumberToFixed(w.value.number(), 3), table.FieldName(pos),
                      table.FileName().section(QLatin1Char('/'), -1));
         }
     }
@@ -54,7 +56,7 @@ QString Misfit(DbServer& table, const Writes& writes) {
 
 core::Status Put(DbServer& table, const Writes& writes) {
     for (const Write& w : writes) {
-        if (core::Status st = table.FieldPut(w.field, w.value); !st.ok()) return st;
+        if (core::Status st = table.FieldPut(w.field.position, w.value); !st.ok()) return st;
     }
     return table.Commit();
 }
@@ -112,7 +114,7 @@ Writes MasterWrites(const RecipeDraft& d, const Totals& t) {
                 {m::kTPrep, double(VALOR(Value(d.prepMinutes)))},
                 {m::kTCocc, double(VALOR(Value(d.cookMinutes)))},
                 {m::kCatego, double(VALOR(Value(d.category.toDouble())))}};
-    for (int i = 1; i <= kBlockSize; ++i) w.push_back({m::kFirstTotal + i - 1, t[size_t(i - 1)]});
+    for (int i = 1; i <= kBlockSize; ++i) w.push_back({m::kBlock.Field(i), t[size_t(i - 1)]});
     return w;
 }
 
@@ -130,7 +132,7 @@ Writes PersonalWrites(const RecipeDraft& d, const Totals& t) {
                 {f::kPrecio, cost},
                 {f::kPrecio100, RoundDecimals(100 * cost / net, 4)}};
     for (int i = 1; i <= kBlockSize; ++i) {
-        w.push_back({BlockFieldNumber(i), 100 * t[size_t(i - 1)] / net});
+        w.push_back({f::kBlock.Field(i), 100 * t[size_t(i - 1)] / net});
     }
     return w;
 }
@@ -159,7 +161,7 @@ bool IsStoredLine(const RecipeRow& row) {
 bool StandOnLine(DbServer& lines, const RecipeRow& row, qint64 number) {
     const double rec = RecipeNumber(row, ing::kRegLinea);
     return rec > 0 && lines.GoTo(int64_t(rec)) && !lines.Eof() && !lines.Deleted() &&
-           lines.FieldGet(recipe_line_field::kReceta).number() == double(number);
+           lines.FieldGet(recipe_line_field::kReceta.position).number() == double(number);
 }
 
 core::Status WriteLines(DbServer& lines, qint64 number, RecipeRows& rows) {
@@ -213,7 +215,8 @@ core::Status WriteSteps(DbServer& steps, qint64 number, const RecipeRows& rows) 
             std::optional<xbase::RecordLock> lock;
             if (st = LockRecordWithRetry(steps, lock); !st.ok()) return st;
             // An emptied text removes its step, so a step can be taken out of a recipe.
-            st = text.isEmpty() ? steps.Delete() : steps.FieldPut(recipe_step_field::kDescrip, text);
+            st = text.isEmpty() ? steps.Delete()
+                                : steps.FieldPut(recipe_step_field::kDescrip.position, text);
             if (st.ok()) st = steps.Commit();
             st = lock->Release(st);
         } else if (!text.isEmpty()) {
@@ -276,7 +279,7 @@ RecordStamp RecipeStamp(DbServer& master, DbServer& lines, DbServer& steps, int6
     RecordStamp stamp;
     if (!master.GoTo(record) || master.Eof()) return stamp;
     stamp = StampOf(master);
-    const double number = master.FieldGet(recipe_master_field::kNumero).number();
+    const double number = master.FieldGet(recipe_master_field::kNumero.position).number();
     auto group = [&](DbServer& t, int keyField, bool memos) {
         t.Seek(Value(KeyText(number, 7)), true);
         while (!t.Eof() && t.FieldGet(keyField).number() == number) {
@@ -286,8 +289,8 @@ RecordStamp RecipeStamp(DbServer& master, DbServer& lines, DbServer& steps, int6
         }
         stamp.push_back(Value(QStringLiteral("|")));
     };
-    group(lines, recipe_line_field::kReceta, false);
-    group(steps, recipe_step_field::kReceta, true);
+    group(lines, recipe_line_field::kReceta.position, false);
+    group(steps, recipe_step_field::kReceta.position, true);
     (void)master.GoTo(record);
     return stamp;
 }
@@ -392,14 +395,15 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
         d.number = number.value();
         out.created = true;
         core::Status st = s.master.Append();
-        if (st.ok()) st = s.master.FieldPut(recipe_master_field::kNumero, double(d.number));
+        if (st.ok())
+            st = s.master.FieldPut(recipe_master_field::kNumero.position, double(d.number));
         if (!st.ok()) return fail(st);
         d.record = s.master.RecNo();
     }
     if (!personalFound) {
         // A new recipe, or one whose personal record went missing, gets one with its key.
         core::Status st = s.personal.Append();
-        if (st.ok()) st = s.personal.FieldPut(ingredient_field::kClave, double(d.number));
+        if (st.ok()) st = s.personal.FieldPut(ingredient_field::kClave.position, double(d.number));
         if (!st.ok()) return fail(st);
     }
     core::Status st = Put(s.master, master);
@@ -431,8 +435,9 @@ std::set<qint64> UsersOf(DbServer& lines, qint64 key) {
     xbase::OrderGuard byComponent(lines, QStringLiteral("Ingredientes"));
     if (!byComponent.ok()) return users;
     lines.Seek(Value(LineKey(key)), true);
-    while (!lines.Eof() && qint64(lines.FieldGet(recipe_line_field::kCveIng).number()) == key) {
-        users.insert(qint64(lines.FieldGet(recipe_line_field::kReceta).number()));
+    while (!lines.Eof() &&
+           qint64(lines.FieldGet(recipe_line_field::kCveIng.position).number()) == key) {
+        users.insert(qint64(lines.FieldGet(recipe_line_field::kReceta.position).number()));
         if (!lines.Skip()) break;
     }
     return users;
@@ -471,7 +476,7 @@ QString RecipeLabel(DbServer& master, qint64 number) {
     if (byNumber.ok() && master.Seek(Value(double(number)))) {
         return QStringLiteral("%1 \"%2\"")
             .arg(number)
-            .arg(master.FieldGet(recipe_master_field::kNombre).string().trimmed());
+            .arg(master.FieldGet(recipe_master_field::kNombre.position).string().trimmed());
     }
     return QString::number(number);
 }
@@ -527,7 +532,7 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
 
 QString DeleteRecipe(RecipeStore& s, int64_t record) {
     if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
-    const double number = s.master.FieldGet(recipe_master_field::kNumero).number();
+    const double number = s.master.FieldGet(recipe_master_field::kNumero.position).number();
     // The master, lines, steps and personal record go together, or none does.
     xbase::Transaction tx;
     for (DbServer* table : {&s.master, &s.lines, &s.steps, &s.personal}) {
@@ -558,8 +563,10 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
         }
         return core::Status::Ok();
     };
-    if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta); !st.ok()) return Fault(st);
-    if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta); !st.ok()) return Fault(st);
+    if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta.position); !st.ok())
+        return Fault(st);
+    if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta.position); !st.ok())
+        return Fault(st);
     xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
     bool personalGone = false;
     if (number != 0 && s.personal.Seek(Value(number), false)) {

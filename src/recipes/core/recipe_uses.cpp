@@ -22,8 +22,8 @@ QStringList MenusServingRecipe(qint64 recipe) {
     // No tag leads with the dish key: one walk through the lines.
     std::set<qint64> menus;
     for (bool more = details.GoTop(); more && !details.Eof(); more = details.Skip()) {
-        if (qint64(details.FieldGet(u"CLAVE").number()) == recipe) {
-            menus.insert(qint64(details.FieldGet(u"NUMERO").number()));
+        if (qint64(details.FieldGet(menu_line_field::kClave.position).number()) == recipe) {
+            menus.insert(qint64(details.FieldGet(menu_line_field::kNumero.position).number()));
         }
     }
     if (menus.empty()) return {};
@@ -34,7 +34,8 @@ QStringList MenusServingRecipe(qint64 recipe) {
     for (qint64 menu : menus) {
         QString name;
         const QString key = xbase::FormatNumber(double(menu), 6, 0) + xbase::FormatNumber(0, 2, 0);
-        if (named && master.Seek(xbase::Value(key))) name = master.FieldGet(u"Campo02").string().trimmed();
+        if (named && master.Seek(xbase::Value(key)))
+            name = master.FieldGet(menu_master_field::kNombre.position).string().trimmed();
         names << (name.isEmpty() ? QString::number(menu) : name);
     }
     names.sort(Qt::CaseInsensitive);

@@ -5,6 +5,7 @@
 #include "data/general_data.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
@@ -16,8 +17,9 @@ QString WithoutPadding(QString text) {
     return text;
 }
 
-QString Field(xbase::DbServer& table, const char16_t* name) {
-    return WithoutPadding(table.FieldGet(QStringView(name)).string());
+// The general data are read by name: a table of the older layout is read as it stands.
+QString Field(xbase::DbServer& table, const TableField& field) {
+    return WithoutPadding(table.FieldGet(field.name).string());
 }
 
 // Gives a table without its record the record back, under the table's lock.
@@ -33,10 +35,10 @@ core::Status RestoreRecord(xbase::DbServer& table) {
 GeneralDataForm GeneralDataForm::Load(xbase::DbServer& table) {
     GeneralDataForm form;
     if (!table.GoTop() || table.Eof()) return form;
-    form.usuario = Field(table, u"USUARIO");
-    form.dir1 = Field(table, u"Dir1");
-    form.dir2 = Field(table, u"Dir2");
-    form.dir3 = Field(table, u"Dir3");
+    form.usuario = Field(table, general_field::kUsuario);
+    form.dir1 = Field(table, general_field::kDir1);
+    form.dir2 = Field(table, general_field::kDir2);
+    form.dir3 = Field(table, general_field::kDir3);
     return form;
 }
 
@@ -50,10 +52,12 @@ core::Status GeneralDataForm::Save(xbase::DbServer& table) const {
     if (!st.ok()) return st;
     std::optional<xbase::RecordLock> lock;
     st = LockRecordWithRetry(table, lock);
-    const std::pair<const char16_t*, const QString*> fields[] = {
-        {u"USUARIO", &usuario}, {u"Dir1", &dir1}, {u"Dir2", &dir2}, {u"Dir3", &dir3}};
-    for (const auto& [name, text] : fields) {
-        if (st.ok()) st = table.FieldPut(QStringView(name), xbase::Value(*text));
+    const std::pair<TableField, const QString*> fields[] = {{general_field::kUsuario, &usuario},
+                                                            {general_field::kDir1, &dir1},
+                                                            {general_field::kDir2, &dir2},
+                                                            {general_field::kDir3, &dir3}};
+    for (const auto& [field, text] : fields) {
+        if (st.ok()) st = table.FieldPut(field.name, xbase::Value(*text));
     }
     if (st.ok()) st = table.Commit();
     return lock->Release(st);

@@ -17,9 +17,9 @@ constexpr int kMaxDiners = 999999;
 std::vector<MealDiners> ReadMealDiners(xbase::DbServer& comidas) {
     std::vector<MealDiners> meals;
     for (bool more = comidas.GoTop(); more && !comidas.Eof(); more = comidas.Skip()) {
-        meals.push_back({comidas.FieldGet(QStringLiteral("Comida")).string().trimmed(),
-                         int(comidas.FieldGet(QStringLiteral("Comensales")).number()),
-                         int(comidas.FieldGet(QStringLiteral("Numero")).number())});
+        meals.push_back({comidas.FieldGet(meal_field::kComida.position).string().trimmed(),
+                         int(comidas.FieldGet(meal_field::kComensales.position).number()),
+                         int(comidas.FieldGet(meal_field::kNumero.position).number())});
     }
     return meals;
 }
@@ -39,7 +39,7 @@ core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDin
     size_t i = 0;
     for (bool more = comidas.GoTop(); st.ok() && more && !comidas.Eof() && i < diners.size();
          more = comidas.Skip(), ++i) {
-        st = comidas.FieldPut(QStringLiteral("Comensales"), diners[i].diners);
+        st = comidas.FieldPut(meal_field::kComensales.position, diners[i].diners);
     }
     return lock->Release(st);
 }

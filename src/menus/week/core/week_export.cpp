@@ -10,6 +10,7 @@
 
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 #include "shell/report_globals.h"
@@ -21,18 +22,16 @@ using xbase::Value;
 
 using RowKey = std::pair<int, int>;  // meal, dish position
 
-// Fields of day d (1-based): the key is field 2(d - 1) + 4, the name the one after it.
-int DayKeyField(int day) { return 2 * (day - 1) + 4; }
-
 // The week's day records: {day, menu} in day order; days without a menu left out.
 std::vector<std::pair<int, int>> WeekMenus(DbServer& days, qint64 week) {
     std::vector<std::pair<int, int>> menus;
     if (!days.SetOrder(QStringLiteral("NUMERO")).ok()) return menus;
     xbase::ReadPass pass(days);
     if (!days.Seek(Value(WeekDayKey(week)))) return menus;
-    while (!days.Eof() && qint64(days.FieldGet(u"SEMANA").number()) == week) {
-        const int day = int(days.FieldGet(u"DIA").number());
-        const int menu = int(days.FieldGet(u"MENU").number());
+    while (!days.Eof() &&
+           qint64(days.FieldGet(day_menu_field::kSemana.position).number()) == week) {
+        const int day = int(days.FieldGet(day_menu_field::kDia.position).number());
+        const int menu = int(days.FieldGet(day_menu_field::kMenu.position).number());
         if (menu != 0 && day >= 1 && day <= kWeekDays) menus.emplace_back(day, menu);
         if (!days.Skip()) break;
     }
@@ -41,13 +40,15 @@ std::vector<std::pair<int, int>> WeekMenus(DbServer& days, qint64 week) {
 
 // Writes the meal, position and every day pair of `row` on the current record, locked.
 core::Status WriteRow(DbServer& table, qint64 week, const WeekExportRow& row) {
-    core::Status st = table.FieldPut(u"SEMANA", Value(week));
-    if (st.ok()) st = table.FieldPut(u"TIEMPO", Value(row.meal));
-    if (st.ok()) st = table.FieldPut(u"ORDEN", Value(row.order));
+    namespace w = week_export_field;
+    core::Status st = table.FieldPut(w::kSemana.position, Value(week));
+    if (st.ok()) st = table.FieldPut(w::kTiempo.position, Value(row.meal));
+    if (st.ok()) st = table.FieldPut(w::kOrden.position, Value(row.order));
     for (int day = 1; st.ok() && day <= kWeekDays; ++day) {
         const WeekDish& dish = row.days[size_t(day - 1)];
-        st = table.FieldPut(DayKeyField(day), Value(dish.key));
-        if (st.ok()) st = table.FieldPut(DayKeyField(day) + 1, Value(dish.name));
+        const w::DayPair& fields = w::kDays[size_t(day - 1)];
+        st = table.FieldPut(fields.numero.position, Value(dish.key));
+        if (st.ok()) st = table.FieldPut(fields.platillo.position, Value(dish.name));
     }
     if (st.ok()) st = table.Commit();
     return st;
@@ -76,13 +77,14 @@ std::vector<WeekExportRow> LayOutWeek(DbServer& days, DbServer& details, qint64 
     xbase::ReadPass pass(details);
     for (const auto& [day, menu] : menus) {
         if (!details.Seek(Value(QStringLiteral("%1").arg(menu, 6)), true)) continue;
-        while (!details.Eof() && int(details.FieldGet(u"NUMERO").number()) == menu) {
-            const RowKey key{int(details.FieldGet(u"COMIDA").number()),
-                             int(details.FieldGet(u"ORDEN").number())};
+        while (!details.Eof() &&
+               int(details.FieldGet(menu_line_field::kNumero.position).number()) == menu) {
+            const RowKey key{int(details.FieldGet(menu_line_field::kComida.position).number()),
+                             int(details.FieldGet(menu_line_field::kOrden.position).number())};
             WeekExportRow& row = rows[key];
             row.meal = key.first;
             row.order = key.second;
-            const qint64 dish = qint64(details.FieldGet(u"CLAVE").number());
+            const qint64 dish = qint64(details.FieldGet(menu_line_field::kClave.position).number());
             row.days[size_t(day - 1)] = {dish, nameOf(dish)};
             if (!details.Skip()) break;
         }
@@ -101,9 +103,10 @@ core::Status StoreWeekLayout(DbServer& table, qint64 week, const std::vector<Wee
     std::map<RowKey, int64_t> stored;
     std::vector<int64_t> stale;
     if (table.Seek(Value(WeekDayKey(week)))) {
-        while (!table.Eof() && qint64(table.FieldGet(u"SEMANA").number()) == week) {
-            const RowKey key{int(table.FieldGet(u"TIEMPO").number()),
-                             int(table.FieldGet(u"ORDEN").number())};
+        while (!table.Eof() &&
+               qint64(table.FieldGet(week_export_field::kSemana.position).number()) == week) {
+            const RowKey key{int(table.FieldGet(week_export_field::kTiempo.position).number()),
+                             int(table.FieldGet(week_export_field::kOrden.position).number())};
             if (!stored.try_emplace(key, table.RecNo()).second) stale.push_back(table.RecNo());
             // A failed step is a fault of the file (the server keeps it in LastError, which
             // also remembers older faults, so only this step's answer tells).

@@ -7,6 +7,7 @@
 #include "data/counters.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
+#include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -48,8 +49,8 @@ QStringList MenuNames(xbase::DbServer& master) {
     QStringList names;
     (void)master.SetOrder(QStringLiteral("Nombre"));
     for (bool more = master.GoTop(); more && !master.Eof(); more = master.Skip()) {
-        if (master.FieldGet(u"Campo04").number() != 0) continue;
-        names << master.FieldGet(u"Campo02").string().trimmed();
+        if (master.FieldGet(menu_master_field::kComida.position).number() != 0) continue;
+        names << master.FieldGet(menu_master_field::kNombre.position).string().trimmed();
     }
     return names;
 }
@@ -59,9 +60,9 @@ qint64 MenuNumberByName(xbase::DbServer& master, const QString& name) {
     if (wanted.isEmpty()) return 0;
     (void)master.SetOrder(QStringLiteral("Nombre"));
     for (bool more = master.GoTop(); more && !master.Eof(); more = master.Skip()) {
-        if (master.FieldGet(u"Campo04").number() != 0) continue;
-        if (master.FieldGet(u"Campo02").string().trimmed() == wanted) {
-            return qint64(master.FieldGet(u"Campo01").number());
+        if (master.FieldGet(menu_master_field::kComida.position).number() != 0) continue;
+        if (master.FieldGet(menu_master_field::kNombre.position).string().trimmed() == wanted) {
+            return qint64(master.FieldGet(menu_master_field::kNumero.position).number());
         }
     }
     return 0;
@@ -72,10 +73,10 @@ grid::Rows WeekStore::LoadDays(qint64 week) {
     (void)m_days.SetOrder(QStringLiteral("NUMERO"));
     if (week == 0 || !m_days.Seek(xbase::Value(WeekDayKey(week)))) return rows;
     for (size_t i = 0; i < rows.size() && !m_days.Eof() &&
-                       qint64(m_days.FieldGet(u"SEMANA").number()) == week;
+                       qint64(m_days.FieldGet(day_menu_field::kSemana.position).number()) == week;
          ++i) {
-        rows[i][1] = xbase::Value(m_days.FieldGet(u"MENU").number());
-        rows[i][2] = m_days.FieldGet(u"NOMBRE");
+        rows[i][1] = xbase::Value(m_days.FieldGet(day_menu_field::kMenu.position).number());
+        rows[i][2] = m_days.FieldGet(day_menu_field::kNombre.position);
         if (!m_days.Skip()) break;
     }
     return rows;
@@ -90,7 +91,7 @@ StoredWeek WeekStore::Load(qint64 week) {
     StoredWeek stored;
     (void)m_weeks.SetOrder(QStringLiteral("NUMERO"));
     if (week != 0 && m_weeks.Seek(xbase::Value(week))) {
-        stored.name = m_weeks.FieldGet(u"NOMBRE").string().trimmed();
+        stored.name = m_weeks.FieldGet(week_field::kNombre.position).string().trimmed();
     }
     stored.days = LoadDays(week);
     return stored;
@@ -144,9 +145,11 @@ core::Status WeekStore::WriteWeek(qint64 week, const QString& name) {
     core::Status st = m_weeks.SetOrder(QStringLiteral("NUMERO"));
     if (st.ok() && !m_weeks.Seek(xbase::Value(week))) {
         st = m_weeks.Append(false);
-        if (st.ok()) st = m_weeks.FieldPut(u"SEMANA", xbase::Value(week));
+        if (st.ok()) st = m_weeks.FieldPut(week_field::kSemana.position, xbase::Value(week));
     }
-    if (st.ok()) st = m_weeks.FieldPut(u"NOMBRE", xbase::Value(name.left(60)));
+    if (st.ok())
+        st = m_weeks.FieldPut(week_field::kNombre.position,
+                              xbase::Value(name.left(week_field::kNombre.width)));
     if (st.ok()) st = m_weeks.Commit();
     return st;
 }
@@ -155,13 +158,14 @@ core::Status WeekStore::WriteDay(qint64 week, int day, const grid::Row& row) {
     core::Status st = m_days.SetOrder(QStringLiteral("NUMERO"));
     if (st.ok() && !m_days.Seek(xbase::Value(WeekDayKey(week, day)))) {
         st = m_days.Append(false);
-        if (st.ok()) st = m_days.FieldPut(u"SEMANA", xbase::Value(week));
-        if (st.ok()) st = m_days.FieldPut(u"DIA", xbase::Value(day));
+        if (st.ok()) st = m_days.FieldPut(day_menu_field::kSemana.position, xbase::Value(week));
+        if (st.ok()) st = m_days.FieldPut(day_menu_field::kDia.position, xbase::Value(day));
     }
     const xbase::Value menu = row.size() > 1 ? row[1] : xbase::Value(0);
     const xbase::Value name = row.size() > 2 ? row[2] : xbase::Value(QString());
-    if (st.ok()) st = m_days.FieldPut(u"MENU", xbase::Value(menu.number()));
-    if (st.ok()) st = m_days.FieldPut(u"NOMBRE", xbase::Value(name.string()));
+    if (st.ok()) st = m_days.FieldPut(day_menu_field::kMenu.position, xbase::Value(menu.number()));
+    if (st.ok())
+        st = m_days.FieldPut(day_menu_field::kNombre.position, xbase::Value(name.string()));
     if (st.ok()) st = m_days.Commit();
     return st;
 }

@@ -29,7 +29,7 @@ inline constexpr int kMenu = 3;     // the menu's name
 // Seven rows {day i, 0, 70 blanks}, i = 1 to 7.
 grid::Rows BlankWeekDays();
 
-// The names of all menus (their total records, Campo04 = 0) in name order.
+// The names of all menus (their total records, meal 0) in name order.
 QStringList MenuNames(xbase::DbServer& master);
 // The number of the first menu in name order whose trimmed name is exactly the trimmed
 // `name`; 0 when none is (a part of a name picks nothing).
