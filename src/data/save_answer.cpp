@@ -1,11 +1,20 @@
 #include "data/save_answer.h"
 
+#include <QFileInfo>
+
 #include "platform/notify/notifier.h"
 
 SaveAnswer SaveAnswer::Of(const core::Status& status, LockKind lock, const QString& fileName) {
     if (status.ok()) return Saved();
     if (status.IsLocked()) return InUse(LockFailureMessage(status, lock, fileName));
     return Refused(status.message());
+}
+
+SaveAnswer TableLockAnswer(const xbase::DbServer& table, const core::Status& status,
+                           const QString& lead) {
+    if (status.ok()) return SaveAnswer::Saved();
+    if (status.IsLocked()) return SaveAnswer::InUse(TableInUseMessage(QFileInfo(table.FileName()).fileName()));
+    return SaveAnswer::Refused(lead + QLatin1Char('\n') + status.message());
 }
 
 void ShowSaveAnswer(const SaveAnswer& answer, const QString& title) {

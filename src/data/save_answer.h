@@ -36,6 +36,11 @@ struct SaveAnswer {
     explicit operator bool() const { return saved(); }
 };
 
+// The answer of a lock on the whole of `table` that a save could not take: in use, in the
+// table's wording, when another holds it; any other fault refused, `lead` over its message.
+SaveAnswer TableLockAnswer(const xbase::DbServer& table, const core::Status& status,
+                           const QString& lead);
+
 // Shows a refused answer in an error box titled `title`, an in-use one in a warning box; a
 // saved one shows nothing.
 void ShowSaveAnswer(const SaveAnswer& answer, const QString& title);

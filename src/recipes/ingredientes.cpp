@@ -7,7 +7,7 @@
 
 #include "data/counters.h"
 #include "data/lookup_lists.h"
-#include "data/program_error.h"
+#include "data/record_write.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "platform/grid/b_browser.h"
@@ -15,7 +15,6 @@
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "recipes/core/ingredient_edit_rules.h"
 #include "recipes/ingredientes_template.h"
@@ -86,10 +85,6 @@ QString INGREDIENTES::BUSCAR() const { return ControlValue(QStringLiteral("BUSCA
 
 void INGREDIENTES::SetBUSCAR(const QString& text) {
     SetControlValue(QStringLiteral("BUSCAR"), text);
-}
-
-void INGREDIENTES::Tell(const QString& text) {
-    notify::CurrentNotifier().Error(text, Caption());
 }
 
 void INGREDIENTES::POSTINIT(bool extra) {
@@ -214,23 +209,27 @@ void INGREDIENTES::AfterEdit(grid::CellEditEvent& event) {
     if (!entered) return;  // the grid refuses the text itself
     const FieldWrites writes = IngredientEditWrites(
         field, *entered, [s](int f) { return s->FieldGet(f); }, GEQUIVALENTES);
+    // The grid holds the record under the write path's lock and journal: a refusal here is
+    // told once the record is let go, and nothing of this edit reaches the table.
     for (const FieldWrite& w : writes) {
         const xbase::FieldSpec spec{s->FieldName(w.field), s->FieldType(w.field),
                                     s->FieldLen(w.field), s->FieldDec(w.field)};
         if (!grid::FitsField(spec, w.value)) {
-            Tell(QStringLiteral(u"El valor %1 que resulta para el campo %2 no cabe en él "
-                                u"(%3 dígitos, %4 decimales); el registro queda como estaba.")
-                     .arg(w.value.number())
-                     .arg(w.field)
-                     .arg(spec.length)
-                     .arg(spec.decimals));
             event.Refused = true;
+            event.Refusal = QStringLiteral(u"El valor %1 que resulta para el campo %2 no cabe en "
+                                           u"él (%3 dígitos, %4 decimales); el registro queda "
+                                           u"como estaba.")
+                                .arg(w.value.number())
+                                .arg(w.field)
+                                .arg(spec.length)
+                                .arg(spec.decimals);
             return;
         }
     }
     for (const FieldWrite& w : writes) {
         if (core::Status st = s->FieldPut(w.field, w.value); !st.ok()) {
-            Tell(st.message());
+            event.Refused = true;
+            event.Refusal = st.message();
             return;
         }
     }
@@ -243,25 +242,26 @@ void INGREDIENTES::NUEVO() {
     grid::bBrowser* g = BRINGREDIENTES();
     xbase::DbServer* s = Server();
     if (!LACTUALIZABLE || !g || !s) return;
-    qint64 key = 0;
-    try {
-        key = GETNUMINGRED();
-    } catch (const ProgramError&) {
-        return;  // the counter has told the user
+    if (g->IsEditing()) g->EditCommit();
+    const core::Result<qint64> key = TryTakeCounterNumber(GDBGENERAL.get(), Counter::kIngred);
+    if (!key.ok()) {
+        ShowSaveAnswer(SaveAnswer::Told(key.status()), Caption());
+        return;
     }
     g->SuspendNotification();
     (void)s->SetOrder(0);
-    core::Status st = g->Append();
-    const int64_t recNo = s->RecNo();
-    if (st.ok()) st = s->FieldPut(ingredient_field::kClave.position, xbase::Value(key));
-    if (st.ok()) st = s->Commit();
-    // The new record is the user's to fill in, and anyone else's to use at once.
-    const core::Status unlocked = s->Unlock(recNo);
-    if (st.ok()) st = unlocked;
+    // The new record reaches the table whole with its key, and is let go at once: it is the
+    // user's to fill in, and anyone else's to use.
+    SaveAnswer added = AppendRecord(*s, [&] {
+        return s->FieldPut(ingredient_field::kClave.position, xbase::Value(key.value()));
+    });
     g->ResetNotification();
-    if (!st.ok()) {
-        Tell(QStringLiteral(u"No se pudo agregar el ingrediente %1.\n%2").arg(key).arg(st.message()));
+    if (added.kind == SaveAnswer::Kind::kRefused) {
+        added.message = QStringLiteral(u"No se pudo agregar el ingrediente %1.\n%2")
+                            .arg(key.value())
+                            .arg(added.message);
     }
+    ShowSaveAnswer(added, Caption());
     g->Refresh();
     g->GoBottom();
     g->Redraw();

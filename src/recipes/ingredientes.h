@@ -44,10 +44,12 @@ public:
     // edit event.
     QVariant EDITCHANGE(const QVariantList& args);
     // Mode 1: combo boxes for the unit and group columns; mode 3: the dependent fields of
-    // the edited record. Argument 0: the grid::CellEditEvent*.
+    // the edited record, written with the cell in the grid's one write (a result that does
+    // not fit refuses the edit). Argument 0: the grid::CellEditEvent*.
     QVariant CELLEDIT(const QVariantList& args);
-    // Appends a personal ingredient with the next number (GETNUMINGRED), commits it and lets
-    // go of its lock at once; the grid shows it as the last row, in record order, until the
+    // Appends a personal ingredient with the next number (the counter of GETNUMINGRED),
+    // written whole through the one write path and let go at once (a refusal is told as a
+    // save's answer); the grid shows it as the last row, in record order, until the
     // next search or name edit puts the name order back.
     void NUEVO();
     // "&Terminar": ends the window once QUERYCLOSE lets it.
@@ -70,7 +72,6 @@ private:
     void Search(const QString& text);
     void BeforeEdit(grid::CellEditEvent& event);
     void AfterEdit(grid::CellEditEvent& event);
-    void Tell(const QString& text);
 
     std::unique_ptr<grid::FoldedSearch> m_search;
 };

@@ -2,6 +2,7 @@
 
 #include "data/in_use_message.h"
 #include "data/lookup_lists.h"
+#include "data/record_write.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
@@ -97,17 +98,21 @@ void PCATEGORIAS::GoToLastRow() {
 void PCATEGORIAS::NUEVO() {
     grid::bBrowser* g = BRCATEGORIAS();
     if (!m_server || !g) return;
+    if (g->IsEditing()) g->EditCommit();
     g->SuspendNotification();
-    core::Status st = g->Append();
-    const int64_t n = m_server->RecNo();
-    if (st.ok()) st = m_server->FieldPut(category_field::kCatNum.position, xbase::Value(double(n)));
-    // The third field is two characters wide: a number that does not fit shows as "**", as
-    // Str() writes it; no code reads it.
-    if (st.ok())
-        st = m_server->FieldPut(category_field::kCatClave.position,
-                                xbase::Value(xbase::FormatNumber(double(n), 2, 0)));
-    if (st.ok()) st = m_server->Commit();
-    if (!st.ok()) notify::CurrentNotifier().Error(st.message(), kCaption);
+    xbase::DbServer& table = *m_server;
+    // The number is the new record's own; the third field is two characters wide: a number
+    // that does not fit shows as "**", as Str() writes it; no code reads it.
+    const SaveAnswer added = AppendRecord(table, [&table] {
+        const double n = double(table.RecNo());
+        core::Status st = table.FieldPut(category_field::kCatNum.position, xbase::Value(n));
+        if (st.ok()) {
+            st = table.FieldPut(category_field::kCatClave.position,
+                                xbase::Value(xbase::FormatNumber(n, 2, 0)));
+        }
+        return st;
+    });
+    ShowSaveAnswer(added, kCaption);
     GoToLastRow();
 }
 
@@ -118,9 +123,7 @@ void PCATEGORIAS::BORRAR() {
     if (CanAct(g->CurrentRecNo() != 0,
                NothingSelectedText(QStringLiteral(u"categoría"), true, QStringLiteral("borrar")),
                kCaption)) {
-        if (core::Status st = g->Delete(); !st.ok()) {
-            notify::CurrentNotifier().Error(st.message(), kCaption);
-        }
+        ShowSaveAnswer(SaveAnswer::Told(g->Delete()), kCaption);
     }
     GoToLastRow();
 }

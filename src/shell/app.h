@@ -9,6 +9,7 @@
 
 #include "platform/gui/app.h"
 #include "platform/gui/shell_window.h"
+#include "shell/grid_writes.h"
 #include "shell/spanish_texts.h"
 #include "shell/splash_screen.h"
 
@@ -20,7 +21,8 @@ class STANDARDSHELLWINDOW;
 // settings and the report-header data, opens the main window maximised, asks for the
 // organisation's data on a first start, loads the supplier list and runs the event loop
 // until the main window ends. While it lives, Qt's dialogs and the messages of the layers
-// below the windows read in Spanish (SpanishTranslation).
+// below the windows read in Spanish (SpanishTranslation), and the table grids write through
+// the program's one write path (GridWrites).
 class APP : public gui::App {
 public:
     APP();
@@ -52,6 +54,7 @@ private:
     static void LogStartupLines(const QStringList& lines);
 
     std::unique_ptr<SpanishTranslation> m_spanish;
+    GridWrites m_gridWrites;
     QString m_resourceFolder;
     QPointer<SPLASHSCREEN> m_splash;
     QPointer<QWidget> m_firstStartWindow;

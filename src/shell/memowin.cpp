@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "data/record_write.h"
 #include "platform/gui/class_registry.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -40,6 +40,13 @@ MEMOWIN::MEMOWIN(gui::Window* owner, const QString& text, const QString& caption
     // The editor keeps one kind of line break; Text() gives the stored kind back.
     QString shown = text;
     m_editor->setPlainText(shown.replace(kCrLf, QStringLiteral("\n")));
+    // The record and the field as they stand now: the save writes there, and is refused when
+    // another user changed the field meanwhile.
+    xbase::DbServer* server = owner ? owner->Server() : nullptr;
+    if (SaveRefusal(server, m_fieldPosition).isEmpty() && !server->Eof()) {
+        m_recNo = server->RecNo();
+        m_loaded = {{m_fieldPosition, server->FieldGet(m_fieldPosition)}};
+    }
 }
 
 MEMOWIN::~MEMOWIN() = default;
@@ -48,16 +55,19 @@ QString MEMOWIN::Text() const { return m_editor->toPlainText().replace(QLatin1Ch
 
 void MEMOWIN::SAVEMEMO() {
     xbase::DbServer* server = owner() ? owner()->Server() : nullptr;
-    QString refusal = SaveRefusal(server, m_fieldPosition);
-    if (refusal.isEmpty()) {
-        const core::Status st = server->FieldPut(m_fieldPosition, xbase::Value(Text()));
-        if (st.ok()) {
-            EndDialog(1);
-            return;
-        }
-        refusal = st.message();
+    const QString refusal = SaveRefusal(server, m_fieldPosition);
+    const SaveAnswer answer =
+        !refusal.isEmpty()
+            ? SaveAnswer::Refused(refusal)
+            : WriteRecord(*server, m_recNo, m_loaded, [&] {
+                  return server->FieldPut(m_fieldPosition, xbase::Value(Text()));
+              });
+    if (answer) {
+        EndDialog(1);
+        return;
     }
-    notify::CurrentNotifier().Error(refusal, QStringLiteral("Error"));
+    // The text stays in the dialog, to be saved again or discarded.
+    ShowSaveAnswer(answer, QStringLiteral("Error"));
 }
 
 void MEMOWIN::QUITMEMO() { EndDialog(0); }

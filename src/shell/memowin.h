@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "data/record_write.h"
 #include "shell/memowin_base.h"
 
 // Where the memo dialog puts its controls for a client area of `client` pixels.
@@ -18,12 +19,15 @@ struct MemoWinLayout {
 };
 
 // A modal dialog that edits a long text and, on "&Guarda", writes it into the field at
-// `fieldPosition` of the owner's table server (gui::Window::Server()) on its current record,
-// with whatever locks the owner holds. "&Descarta" and closing write nothing.
+// `fieldPosition` of the owner's table server (gui::Window::Server()), on the record that
+// was current when the dialog opened, through the one write path (data/record_write.h): the
+// record is locked by the lock rule on a shared table, and the write is refused when another
+// user changed the field since the dialog opened. "&Descarta" and closing write nothing.
 //
-// The write is refused with an error box, and the dialog stays open with its text, when the
-// owner has no open server, the server has no field at that position, or the server refuses
-// the value (a shared table without a lock, a field of another type).
+// A refused write is told as a save's answer (in use: a warning; otherwise an error box) and
+// the dialog stays open with its text: the owner has no open server, the server has no field
+// at that position, the record is held or changed by another, or the server refuses the
+// value (a field of another type).
 class MEMOWIN : public MemoWinBase {
     Q_OBJECT
 public:
@@ -50,6 +54,8 @@ protected:
 
 private:
     uint16_t m_fieldPosition;
+    int64_t m_recNo = 0;    // the owner's record when the dialog opened
+    LoadedFields m_loaded;  // the field as it stood then
 };
 
 // Declares "_MEMOWIN" and "MEMOWIN" with their named methods (once; later calls do nothing).

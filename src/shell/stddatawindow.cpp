@@ -1,7 +1,6 @@
 #include "shell/stddatawindow.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,21 +14,18 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "data/record_write.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "platform/xbase/server_guards.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Browse Database: ");
-
-void Tell(const QString& text) {
-    notify::CurrentNotifier().Error(text, QStringLiteral("Browse Database"));
-}
+const QString kTitle = QStringLiteral("Browse Database");
 
 }  // namespace
 
@@ -152,31 +148,31 @@ void STDDATAWINDOW::LoadForm() {
         }
         m_loaded[size_t(pos - 1)] = EditText(pos);
     }
+    m_record = m_formRecNo ? LoadedOf(*m_server) : LoadedFields();
 }
 
-// Writes a changed field into the record the form shows, under a record lock.
+// Writes a changed field into the record the form shows, by the one write path: a record
+// another user changed since the form showed it is refused, and shown as it now is.
 bool STDDATAWINDOW::SaveField(int pos) {
     if (m_formRecNo == 0 || !m_server->Used() || m_server->ReadOnly()) return true;
     const QString text = EditText(pos);
     if (text == m_loaded[size_t(pos - 1)]) return true;
     const xbase::FieldSpec f{m_server->FieldName(pos), m_server->FieldType(pos),
                              m_server->FieldLen(pos), m_server->FieldDec(pos)};
-    auto value = grid::ValueFromText(f, text);
-    core::Status s = value ? core::Status::Ok() : value.status();
-    if (s.ok() && !m_server->GoTo(m_formRecNo)) s = m_server->LastError();
-    std::optional<xbase::RecordLock> lock;
-    if (s.ok() && m_server->Shared()) {
-        lock.emplace(*m_server, m_formRecNo);
-        s = lock->status();
-    }
-    if (s.ok()) s = m_server->FieldPut(pos, *value);
-    if (s.ok()) s = m_server->Commit();
-    if (lock) s = lock->Release(s);
-    if (!s.ok()) {
-        Tell(s.message());
+    const auto value = grid::ValueFromText(f, text);
+    const SaveAnswer answer =
+        value ? WriteRecord(*m_server, m_formRecNo, m_record,
+                            [&] { return m_server->FieldPut(pos, *value); })
+              : SaveAnswer::Refused(value.status().message());
+    if (!answer) {
+        ShowSaveAnswer(answer, kTitle);
+        if (m_server->GoTo(m_formRecNo) && LoadedOf(*m_server) != m_record) LoadForm();
         return false;
     }
     m_loaded[size_t(pos - 1)] = text;
+    if (m_server->RecNo() == m_formRecNo || m_server->GoTo(m_formRecNo)) {
+        m_record = LoadedOf(*m_server);
+    }
     return true;
 }
 
@@ -215,7 +211,7 @@ void STDDATAWINDOW::FILEPRINT() {
     if (!printer) return;
     QPainter painter;
     if (!painter.begin(printer)) {
-        Tell(QStringLiteral("No se pudo iniciar la impresora."));
+        notify::CurrentNotifier().Error(QStringLiteral("No se pudo iniciar la impresora."), kTitle);
         return;
     }
     const QRect page = painter.viewport();

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "data/record_write.h"
 #include "platform/gui/data_window.h"
 
 class QScrollArea;
@@ -71,6 +72,7 @@ private:
     grid::bBrowser* m_grid = nullptr;
     std::vector<QWidget*> m_edits;
     std::vector<QString> m_loaded;  // the text each edit was given
+    LoadedFields m_record;          // the record as the form showed it
     int64_t m_formRecNo = 0;
     bool m_formView = false;
     bool m_shownOnce = false;

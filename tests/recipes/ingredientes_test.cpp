@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "catalogue_fixture.h"
+#include "data/lock_rule.h"
 #include "data/lookup_lists.h"
+#include "data/record_write.h"
 #include "platform/grid/frozen_view.h"
 #include "platform/grid/table_source.h"
 #include "platform/grid/word_match.h"
@@ -438,6 +440,84 @@ TEST_F(IngredientesTest, TheCellBeingTypedIsWrittenWhenTheProgramEndsUnlessItIsR
     DrainEvents();
     EXPECT_TRUE(main.isNull());
     EXPECT_EQ(OnDisk(rec, 11), Value(300.0));
+}
+
+// Every write of the personal catalogue goes by the one write path: a record another program
+// holds, or changed after the grid showed it, is refused with a save's answer and nothing of
+// either side is lost; once the record is free (or shown anew) the same edit lands.
+TEST_F(IngredientesTest, ACellEditOfARecordHeldOrChangedElsewhereIsRefusedAndLosesNothing) {
+    const LockPause saved = SetLockPause([](int) {});
+    const int64_t rec = AddPersonal(QStringLiteral("Bolillo"),
+                                    {{2, 20001}, {5, 2.0}, {7, 120.0}, {8, 0.85}, {9, 240.0}});
+    INGREDIENTES* w = OpenPersonal();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRINGREDIENTES();
+    const int row = RowOf(g, rec);
+    struct Case {
+        const char* name;
+        bool held;  // another program holds the record's lock
+        notify::Icon icon;
+        QString message;
+    } cases[] = {
+        {"held", true, notify::Icon::kWarning,
+         QStringLiteral(u"El registro está en uso; intente más tarde")},
+        {"changed on disk", false, notify::Icon::kError, RecordChangedMessage()},
+    };
+    double weight = 120.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)Shown(g);  // the grid has shown the record
+        if (c.held) {
+            HoldInAnotherProcess(program().File(QStringLiteral("Personal.DBF")),
+                                 QStringLiteral("rlock:%1").arg(rec));
+        } else {
+            // Another user gives the bread a new unit weight meanwhile.
+            DbServer other(program().File(QStringLiteral("Personal.DBF")),
+                           DbServer::Share::kShared);
+            weight = 130.0;
+            ASSERT_TRUE(other.GoTo(rec) && other.RLock().ok());
+            ASSERT_TRUE(other.FieldPut(7, Value(weight)).ok());
+            ASSERT_TRUE(other.Unlock().ok());
+        }
+        notifier().clear();
+        EditCell(g, row, 2, QStringLiteral("3"));  // quantity
+        ASSERT_EQ(notifier().entries().size(), 1u);
+        EXPECT_EQ(notifier().entries()[0].text, c.message);
+        EXPECT_EQ(notifier().entries()[0].icon, c.icon);
+        EXPECT_EQ(notifier().entries()[0].caption, w->Caption());
+        EXPECT_EQ(OnDisk(rec, 5), Value(2.0));
+        EXPECT_EQ(OnDisk(rec, 7), Value(weight));
+        EXPECT_EQ(OnDisk(rec, 9), Value(240.0));
+        if (c.held) ReleaseOtherProcess();
+        // The row shows the record as it is now.
+        EXPECT_EQ(g->model()->index(row, 3).data().toString().toDouble(), weight);
+    }
+    notifier().clear();
+    EditCell(g, row, 2, QStringLiteral("3"));
+    EXPECT_TRUE(notifier().entries().empty());
+    EXPECT_EQ(OnDisk(rec, 5), Value(3.0));
+    EXPECT_EQ(OnDisk(rec, 9), Value(390.0));  // with the other user's weight
+    SetLockPause(saved);
+}
+
+TEST_F(IngredientesTest, NuevoRefusedByAHeldCounterAddsNothingAndSaysSo) {
+    const LockPause saved = SetLockPause([](int) {});
+    INGREDIENTES* w = OpenPersonal();
+    ASSERT_NE(w, nullptr);
+    const int64_t before = GDBPERSONAL->LastRec();
+    HoldInAnotherProcess(program().File(QStringLiteral("TalvenoraSA.DBF")),
+                         QStringLiteral("rlock:1"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("NUEVO"))),
+                      Qt::LeftButton);
+    ReleaseOtherProcess();
+    ASSERT_EQ(notifier().entries().size(), 1u);
+    EXPECT_EQ(notifier().entries()[0].icon, notify::Icon::kWarning);
+    EXPECT_EQ(notifier().entries()[0].caption, w->Caption());
+    EXPECT_TRUE(notifier().entries()[0].text.contains(QStringLiteral("en uso")));
+    DbServer fresh(program().File(QStringLiteral("Personal.DBF")), DbServer::Share::kShared,
+                   true);
+    EXPECT_EQ(fresh.LastRec(), before);
+    SetLockPause(saved);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "data/lock_rule.h"
+#include "data/record_write.h"
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
 #include "shell/doopenfile.h"
 #include "shell/standard_shell_window.h"
 #include "shell/stddatawindow.h"
 #include "started_program.h"
+#include "table_holder.h"
 #include "test_support.h"
 
 namespace {
@@ -226,6 +229,92 @@ TEST_F(BrowseWindow, ADroppedTableOpensAtTheSizeItsFormNeedsWithinTheMainWindow)
     EXPECT_LE(frame->width(), area->width());
     EXPECT_LE(frame->height(), area->height());
     EXPECT_TRUE(area->rect().contains(frame->geometry())) << frame->x() << "," << frame->y();
+}
+
+// Types `text` into the price cell of the first row and leaves the cell.
+void TypePrice(grid::bBrowser* g, const QString& text) {
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g->viewport(), Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(g->EditControl());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    g->EditCommit();
+}
+
+// Both views write by the one write path: a record another program holds, or changed after
+// the window showed it, is refused with a save's answer, keeps the other's values and shows
+// them; a write to a free record lands.
+TEST_F(BrowseWindow, AWriteOfARecordHeldOrChangedElsewhereIsRefusedInEitherView) {
+    const LockPause saved = SetLockPause([](int) {});
+    const QString path = MakeTable(Path("cotizaciones.dbf"));
+    STDDATAWINDOW* w = DOOPENFILE(m_program.shell(), path);
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* name;
+        bool form;  // the form view, else the table view
+        bool held;  // another program holds record 1, else it wrote a new price there
+    } cases[] = {
+        {"form, held", true, true},
+        {"form, changed", true, false},
+        {"table, held", false, true},
+        {"table, changed", false, false},
+    };
+    double theirs = 12.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.form) {
+            w->VIEWFORM();
+        } else {
+            w->VIEWTABLE();
+            w->Browser()->setCurrentIndex(w->Browser()->model()->index(0, 0));
+            (void)w->Browser()->model()->index(0, 1).data();  // the row is shown
+        }
+        TableHolder holder;
+        if (c.held) {
+            ASSERT_TRUE(holder.Hold(path, QStringLiteral("rlock:1")));
+        } else {
+            theirs += 10;
+            xbase::DbServer other(path, xbase::DbServer::Share::kShared);
+            ASSERT_TRUE(other.GoTo(1) && other.RLock().ok());
+            ASSERT_TRUE(other.FieldPut(2, theirs).ok());
+            ASSERT_TRUE(other.Unlock().ok());
+        }
+        notes().clear();
+        if (c.form) {
+            auto* price = qobject_cast<QLineEdit*>(w->FieldEdit(2));
+            ASSERT_NE(price, nullptr);
+            price->setText(QStringLiteral("77"));
+            Q_EMIT price->editingFinished();
+        } else {
+            TypePrice(w->Browser(), QStringLiteral("77"));
+        }
+        ASSERT_EQ(notes().entries().size(), 1u);
+        const notify::RecordingNotifier::Entry& told = notes().entries()[0];
+        EXPECT_EQ(told.text, c.held ? QStringLiteral(u"El registro está en uso; intente más tarde")
+                                    : RecordChangedMessage());
+        EXPECT_EQ(told.icon, c.held ? notify::Icon::kWarning : notify::Icon::kError);
+        if (c.held) {
+            ASSERT_TRUE(holder.Release());
+        }
+        xbase::DbServer check(path, xbase::DbServer::Share::kShared, true);
+        EXPECT_EQ(check.FieldGet(2).number(), theirs);
+        if (!c.held) {
+            // The window shows the record as the other user left it.
+            const QString shown =
+                c.form ? qobject_cast<QLineEdit*>(w->FieldEdit(2))->text()
+                       : w->Browser()->model()->index(0, 1).data().toString();
+            EXPECT_EQ(shown.toDouble(), theirs);
+        }
+    }
+    // Free and shown as it is, the record takes the write.
+    notes().clear();
+    TypePrice(w->Browser(), QStringLiteral("77"));
+    EXPECT_TRUE(notes().entries().empty());
+    xbase::DbServer check(path, xbase::DbServer::Share::kShared, true);
+    EXPECT_EQ(check.FieldGet(2).number(), 77.0);
+    SetLockPause(saved);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "data/lock_rule.h"
+#include "data/record_write.h"
 #include "modal_dialog.h"
 #include "platform/gui/app.h"
 #include "platform/gui/data_window.h"
@@ -18,6 +20,7 @@
 #include "platform/xbase/db_server.h"
 #include "shell/memowin.h"
 #include "shell/window_extensions.h"
+#include "table_holder.h"
 #include "test_support.h"
 
 namespace {
@@ -180,7 +183,6 @@ TEST_F(MemoWin, RefusesToSaveWhereTheOwnerCannotTakeTheText) {
         {"position past the fields", true, xbase::DbServer::Share::kExclusive, false, 4,
          "no tiene el campo 4"},
         {"numeric field", true, xbase::DbServer::Share::kExclusive, false, kQty, ""},
-        {"shared table without a lock", true, xbase::DbServer::Share::kShared, false, kNotes, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +209,61 @@ TEST_F(MemoWin, RefusesToSaveWhereTheOwnerCannotTakeTheText) {
         dialog.close();
         EXPECT_EQ(NotesOnDisk(), QStringLiteral("old"));
     }
+}
+
+// On a shared table the dialog takes the record's lock itself, by the one write path: a
+// record another program holds is in use (a warning), a memo another user changed after the
+// dialog opened is refused; either way the text stays in the dialog and the other's memo on
+// disk. A free record takes the text.
+TEST_F(MemoWin, OnASharedTableTheSaveTakesItsLockAndLosesNoOnesText) {
+    const LockPause saved = SetLockPause([](int) {});
+    ASSERT_TRUE(Open(xbase::DbServer::Share::kShared));
+    ASSERT_TRUE(m_server.GoTo(1));
+    struct Case {
+        const char* name;
+        bool held;  // another program holds the record, else it wrote the memo meanwhile
+    } cases[] = {{"held", true}, {"changed", false}};
+    QString theirs = QStringLiteral("old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MEMOWIN dialog(m_owner, theirs, QStringLiteral("Notas"), kNotes);
+        dialog.show();
+        TableHolder holder;
+        if (c.held) {
+            ASSERT_TRUE(holder.Hold(m_table, QStringLiteral("rlock:1")));
+        } else {
+            theirs = QStringLiteral("de otro usuario");
+            xbase::DbServer other(m_table, xbase::DbServer::Share::kShared);
+            ASSERT_TRUE(other.GoTo(1) && other.RLock().ok());
+            ASSERT_TRUE(other.FieldPut(kNotes, xbase::Value(theirs)).ok());
+            ASSERT_TRUE(other.Unlock().ok());
+        }
+        m_notifier.clear();
+        dialog.THEMULTIEDIT()->setPlainText(QStringLiteral("mío"));
+        QTest::mouseClick(dialog.SAVEMEMOButton(), Qt::LeftButton);
+        ASSERT_EQ(m_notifier.entries().size(), 1u);
+        EXPECT_EQ(m_notifier.entries()[0].icon,
+                  c.held ? notify::Icon::kWarning : notify::Icon::kError);
+        EXPECT_EQ(m_notifier.entries()[0].text,
+                  c.held ? QStringLiteral(u"El registro está en uso; intente más tarde")
+                         : RecordChangedMessage());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.Text(), QStringLiteral("mío"));
+        if (c.held) {
+            ASSERT_TRUE(holder.Release());
+        }
+        dialog.close();
+        EXPECT_EQ(NotesOnDisk(), theirs);
+    }
+    m_notifier.clear();
+    MEMOWIN dialog(m_owner, theirs, QStringLiteral("Notas"), kNotes);
+    dialog.show();
+    dialog.THEMULTIEDIT()->setPlainText(QStringLiteral("mío"));
+    QTest::mouseClick(dialog.SAVEMEMOButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_notifier.entries().empty());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(NotesOnDisk(), QStringLiteral("mío"));
+    SetLockPause(saved);
 }
 
 TEST_F(MemoWin, OpenMemoWinShowsAModalDialogOwnedByTheGivenOwner) {

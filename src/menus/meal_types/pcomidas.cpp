@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/save_answer.h"
 #include "data/schema_fields.h"
 #include "menus/meal_types/meal_types.h"
 #include "menus/meal_types/pcomidas_template.h"
@@ -59,7 +60,7 @@ void PCOMIDAS::NUEVO() {
     const core::Status st = grid->Append();
     grid->ResetNotification();
     if (!st.ok()) {
-        notify::CurrentNotifier().Error(st.message(), Caption());
+        ShowSaveAnswer(SaveAnswer::Told(st), Caption());
         return;
     }
     (void)m_table->Unlock();
@@ -80,7 +81,7 @@ void PCOMIDAS::BORRAR() {
     grid->SuspendNotification();
     const core::Status st = grid->Delete();
     grid->ResetNotification();
-    if (!st.ok()) notify::CurrentNotifier().Error(st.message(), Caption());
+    ShowSaveAnswer(SaveAnswer::Told(st), Caption());
     grid->GoBottom();
     grid->Refresh();
     grid->Redraw();

@@ -28,14 +28,9 @@ QString BaseName(const xbase::DbServer& server) {
     return QFileInfo(server.FileName()).fileName();
 }
 
-SaveAnswer Fault(const QString& text) {
-    return SaveAnswer::Refused(QStringLiteral(u"No se pudo guardar el menú.\n%1").arg(text));
-}
+const QString kNotSaved = QStringLiteral(u"No se pudo guardar el menú.");
 
-// A lock the save could not take: the in-use wording when another holds the table.
-SaveAnswer LockFailure(const xbase::DbServer& server, const core::Status& st) {
-    return st.IsLocked() ? SaveAnswer::InUse(TableInUseMessage(BaseName(server))) : Fault(st.message());
-}
+SaveAnswer Fault(const QString& text) { return SaveAnswer::Refused(kNotSaved + u'\n' + text); }
 
 namespace master_field = menu_master_field;
 namespace line_field = menu_line_field;
@@ -257,10 +252,10 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     }
     std::optional<xbase::FileLock> masterLock, detailLock;
     if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
-        return LockFailure(*m_s.master, st);
+        return TableLockAnswer(*m_s.master, st, kNotSaved);
     }
     if (core::Status st = LockTableWithRetry(*m_s.detail, detailLock); !st.ok()) {
-        return LockFailure(*m_s.detail, st);
+        return TableLockAnswer(*m_s.detail, st, kNotSaved);
     }
     if (draft.number != 0 && ChangedSinceLoaded(draft)) {
         return SaveAnswer::Refused(MenuChangedMessage());
@@ -310,10 +305,10 @@ SaveAnswer MenuStore::Retotal(qint64 number) {
     // Locked before the menu is read, so no save slips in between the read and the write.
     std::optional<xbase::FileLock> masterLock, detailLock;
     if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
-        return LockFailure(*m_s.master, st);
+        return TableLockAnswer(*m_s.master, st, kNotSaved);
     }
     if (core::Status st = LockTableWithRetry(*m_s.detail, detailLock); !st.ok()) {
-        return LockFailure(*m_s.detail, st);
+        return TableLockAnswer(*m_s.detail, st, kNotSaved);
     }
     MenuDraft draft;
     draft.number = number;

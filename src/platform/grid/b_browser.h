@@ -180,6 +180,12 @@ private:
     void RaiseCellEdit(CellEditEvent& event);
     // Shows a cell's error, then gives the focus back to that cell (row and column 0-based).
     void ShowCellError(const QString& text, int row, int column);
+    // Begins the write of row `row`'s record, with the row as shown for a table's source.
+    core::Status BeginRowEdit(int row);
+    // A write the source refused: told by the program's write policy where it has one, else
+    // in the grid's own box; ShowWriteFault also gives the cell the focus back.
+    void TellWriteFault(const core::Status& fault);
+    void ShowWriteFault(const core::Status& fault, int row, int column);
     void FocusCell(int row, int column);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void ShowError(const QString& text);

@@ -12,6 +12,7 @@
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/frozen_view.h"
 #include "platform/grid/grid_model.h"
+#include "platform/grid/table_source.h"
 #include "platform/gui/command_router.h"
 #include "platform/notify/notifier.h"
 
@@ -188,9 +189,9 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
             index.row(), index.column());
         return;
     }
-    if (core::Status s = m_source->BeginEdit(recNo); !s.ok()) {
-        (void)m_source->EndEdit();
-        ShowCellError(s.message(), index.row(), index.column());
+    if (core::Status s = BeginRowEdit(index.row()); !s.ok()) {
+        m_model->RowChanged(index.row());  // a record changed meanwhile shows as it now is
+        ShowWriteFault(s, index.row(), index.column());
         return;
     }
     CellEditEvent event;
@@ -205,26 +206,66 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     col = GetOpenColumn(index.column() + 1);
     if (!col || m_source != source) return;
     if (event.Refused) {
-        (void)m_source->EndEdit();
+        m_source->CancelEdit();
         m_model->RowChanged(index.row());
+        if (!event.Refusal.isEmpty()) {
+            ShowWriteFault(core::Status::InvalidArgument(event.Refusal), index.row(),
+                           index.column());
+        }
         return;
     }
     core::Status s = m_source->PutField(col->FieldPos(), *value);
-    core::Status e = m_source->EndEdit();
-    if (!s.ok() || !e.ok()) ShowCellError((s.ok() ? e : s).message(), index.row(), index.column());
+    if (s.ok()) {
+        s = m_source->EndEdit();
+    } else {
+        m_source->CancelEdit();
+    }
     m_model->RowChanged(index.row());
+    if (!s.ok()) ShowWriteFault(s, index.row(), index.column());
 }
 
 bool bBrowser::WriteCell(int row, int column, const xbase::Value& value) {
     bDataColumn* col = GetOpenColumn(column);
     if (!col || !m_source || row < 0 || row >= m_source->RowCount()) return false;
-    core::Status s = m_source->BeginEdit(m_source->RecNoAt(row));
-    if (s.ok()) s = m_source->PutField(col->FieldPos(), value);
-    core::Status e = m_source->EndEdit();
-    if (s.ok()) s = e;
-    if (!s.ok()) ShowError(s.message());
+    core::Status s = BeginRowEdit(row);
+    if (s.ok()) {
+        s = m_source->PutField(col->FieldPos(), value);
+        if (s.ok()) {
+            s = m_source->EndEdit();
+        } else {
+            m_source->CancelEdit();
+        }
+    }
     m_model->RowChanged(row);
+    if (!s.ok()) TellWriteFault(s);
     return s.ok();
+}
+
+core::Status bBrowser::BeginRowEdit(int row) {
+    const int64_t recNo = m_source->RecNoAt(row);
+    if (!m_tableSource || m_source != m_tableSource.get()) return m_source->BeginEdit(recNo);
+    // The row as it shows, for the write to find whether another changed the record since.
+    ShownFields shown;
+    for (int c = 1; c <= ColumnCount(); ++c) {
+        const int pos = GetOpenColumn(c)->FieldPos();
+        if (pos > 0) shown.emplace_back(pos, m_model->CellValue(row, c - 1));
+    }
+    return m_tableSource->BeginShownEdit(recNo, shown);
+}
+
+void bBrowser::TellWriteFault(const core::Status& fault) {
+    if (TableWritePolicy* policy = m_tableSource ? CurrentTableWritePolicy() : nullptr) {
+        policy->Tell(this, fault);
+    } else {
+        ShowError(fault.message());
+    }
+}
+
+void bBrowser::ShowWriteFault(const core::Status& fault, int row, int column) {
+    m_editFailed = true;
+    TellWriteFault(fault);
+    // As ShowCellError: the cell takes the focus back once the editor has closed.
+    QTimer::singleShot(0, this, [this, row, column] { FocusCell(row, column); });
 }
 
 bool bBrowser::EditChanged() const {

@@ -15,8 +15,9 @@ class QWidget;
 //   mode 3  the edit has ended and the value is not yet written: the server stands on the
 //           edited record (locked where locks are needed), so the handler may read the
 //           editor's text and write other fields of the row; the grid writes the value after,
-//           unless the handler refused the edit (Refused, set before it wrote anything): then
-//           nothing is written and the record keeps its values.
+//           unless the handler refused the edit (Refused, set before it wrote anything, with
+//           its reason in Refusal): then nothing is written, the record keeps its values and
+//           the grid tells the reason once it has let go of the record.
 // A number that does not fit its field is refused by the grid before mode 3, with a message.
 namespace grid {
 
@@ -35,6 +36,7 @@ struct CellEditEvent {
     Cell EditCell;
     QWidget* EditControl = nullptr;
     bool Refused = false;
+    QString Refusal;  // empty: the handler told the user itself, or nothing is to be told
 
     // The editor's text (a check box gives "T" or "F"); "" without an editor.
     QString EditText() const;

@@ -60,6 +60,9 @@ public:
     virtual core::Status BeginEdit(int64_t recNo) = 0;
     virtual core::Status PutField(int pos, const xbase::Value& value) = 0;
     virtual core::Status EndEdit() = 0;
+    // Ends an edit without writing it, where the source can (a table under the program's
+    // write policy); otherwise as EndEdit.
+    virtual void CancelEdit() { (void)EndEdit(); }
 
     // Appends a blank record and stands on it; deletes record `recNo`.
     virtual core::Status AppendRecord() = 0;

@@ -1,5 +1,7 @@
 #include "platform/grid/table_source.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 
 #include "platform/xbase/db_server.h"
@@ -92,14 +94,11 @@ void TableSource::GoToRecNo(int64_t recNo) {
 
 bool TableSource::Writable() const { return m_server->Used() && !m_server->ReadOnly(); }
 
-core::Status TableSource::BeginEdit(int64_t recNo) {
+core::Status TableSource::BeginShownEdit(int64_t recNo, const ShownFields& shown) {
     m_editRecNo = 0;
     m_editLocked = false;
-    if (!Writable()) {
-        return core::Status::NotSupported(
-            QCoreApplication::translate("grid", "%1: the table is open read-only")
-                .arg(m_server->FileName()));
-    }
+    m_editPolicy = nullptr;
+    if (!Writable()) return ReadOnlyError();
     if (!GoToCounted(recNo) || m_server->Eof()) {
         return m_server->LastError().ok()
                    ? core::Status::NotFound(
@@ -108,7 +107,10 @@ core::Status TableSource::BeginEdit(int64_t recNo) {
                              .arg(recNo))
                    : m_server->LastError();
     }
-    if (m_server->Shared()) {
+    if (TableWritePolicy* policy = CurrentTableWritePolicy()) {
+        if (core::Status s = policy->Begin(*m_server, recNo, shown); !s.ok()) return s;
+        m_editPolicy = policy;
+    } else if (m_server->Shared()) {
         if (core::Status s = m_server->RLock(recNo); !s.ok()) {
             if (!s.IsLocked()) return s;
             return core::Status::Locked(
@@ -132,30 +134,52 @@ core::Status TableSource::PutField(int pos, const xbase::Value& value) {
 
 core::Status TableSource::EndEdit() {
     core::Status s = core::Status::Ok();
-    if (m_editRecNo != 0 && CurrentRecNo() == m_editRecNo) s = m_server->Commit();
-    if (m_editLocked) {
-        core::Status u = m_server->Unlock(m_editRecNo);
-        if (s.ok()) s = u;
+    if (TableWritePolicy* policy = std::exchange(m_editPolicy, nullptr)) {
+        s = policy->End(*m_server);
+    } else {
+        if (m_editRecNo != 0 && CurrentRecNo() == m_editRecNo) s = m_server->Commit();
+        if (m_editLocked) {
+            core::Status u = m_server->Unlock(m_editRecNo);
+            if (s.ok()) s = u;
+        }
     }
     m_editRecNo = 0;
     m_editLocked = false;
     return s;
 }
 
-core::Status TableSource::AppendRecord() {
-    if (!Writable()) {
-        return core::Status::NotSupported(
-            QCoreApplication::translate("grid", "%1: the table is open read-only")
-                .arg(m_server->FileName()));
+void TableSource::CancelEdit() {
+    if (TableWritePolicy* policy = std::exchange(m_editPolicy, nullptr)) {
+        policy->Drop(*m_server);
+        m_editRecNo = 0;
+        return;
     }
-    return m_server->Append(false);
+    (void)EndEdit();
+}
+
+core::Status TableSource::AppendRecord() {
+    if (!Writable()) return ReadOnlyError();
+    TableWritePolicy* policy = CurrentTableWritePolicy();
+    if (!policy) return m_server->Append(false);
+    // A blank record of its own write: the window fills it through later edits.
+    if (core::Status s = policy->BeginAppend(*m_server); !s.ok()) return s;
+    return policy->End(*m_server);
 }
 
 core::Status TableSource::DeleteRecord(int64_t recNo) {
     if (core::Status s = BeginEdit(recNo); !s.ok()) return s;
     core::Status s = m_server->Delete();
-    core::Status e = EndEdit();
-    return s.ok() ? e : s;
+    if (!s.ok()) {
+        CancelEdit();
+        return s;
+    }
+    return EndEdit();
+}
+
+core::Status TableSource::ReadOnlyError() const {
+    return core::Status::NotSupported(
+        QCoreApplication::translate("grid", "%1: the table is open read-only")
+            .arg(m_server->FileName()));
 }
 
 }  // namespace grid

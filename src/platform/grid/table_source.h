@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/grid/row_source.h"
+#include "platform/grid/table_write_policy.h"
 
 namespace xbase {
 class DbServer;
@@ -38,9 +39,13 @@ public:
     int64_t CurrentRecNo() override;
     void GoToRecNo(int64_t recNo) override;
     bool Writable() const override;
-    core::Status BeginEdit(int64_t recNo) override;
+    core::Status BeginEdit(int64_t recNo) override { return BeginShownEdit(recNo, {}); }
+    // BeginEdit of a record the grid showed as `shown`: with the program's write policy
+    // (table_write_policy.h), a record changed since is refused.
+    core::Status BeginShownEdit(int64_t recNo, const ShownFields& shown);
     core::Status PutField(int pos, const xbase::Value& value) override;
     core::Status EndEdit() override;
+    void CancelEdit() override;
     core::Status AppendRecord() override;
     core::Status DeleteRecord(int64_t recNo) override;
 
@@ -49,6 +54,7 @@ public:
 
 private:
     bool GoToCounted(int64_t recNo);
+    core::Status ReadOnlyError() const;
     void StandAt(int64_t recNo);
 
     xbase::DbServer* m_server;
@@ -60,6 +66,7 @@ private:
     int64_t m_recordsRead = 0;
     int64_t m_editRecNo = 0;
     bool m_editLocked = false;
+    TableWritePolicy* m_editPolicy = nullptr;  // the policy of the edit under way
 };
 
 }  // namespace grid

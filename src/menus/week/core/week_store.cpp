@@ -2,10 +2,7 @@
 
 #include <optional>
 
-#include <QFileInfo>
-
 #include "data/counters.h"
-#include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
@@ -17,11 +14,7 @@ namespace {
 
 QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-SaveAnswer LockFailure(const xbase::DbServer& server, const core::Status& st) {
-    if (st.IsLocked()) return SaveAnswer::InUse(TableInUseMessage(QFileInfo(server.FileName()).fileName()));
-    return SaveAnswer::Refused(
-        QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()));
-}
+const QString kNotSaved = QStringLiteral(u"No se pudo guardar el programa semanal.");
 
 }  // namespace
 
@@ -102,14 +95,14 @@ SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& 
     // The week and its days go to the tables in one go, or not at all.
     xbase::Transaction tx;
     for (xbase::DbServer* t : {&m_weeks, &m_days}) {
-        if (core::Status st = tx.Enlist(*t); !st.ok()) return LockFailure(*t, st);
+        if (core::Status st = tx.Enlist(*t); !st.ok()) return TableLockAnswer(*t, st, kNotSaved);
     }
     std::optional<xbase::FileLock> weeksLock, daysLock;
     if (core::Status st = LockTableWithRetry(m_weeks, weeksLock); !st.ok()) {
-        return LockFailure(m_weeks, st);
+        return TableLockAnswer(m_weeks, st, kNotSaved);
     }
     if (core::Status st = LockTableWithRetry(m_days, daysLock); !st.ok()) {
-        return LockFailure(m_days, st);
+        return TableLockAnswer(m_days, st, kNotSaved);
     }
     auto listByName = [this] {
         (void)m_weeks.SetOrder(QStringLiteral("NOMBRE"));
