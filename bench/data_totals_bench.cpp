@@ -74,14 +74,15 @@ int main(int argc, char** argv) {
     if (!dir.isValid() || !QDir::setCurrent(dir.path())) return 1;
     if (!BuildTable(TableLayoutOf(ProgramTable::kTlIngredSA)).ok() ||
         !BuildTable(TableLayoutOf(ProgramTable::kPersonal)).ok() ||
-        !FillIngredients(CatalogueFile(), 1, n) || !FillIngredients(PersonalFile(), 20001, 10)) {
+        !FillIngredients(TableFile(ProgramTable::kTlIngredSA), 1, n) ||
+        !FillIngredients(TableFile(ProgramTable::kPersonal), 20001, 10)) {
         std::fprintf(stderr, "cannot build the ingredient tables\n");
         return 1;
     }
     auto calls = std::make_shared<core::FileCallCounts>();
     core::CountFileCalls(calls);
-    xbase::DbServer catalogue(CatalogueFile());
-    xbase::DbServer personal(PersonalFile());
+    xbase::DbServer catalogue(TableFile(ProgramTable::kTlIngredSA));
+    xbase::DbServer personal(TableFile(ProgramTable::kPersonal));
     core::CountFileCalls(nullptr);
     if (!catalogue.Used() || !personal.Used()) return 1;
     const std::vector<TotalsRow> rows = RecipeRows(n);

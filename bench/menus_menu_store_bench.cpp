@@ -83,21 +83,21 @@ int main(int argc, char** argv) {
     const QString previous = QDir::currentPath();
     if (!dir.isValid() || !QDir::setCurrent(dir.path())) return 1;
     xbase::DbServer::SetDeleted(true);
-    GBASEINGRED = CatalogueFile();
+    GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
     if (!BuildTable(TableLayoutOf(ProgramTable::kTlIngredSA)).ok() ||
         !BuildTable(TableLayoutOf(ProgramTable::kPersonal)).ok() ||
         !BuildTable(TableLayoutOf(ProgramTable::kMenuMaster)).ok() ||
         !BuildTable(TableLayoutOf(ProgramTable::kMenuDetail)).ok() ||
         !BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok() ||
-        !Fill(CatalogueFile(), 1, n, QStringLiteral("pieza")) ||
-        !Fill(PersonalFile(), 40001, recipes, QStringLiteral("pieza"))) {
+        !Fill(TableFile(ProgramTable::kTlIngredSA), 1, n, QStringLiteral("pieza")) ||
+        !Fill(TableFile(ProgramTable::kPersonal), 40001, recipes, QStringLiteral("pieza"))) {
         std::fprintf(stderr, "cannot build the tables\n");
         return 1;
     }
     FILLINGREDS();
-    xbase::DbServer ingreds(CatalogueFile()), personal(PersonalFile()),
-        master(MenuMasterFile()), detail(QStringLiteral("MenuDetail.DBF")),
-        general(GeneralDataFile());
+    xbase::DbServer ingreds(TableFile(ProgramTable::kTlIngredSA)),
+        personal(TableFile(ProgramTable::kPersonal)), master(TableFile(ProgramTable::kMenuMaster)),
+        detail(QStringLiteral("MenuDetail.DBF")), general(TableFile(ProgramTable::kTalvenoraSA));
     if (!ingreds.Used() || !personal.Used() || !master.Used() || !detail.Used() ||
         !general.Used()) {
         std::fprintf(stderr, "cannot open the tables\n");

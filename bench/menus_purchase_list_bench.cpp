@@ -26,7 +26,7 @@ void BM_MenuPurchaseList(benchmark::State& state) {
     const std::vector<MealDiners> diners = BenchDiners();
     const PurchaseList list = PurchaseList::Menus();
     xbase::DbServer details;
-    (void)details.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)));
+    (void)details.Open(TableFile(ProgramTable::kMenuDetail));
     for (auto _ : state) {
         state.PauseTiming();
         list.Forget(1);

@@ -21,8 +21,7 @@ constexpr int kDays = 7;
 // The seven day records of week kWeek, day d holding menu d.
 bool FillWeek() {
     xbase::DbServer days;
-    if (!days.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlSamSemana)),
-                   xbase::DbServer::Share::kExclusive)
+    if (!days.Open(TableFile(ProgramTable::kTlSamSemana), xbase::DbServer::Share::kExclusive)
              .ok()) {
         return false;
     }
@@ -51,8 +50,8 @@ void BM_WeekPurchaseList(benchmark::State& state) {
     const std::vector<MealDiners> diners = BenchDiners();
     const PurchaseList list = PurchaseList::Weeks();
     xbase::DbServer days, details;
-    (void)days.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlSamSemana)));
-    (void)details.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)));
+    (void)days.Open(TableFile(ProgramTable::kTlSamSemana));
+    (void)details.Open(TableFile(ProgramTable::kMenuDetail));
     for (auto _ : state) {
         state.PauseTiming();
         list.Forget(kWeek);

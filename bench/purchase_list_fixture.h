@@ -92,12 +92,12 @@ inline bool FillCatalogue(int size) {
 // `count` recipes keyed from kFirstRecipe, each of kLinesPerRecipe catalogue ingredients.
 inline bool FillRecipes(int count, int catalogueSize) {
     xbase::DbServer masters, lines, personal;
-    if (!masters.Open(RecipeMasterFile(), xbase::DbServer::Share::kExclusive).ok() ||
-        !lines
-             .Open(TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasIng)),
-                   xbase::DbServer::Share::kExclusive)
+    if (!masters.Open(TableFile(ProgramTable::kTlRecetasMast), xbase::DbServer::Share::kExclusive)
              .ok() ||
-        !personal.Open(PersonalFile(), xbase::DbServer::Share::kExclusive).ok()) {
+        !lines.Open(TableFile(ProgramTable::kTlRecetasIng), xbase::DbServer::Share::kExclusive)
+             .ok() ||
+        !personal.Open(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive)
+             .ok()) {
         return false;
     }
     const char* units[] = {"g", "ml", "pieza", "taza", "Kg"};
@@ -129,9 +129,7 @@ inline bool FillRecipes(int count, int catalogueSize) {
 // kFirstRecipe + (m - 1) * kDishesPerMenu onwards, twenty to a meal.
 inline bool FillMenus(int count) {
     xbase::DbServer details;
-    if (!details
-             .Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)),
-                   xbase::DbServer::Share::kExclusive)
+    if (!details.Open(TableFile(ProgramTable::kMenuDetail), xbase::DbServer::Share::kExclusive)
              .ok()) {
         return false;
     }

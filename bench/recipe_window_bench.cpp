@@ -38,7 +38,7 @@ constexpr int kLines = 20;
 
 // The kitchen filled in before the program starts on it.
 void FillKitchen() {
-    Fill(PersonalFile(), BenchRecordCount(10000), [](DbServer& t, int i) {
+    Fill(TableFile(ProgramTable::kPersonal), BenchRecordCount(10000), [](DbServer& t, int i) {
         (void)t.FieldPut(2, 20000.0 + i);
         (void)t.FieldPut(3, QStringLiteral("Ingrediente %1").arg(i, 5, 10, QLatin1Char('0')));
         (void)t.FieldPut(6, QStringLiteral("g"));
@@ -47,7 +47,7 @@ void FillKitchen() {
         (void)t.FieldPut(11, 100.0 + i % 300);
         (void)t.FieldPut(79, 1.5);
     });
-    Fill(RecipeMasterFile(), BenchRecordCount(1000), [](DbServer& t, int i) {
+    Fill(TableFile(ProgramTable::kTlRecetasMast), BenchRecordCount(1000), [](DbServer& t, int i) {
         (void)t.FieldPut(1, 40000.0 + i);
         (void)t.FieldPut(2, 1.0);
         (void)t.FieldPut(3, QStringLiteral("Receta %1").arg(1001 - i, 4, 10, QLatin1Char('0')));

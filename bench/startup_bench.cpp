@@ -51,7 +51,8 @@ bool MakeDataFolder(const QString& folder, int ingredients, int recipes) {
     CopyShippedFiles(QStringLiteral(TALVENORA_SOURCE_DIR "/resources/shipped"), folder);
     CheckFirstStart();
     xbase::DbServer personal;
-    core::Status st = personal.Open(PersonalFile(), xbase::DbServer::Share::kExclusive);
+    core::Status st =
+        personal.Open(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive);
     if (!st.ok()) return Fail(st);
     if (!AppendIngredients(personal, 20001, ingredients, QStringLiteral("Ingrediente ")) ||
         !AppendIngredients(personal, 40001, recipes, QStringLiteral("Receta ")) ||
@@ -59,7 +60,7 @@ bool MakeDataFolder(const QString& folder, int ingredients, int recipes) {
         return Fail(personal.LastError());
     }
     xbase::DbServer master;
-    st = master.Open(RecipeMasterFile(), xbase::DbServer::Share::kExclusive);
+    st = master.Open(TableFile(ProgramTable::kTlRecetasMast), xbase::DbServer::Share::kExclusive);
     if (!st.ok()) return Fail(st);
     for (int i = 0; i < recipes; ++i) {
         for (const core::Status& s :
@@ -104,7 +105,8 @@ BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(
 // each, and the other tables of a first start. Goal: under 150 ms.
 bool AppendRecipeLines(int recipes) {
     xbase::DbServer lines;
-    core::Status st = lines.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasIng)), xbase::DbServer::Share::kExclusive);
+    core::Status st =
+        lines.Open(TableFile(ProgramTable::kTlRecetasIng), xbase::DbServer::Share::kExclusive);
     if (!st.ok()) return Fail(st);
     for (int r = 0; r < recipes; ++r) {
         for (int l = 0; l < 20; ++l) {

@@ -136,8 +136,8 @@ inline core::Status WriteCatalogue(const std::vector<Food>& foods,
     }
     const core::Status closed = t.Close();
     if (st.ok()) st = closed;
-    if (st.ok()) st = FixSpelling(QDir::currentPath(), CatalogueFile());
-    if (st.ok()) st = FixSpelling(QDir::currentPath(), CatalogueIndexFile());
+    if (st.ok()) st = FixSpelling(QDir::currentPath(), TableFile(ProgramTable::kTlIngredSA));
+    if (st.ok()) st = FixSpelling(QDir::currentPath(), IndexFile(ProgramTable::kTlIngredSA));
     return st;
 }
 
@@ -155,7 +155,7 @@ inline core::Status WriteCategories(const QStringList& names) {
         }
         return t.Commit();
     });
-    if (st.ok()) st = FixSpelling(QDir::currentPath(), CategoriesFile());
+    if (st.ok()) st = FixSpelling(QDir::currentPath(), TableFile(ProgramTable::kRecCateg));
     return st;
 }
 

@@ -75,7 +75,8 @@ const IngredientRow* ByKey(int key) {
 }
 
 bool SaveKitchen() {
-    auto master = OpenSharedTable(RecipeMasterFile(), QStringLiteral("NOMBRE"));
+    auto master =
+        OpenSharedTable(TableFile(ProgramTable::kTlRecetasMast), QStringLiteral("NOMBRE"));
     auto lines = OpenSharedTable(QStringLiteral("TlRecetasIng.DBF"), QStringLiteral("RECETA"));
     auto steps = OpenSharedTable(QStringLiteral("TlRecetasProc.DBF"), QStringLiteral("PROCESO"));
     if (!master || !lines || !steps) return false;

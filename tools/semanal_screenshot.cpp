@@ -29,7 +29,8 @@ const char16_t* const kMenus[] = {
 
 bool WriteMenus() {
     xbase::DbServer t;
-    if (!t.Open(MenuMasterFile(), xbase::DbServer::Share::kExclusive).ok()) return false;
+    if (!t.Open(TableFile(ProgramTable::kMenuMaster), xbase::DbServer::Share::kExclusive).ok())
+        return false;
     int number = 0;
     for (const char16_t* name : kMenus) {
         ++number;
@@ -46,7 +47,8 @@ bool WriteMenus() {
 // the first menu, the others shifted by a day).
 bool WriteWeeks() {
     xbase::DbServer weeks, days;
-    if (!weeks.Open(WeeksFile()).ok() || !weeks.SetOrder(QStringLiteral("NOMBRE")).ok() ||
+    if (!weeks.Open(TableFile(ProgramTable::kTlSemana)).ok() ||
+        !weeks.SetOrder(QStringLiteral("NOMBRE")).ok() ||
         !days.Open(QStringLiteral("TlSAMSemana.dbf")).ok() ||
         !days.SetOrder(QStringLiteral("NUMERO")).ok()) {
         return false;

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void Abandon(const QString& text) {
     notify::CurrentNotifier().Error(text, QStringLiteral("Talvenora SA"));
-    throw ProgramError(text, QStringLiteral("número nuevo"), GeneralDataFile());
+    throw ProgramError(text, QStringLiteral("número nuevo"), TableFile(ProgramTable::kTalvenoraSA));
 }
 
 core::Status Refusal(const QString& text) { return core::Status::InvalidArgument(text); }
@@ -25,17 +25,19 @@ core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& 
     const core::Status locked = LockRecordWithRetry(general, lock);
     if (!locked.ok()) {
         return locked.IsLocked()
-                   ? core::Status::Locked(QStringLiteral("El registro de datos generales de \"%1\" está en uso "
-                                            "por otro usuario; no se pudo tomar un número nuevo. "
-                                            "Intente de nuevo.")
-                                 .arg(GeneralDataFile()))
-                   : Refusal(QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
-                                 .arg(locked.message()));
+                   ? core::Status::Locked(
+                         QStringLiteral("El registro de datos generales de \"%1\" está en uso "
+                                        "por otro usuario; no se pudo tomar un número nuevo. "
+                                        "Intente de nuevo.")
+                             .arg(TableFile(ProgramTable::kTalvenoraSA)))
+                   : Refusal(
+                         QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
+                             .arg(locked.message()));
     }
     const xbase::Value stored = general.FieldGet(rule.field);
     if (!stored.isNumber()) {
         return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no tiene el campo %2.")
-                           .arg(GeneralDataFile(), rule.field));
+                           .arg(TableFile(ProgramTable::kTalvenoraSA), rule.field));
     }
     const core::Result<qint64> next = NextCounterNumber(rule, qint64(stored.number()));
     if (!next.ok()) return next.status();
@@ -44,7 +46,7 @@ core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& 
     st = lock->Release(st);
     if (!st.ok()) {
         return Refusal(QStringLiteral("No se pudo guardar el número nuevo en \"%1\": %2")
-                           .arg(GeneralDataFile(), st.message()));
+                           .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
     }
     return next;
 }
@@ -56,12 +58,12 @@ core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter coun
     if (general == nullptr || !general->Used()) {
         return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no está abierta; no se "
                                       "pudo tomar un número nuevo.")
-                           .arg(GeneralDataFile()));
+                           .arg(TableFile(ProgramTable::kTalvenoraSA)));
     }
     if (!general->GoTop() || general->Eof()) {
         return Refusal(QStringLiteral("La tabla de datos generales \"%1\" no tiene su registro; "
                                       "no se pudo tomar un número nuevo.")
-                           .arg(GeneralDataFile()));
+                           .arg(TableFile(ProgramTable::kTalvenoraSA)));
     }
     return NextUnderLock(*general, rule);
 }

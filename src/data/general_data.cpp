@@ -76,8 +76,8 @@ core::Status FillGeneralData(xbase::DbServer& general, const QString& oldFile) {
 
 core::Status RefillGeneralDataFile(const QString& oldFile) {
     xbase::DbServer general;
-    core::Status st =
-        general.Open(GeneralDataFile(), xbase::DbServer::Share::kExclusive, false);
+    core::Status st = general.Open(TableFile(ProgramTable::kTalvenoraSA),
+                                   xbase::DbServer::Share::kExclusive, false);
     if (!st.ok()) return st;
     st = FillGeneralData(general, oldFile);
     const core::Status closed = general.Close();

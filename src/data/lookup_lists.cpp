@@ -68,7 +68,7 @@ void FILLINGREDS() {
     QList<IngredientRow> rows;
     QStringList names;
     AppendIngredients(GBASEINGRED, QStringLiteral("Nombre"), rows, names);
-    AppendIngredients(PersonalFile(), QString(), rows, names);
+    AppendIngredients(TableFile(ProgramTable::kPersonal), QString(), rows, names);
     GINGREDIENTES = rows;
     GNOMBRESING = names;
 
@@ -88,7 +88,7 @@ void FillCategories() {
                                          c.FieldGet(category_field::kCatNum.name).number()});
         ok = c.Skip();
     }
-    if (!ok) TellUnreadable(CategoriesFile(), c.LastError());
+    if (!ok) TellUnreadable(TableFile(ProgramTable::kRecCateg), c.LastError());
     GCATEGORIAS = categories;
 }
 
@@ -105,7 +105,7 @@ void ReadSuppliers(xbase::DbServer& p) {
         names.push_back(rows.back().shortName);
         ok = p.Skip();
     }
-    if (!ok) TellUnreadable(SuppliersFile(), p.LastError());
+    if (!ok) TellUnreadable(TableFile(ProgramTable::kProveedores), p.LastError());
     GPROVEEDORES = rows;
     GNOMBRESPROV = names;
 }
@@ -120,7 +120,8 @@ void LLENAPROVEEDORES() {
 }
 
 void ReloadSupplierLists() {
-    std::unique_ptr<xbase::DbServer> p = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
+    std::unique_ptr<xbase::DbServer> p =
+        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
     if (!p) return;
     ReadSuppliers(*p);
     (void)p->Close();

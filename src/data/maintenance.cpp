@@ -88,7 +88,8 @@ bool COMPACTAR(const QString& dataFolder) {
     }
     SharedServerPause pause({&GDBPERSONAL});
     xbase::DbServer personal;
-    if (OpenExclusive(personal, TableFile(pause, GDBPERSONAL, dataFolder, PersonalFile()),
+    if (OpenExclusive(personal,
+                      TableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal)),
                       caption)) {
         ok = ReportFailure(personal.Pack(), caption) && ok;
         ok = ReportFailure(personal.Close(), caption) && ok;

@@ -133,7 +133,8 @@ bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file)
 bool REGENERAINDICES(const QString& dataFolder) {
     SharedServerPause pause;
     const QString catalogueFile = PausedTableFile(pause, GDBINGRED, dataFolder, GBASEINGRED);
-    const QString personalFile = PausedTableFile(pause, GDBPERSONAL, dataFolder, PersonalFile());
+    const QString personalFile =
+        PausedTableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal));
     IndexRebuild catalogue(catalogueFile, TableLayoutOf(ProgramTable::kTlIngredSA).tags);
     IndexRebuild personal(personalFile, TableLayoutOf(ProgramTable::kPersonal).tags);
     // Both tables are taken before either is touched: a table in use leaves both as they are.

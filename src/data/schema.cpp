@@ -241,15 +241,11 @@ QString TableFile(ProgramTable table) {
     }
 }
 
-QString GeneralDataFile() { return TableFile(ProgramTable::kTalvenoraSA); }
+QString IndexFile(ProgramTable table) {
+    const QString file = TableFile(table);
+    return file.left(file.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".CDX");
+}
+
 QString GeneralDataOldFile() { return QStringLiteral("TalvenoraSX.DBF"); }
-QString PersonalFile() { return TableFile(ProgramTable::kPersonal); }
-QString RecipeMasterFile() { return TableFile(ProgramTable::kTlRecetasMast); }
-QString SuppliersFile() { return TableFile(ProgramTable::kProveedores); }
-QString MenuMasterFile() { return TableFile(ProgramTable::kMenuMaster); }
-QString WeeksFile() { return TableFile(ProgramTable::kTlSemana); }
-QString CategoriesFile() { return TableFile(ProgramTable::kRecCateg); }
-QString CatalogueFile() { return TableFile(ProgramTable::kTlIngredSA); }
-QString CatalogueIndexFile() { return QStringLiteral("TlIngredSA.CDX"); }
 
 QString TableFileOf(const TableLayout& layout) { return layout.fileName + QStringLiteral(".DBF"); }

@@ -57,18 +57,13 @@ inline constexpr int kFirstRecipeKey = 40000;    // from here: recipes
 // The file of `table` as the program opens it (file lookups ignore case): the one name of
 // each table for the whole program ("TlRecetasIng.DBF", "TlSAMSemana.dbf", "RecCateg.Dbf").
 QString TableFile(ProgramTable table);
+// The compound index file (bag) of `table`: its name with ".CDX" ("TlIngredSA.CDX").
+QString IndexFile(ProgramTable table);
 
-// The same for the tables named most often (file lookups ignore case).
-QString GeneralDataFile();      // "TalvenoraSA.DBF"
-QString GeneralDataOldFile();   // "TalvenoraSX.DBF", left by the upgrade
-QString PersonalFile();         // "Personal.DBF"
-QString RecipeMasterFile();     // "TlRecetasMast.DBF"
-QString SuppliersFile();        // "Proveedores.DBF"
-QString MenuMasterFile();       // "MenuMaster.DBF"
-QString WeeksFile();            // "TlSemana.DBF"
-QString CategoriesFile();       // "RecCateg.Dbf"
-QString CatalogueFile();        // "TlIngredSA.Dbf"
-QString CatalogueIndexFile();   // "TlIngredSA.CDX"
+// "TalvenoraSX.DBF": not a table the program keeps, but the old general-data table the
+// start-up upgrade sets aside and reads back by field name.
+QString GeneralDataOldFile();
 
-// The file of a layout: its name as created with ".DBF" added.
+// The file a builder creates for `layout`: its name as created with ".DBF" added
+// ("TLSAMSEMANA.DBF", where the program opens "TlSAMSemana.dbf").
 QString TableFileOf(const TableLayout& layout);

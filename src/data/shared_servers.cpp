@@ -10,8 +10,8 @@ std::unique_ptr<xbase::DbServer> GDBPERSONAL;
 std::unique_ptr<xbase::DbServer> GDBCATEGORIAS;
 std::unique_ptr<xbase::DbServer> GDBPROVEEDORES;
 
-QString GBASEINGRED = CatalogueFile();
-QString GINDICEINGRED = CatalogueIndexFile();
+QString GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
+QString GINDICEINGRED = IndexFile(ProgramTable::kTlIngredSA);
 
 std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName, const QString& tag) {
     auto server = std::make_unique<xbase::DbServer>();
@@ -33,10 +33,10 @@ std::unique_ptr<xbase::DbServer> OpenSharedTable(ProgramTable table, const QStri
 }
 
 void ABREBD() {
-    GDBGENERAL = OpenSharedTable(GeneralDataFile());
+    GDBGENERAL = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
     GDBINGRED = OpenSharedTable(GBASEINGRED);
-    GDBPERSONAL = OpenSharedTable(PersonalFile());
-    GDBCATEGORIAS = OpenSharedTable(CategoriesFile());
+    GDBPERSONAL = OpenSharedTable(TableFile(ProgramTable::kPersonal));
+    GDBCATEGORIAS = OpenSharedTable(TableFile(ProgramTable::kRecCateg));
 }
 
 void CIERRABD() {

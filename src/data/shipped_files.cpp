@@ -37,7 +37,8 @@ QString ProgramResourceFolder() {
 }
 
 QStringList ShippedTableFiles() {
-    return {CatalogueFile(), CatalogueIndexFile(), CategoriesFile()};
+    return {TableFile(ProgramTable::kTlIngredSA), IndexFile(ProgramTable::kTlIngredSA),
+            TableFile(ProgramTable::kRecCateg)};
 }
 
 QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataFolder) {

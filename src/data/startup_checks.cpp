@@ -48,7 +48,7 @@ void MakeGeneralData() {
     const core::Status st = RefillGeneralDataFile(GeneralDataOldFile());
     if (!st.ok()) {
         Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
-                 .arg(GeneralDataFile(), st.message()));
+                 .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
     }
 }
 
@@ -106,11 +106,12 @@ Probe ProbeTable(const QString& file, const TableLayout& layout) {
 
 void UpgradeGeneralData() {
     const core::Status renamed =
-        xbase::DbServer::Rename(GeneralDataFile(), GeneralDataOldFile());
+        xbase::DbServer::Rename(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile());
     if (!renamed.ok()) {
         Tell(QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
                             "se pudo actualizar: no se pudo renombrar a \"%2\".\n%3")
-                 .arg(GeneralDataFile(), GeneralDataOldFile(), renamed.message()));
+                 .arg(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile(),
+                      renamed.message()));
         return;
     }
     MakeGeneralData();
@@ -125,8 +126,10 @@ std::vector<std::pair<QString, const TableLayout*>> CheckedTables() {
     for (ProgramTable t : KeptTables()) {
         tables.emplace_back(TableFileOf(TableLayoutOf(t)), &TableLayoutOf(t));
     }
-    tables.emplace_back(CatalogueFile(), &TableLayoutOf(ProgramTable::kTlIngredSA));
-    tables.emplace_back(CategoriesFile(), &TableLayoutOf(ProgramTable::kRecCateg));
+    tables.emplace_back(TableFile(ProgramTable::kTlIngredSA),
+                        &TableLayoutOf(ProgramTable::kTlIngredSA));
+    tables.emplace_back(TableFile(ProgramTable::kRecCateg),
+                        &TableLayoutOf(ProgramTable::kRecCateg));
     return tables;
 }
 
@@ -183,7 +186,7 @@ void CREABASES() {
 void CheckFirstStart() {
     ToldTables().clear();
     EarlierMends().clear();
-    GBASESNUEVAS = !xbase::DbServer::Exists(GeneralDataFile());
+    GBASESNUEVAS = !xbase::DbServer::Exists(TableFile(ProgramTable::kTalvenoraSA));
     if (GBASESNUEVAS) CREABASES();
 }
 
@@ -205,8 +208,10 @@ void CheckPurchaseLists() {
 }
 
 void CheckGeneralData() {
-    if (!xbase::DbServer::Exists(GeneralDataFile())) return;  // told by the first-start check
-    const Probe p = ProbeTable(GeneralDataFile(), TableLayoutOf(ProgramTable::kTalvenoraSA));
+    if (!xbase::DbServer::Exists(TableFile(ProgramTable::kTalvenoraSA)))
+        return;  // told by the first-start check
+    const Probe p = ProbeTable(TableFile(ProgramTable::kTalvenoraSA),
+                               TableLayoutOf(ProgramTable::kTalvenoraSA));
     if (!p.opened) return;
     if (!p.currentGeneral) {
         UpgradeGeneralData();
@@ -214,7 +219,7 @@ void CheckGeneralData() {
         const core::Status st = RefillGeneralDataFile(QString());
         if (!st.ok()) {
             Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
-                     .arg(GeneralDataFile(), st.message()));
+                     .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
         }
     }
 }

@@ -76,7 +76,8 @@ PPROVEEDORES::~PPROVEEDORES() {
 
 void PPROVEEDORES::PREINIT() {
     if (!GDBPROVEEDORES) {
-        GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NOMBRE"));
+        GDBPROVEEDORES =
+            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
     } else {
         (void)GDBPROVEEDORES->SetOrder(QStringLiteral("NOMBRE"));
     }
@@ -182,7 +183,7 @@ void PPROVEEDORES::PBCANCEL() { TABLA(); }
 bool PPROVEEDORES::GUARDAR() {
     if (!GDBPROVEEDORES) {
         Tell(QStringLiteral(u"La tabla \"%1\" no está abierta; el proveedor no se guardó.")
-                 .arg(SuppliersFile()));
+                 .arg(TableFile(ProgramTable::kProveedores)));
         return false;
     }
     // The short name is what the supplier lists and pick lists show: without it the supplier

@@ -1,11 +1,14 @@
 #include "recipes/pcategorias.h"
 
+#include <QFileInfo>
+
 #include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/record_write.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
+#include "platform/core/file_resolver.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
@@ -19,7 +22,9 @@ namespace {
 const QString kCaption = QStringLiteral(u"Categorías de Recetas");
 
 void TellNotTaken(const core::Status& st, bool inUse) {
-    const QString table = QStringLiteral("RecCateg.DBF");
+    // Named as it lies in the folder, as the other windows name a table they cannot take.
+    const QString table =
+        QFileInfo(core::ResolvePath(TableFile(ProgramTable::kRecCateg))).fileName();
     notify::CurrentNotifier().Error(
         inUse ? TableInUseMessage(table)
               : QStringLiteral(u"No se pudo abrir la tabla %1.\n%2").arg(table, st.message()),
@@ -47,7 +52,7 @@ PCATEGORIAS::~PCATEGORIAS() {
     }
     if (held) (void)m_server->Close();
     m_server.reset();
-    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTable(CategoriesFile());
+    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTable(TableFile(ProgramTable::kRecCateg));
     if (held) FillCategories();
 }
 
@@ -62,7 +67,7 @@ bool PCATEGORIAS::POSTINIT() {
     grid::bBrowser* g = BRCATEGORIAS();
     auto server = std::make_unique<xbase::DbServer>();
     const core::Status st =
-        server->Open(CategoriesFile(), xbase::DbServer::Share::kExclusive, false);
+        server->Open(TableFile(ProgramTable::kRecCateg), xbase::DbServer::Share::kExclusive, false);
     if (!st.ok() || !g) {
         TellNotTaken(st, server->NetErr());
         return false;  // the destructor opens the shared server again

@@ -52,8 +52,8 @@ void APP::PrepareData() {
     // Dates read day first with four-digit years, as the program's users write them, whatever
     // the machine's locale: the About window, the log, the date edits and the reports.
     xbase::SetDateFormat(QStringLiteral("dd/mm/yyyy"));
-    GBASEINGRED = CatalogueFile();
-    GINDICEINGRED = CatalogueIndexFile();
+    GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
+    GINDICEINGRED = IndexFile(ProgramTable::kTlIngredSA);
     SetDataFolder(QDir::currentPath());
     INITIALIZE();
     DEFENCABEZADOS();
@@ -64,7 +64,7 @@ void APP::PrepareData() {
     CheckGeneralData();
     LogStartupLines(CheckIndexKeyCounts());
     ReadFolderSettings();
-    GDBGENERAL = OpenSharedTable(GeneralDataFile());
+    GDBGENERAL = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
     if (GDBGENERAL) GDBGENERAL->GoTop();
     SETGLOBALES();
     if (GDBGENERAL) (void)GDBGENERAL->Close();
@@ -93,7 +93,7 @@ STANDARDSHELLWINDOW* APP::OpenMainWindow() {
         m_firstStartWindow = general;
         general->Show();
     }
-    GDBPROVEEDORES = OpenSharedTable(SuppliersFile());
+    GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores));
     if (GDBPROVEEDORES) {
         // Without the tag the list keeps record order, which is number order as numbers grow.
         (void)UseTag(*GDBPROVEEDORES, QStringLiteral("NUMERO"));

@@ -50,10 +50,11 @@ DATOSGRALES::~DATOSGRALES() {
 
 bool DATOSGRALES::OpenServer() {
     auto server = std::make_unique<xbase::DbServer>();
-    const core::Status st = server->Open(GeneralDataFile(), xbase::DbServer::Share::kShared);
+    const core::Status st =
+        server->Open(TableFile(ProgramTable::kTalvenoraSA), xbase::DbServer::Share::kShared);
     if (!st.ok()) {
         Tell(QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2")
-                 .arg(GeneralDataFile(), st.message()));
+                 .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
         return false;
     }
     m_server = std::move(server);

@@ -34,7 +34,7 @@ protected:
 
     // Sets a counter of the general-data record on disk.
     void Store(const char* field, int value) {
-        xbase::DbServer g(GeneralDataFile(), xbase::DbServer::Share::kShared);
+        xbase::DbServer g(TableFile(ProgramTable::kTalvenoraSA), xbase::DbServer::Share::kShared);
         ASSERT_TRUE(g.RLock().ok());
         ASSERT_TRUE(g.FieldPut(QString::fromLatin1(field), value).ok());
         ASSERT_TRUE(g.Unlock().ok());
@@ -53,7 +53,7 @@ TEST_F(Counters, FirstNumbersAfterAFirstStart) {
 TEST_F(Counters, ConsecutiveCallsGiveConsecutiveNumbersAndTheRecordHoldsTheLast) {
     EXPECT_EQ(GETNUMRECETA(), 40001);
     EXPECT_EQ(GETNUMRECETA(), 40002);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40002);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40002);
 }
 
 TEST_F(Counters, ReReadsTheRecordAnotherCopyChanged) {
@@ -63,7 +63,7 @@ TEST_F(Counters, ReReadsTheRecordAnotherCopyChanged) {
 }
 
 TEST_F(Counters, LockHeldElsewhereIsToldAndNothingIsWritten) {
-    xbase::DbServer other(GeneralDataFile(), xbase::DbServer::Share::kShared);
+    xbase::DbServer other(TableFile(ProgramTable::kTalvenoraSA), xbase::DbServer::Share::kShared);
     ASSERT_TRUE(other.RLock().ok());
     int pauses = 0;
     SetLockPause([&pauses](int) { ++pauses; });
@@ -72,13 +72,13 @@ TEST_F(Counters, LockHeldElsewhereIsToldAndNothingIsWritten) {
 
     EXPECT_EQ(pauses, kLockAttempts - 1);
     ASSERT_EQ(m_notifier.entries().size(), 1u);
-    EXPECT_TRUE(m_notifier.entries()[0].text.contains(GeneralDataFile()));
+    EXPECT_TRUE(m_notifier.entries()[0].text.contains(TableFile(ProgramTable::kTalvenoraSA)));
     ASSERT_TRUE(other.Unlock().ok());
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40000);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40000);
 }
 
 TEST_F(Counters, LockFreedWhileRetryingGivesTheNumber) {
-    auto other = std::make_unique<xbase::DbServer>(GeneralDataFile(),
+    auto other = std::make_unique<xbase::DbServer>(TableFile(ProgramTable::kTalvenoraSA),
                                                    xbase::DbServer::Share::kShared);
     ASSERT_TRUE(other->RLock().ok());
     int pauses = 0;
@@ -106,7 +106,7 @@ TEST_F(Counters, NumbersPastTheirRangeAreRefused) {
         m_notifier.clear();
         EXPECT_THROW(c.take(), ProgramError);
         EXPECT_EQ(m_notifier.entries().size(), 1u);
-        EXPECT_EQ(Number(GeneralDataFile(), 1, c.field), c.stored);
+        EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, c.field), c.stored);
     }
     // The lock was released: another counter still works.
     EXPECT_EQ(GETNUMPROV(), 2);
@@ -137,7 +137,7 @@ TEST_F(Counters, TwentyProcessesGetTwentyDistinctConsecutiveNumbers) {
     std::sort(numbers.begin(), numbers.end());
     ASSERT_EQ(numbers.size(), 20u);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(numbers[size_t(i)], 40001 + i);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40020);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40020);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(IndexCheck, ASoundFolderIsLeftAlone) {
 }
 
 TEST_F(IndexCheck, AWriterKilledBeforeItsCommitIsMendedAtTheNextStart) {
-    const QString personal = path(PersonalFile());
+    const QString personal = path(TableFile(ProgramTable::kPersonal));
     {
         DbServer t(personal, DbServer::Share::kShared);
         for (int i = 0; i < 3; ++i) {
@@ -93,7 +93,8 @@ TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
     // changed; the damaged fixtures' README tells).
     for (const char* ext : {".dbf", ".cdx"}) {
         const QString name = QStringLiteral("RecCateg") + QLatin1String(ext);
-        QFile::remove(path(name == QStringLiteral("RecCateg.dbf") ? CategoriesFile() : name));
+        QFile::remove(path(
+            name == QStringLiteral("RecCateg.dbf") ? TableFile(ProgramTable::kRecCateg) : name));
         testing_support::WriteFileBytes(
             path(name), testing_support::ReadFileBytes(testing_support::DamagedDir() +
                                                        QStringLiteral("/keys_out_of_order") +
@@ -101,12 +102,12 @@ TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
     }
     // Personal.DBF's header counting one record less than its bag holds keys for.
     {
-        DbServer t(path(PersonalFile()), DbServer::Share::kShared);
+        DbServer t(path(TableFile(ProgramTable::kPersonal)), DbServer::Share::kShared);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(t.Append().ok() && t.Unlock().ok());
     }
-    QByteArray bytes = testing_support::ReadFileBytes(path(PersonalFile()));
+    QByteArray bytes = testing_support::ReadFileBytes(path(TableFile(ProgramTable::kPersonal)));
     bytes[4] = char(bytes[4] - 1);
-    testing_support::WriteFileBytes(path(PersonalFile()), bytes);
+    testing_support::WriteFileBytes(path(TableFile(ProgramTable::kPersonal)), bytes);
 
     QStringList log = CheckIndexKeyCounts();
     log.sort();
@@ -116,8 +117,8 @@ TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
     EXPECT_TRUE(log[1].contains(QStringLiteral("reconstruido: ")) &&
                 log[1].contains(QStringLiteral("RecCateg.cdx: damaged index at offset 0xa00")))
         << log[1].toStdString();
-    ExpectEveryRecordInEveryOrder(path(PersonalFile()));
-    ExpectEveryRecordInEveryOrder(path(CategoriesFile()));
+    ExpectEveryRecordInEveryOrder(path(TableFile(ProgramTable::kPersonal)));
+    ExpectEveryRecordInEveryOrder(path(TableFile(ProgramTable::kRecCateg)));
     EXPECT_TRUE(CheckIndexKeyCounts().isEmpty());
 }
 
@@ -131,7 +132,7 @@ TEST_F(IndexCheck, AKeyLeftStaleByAKilledSaveIsMendedAtTheNextStart) {
                                                        QStringLiteral("/stale_key/") + name));
     }
     const auto names = [this] {
-        DbServer t(path(RecipeMasterFile()), DbServer::Share::kShared, true);
+        DbServer t(path(TableFile(ProgramTable::kTlRecetasMast)), DbServer::Share::kShared, true);
         EXPECT_TRUE(t.SetOrder(QStringLiteral("NOMBRE")).ok());
         QStringList out;
         for (bool ok = t.GoTop(); ok && !t.Eof(); ok = t.Skip()) {
@@ -151,7 +152,7 @@ TEST_F(IndexCheck, AKeyLeftStaleByAKilledSaveIsMendedAtTheNextStart) {
 
     // Renaming the recipe again now moves its one key: the list shows it once.
     {
-        DbServer t(path(RecipeMasterFile()), DbServer::Share::kShared);
+        DbServer t(path(TableFile(ProgramTable::kTlRecetasMast)), DbServer::Share::kShared);
         ASSERT_TRUE(t.GoTo(1));
         ASSERT_TRUE(t.RLock().ok());
         ASSERT_TRUE(t.FieldPut(QStringLiteral("Campo03"), QStringLiteral("Receta v3637/H")).ok());
@@ -160,7 +161,7 @@ TEST_F(IndexCheck, AKeyLeftStaleByAKilledSaveIsMendedAtTheNextStart) {
     QStringList listed = names();
     EXPECT_EQ(listed.count(QStringLiteral("Receta v3637/H")), 1) << listed.join(u',').toStdString();
     EXPECT_EQ(listed.size(), 2);
-    ExpectEveryRecordInEveryOrder(path(RecipeMasterFile()));
+    ExpectEveryRecordInEveryOrder(path(TableFile(ProgramTable::kTlRecetasMast)));
 }
 
 // Dish lines whose bag has an unreadable tag and one whose backward walk never ends (the
@@ -200,7 +201,7 @@ TEST_F(IndexCheck, TheTemporariesOfAKilledPackGoUnlessTheTableIsHeld) {
                               QStringLiteral("Personal.DBF.pack")};
     for (const QString& name : left) testing_support::WriteFileBytes(path(name), "half a table");
     {
-        DbServer held(path(PersonalFile()), DbServer::Share::kShared);
+        DbServer held(path(TableFile(ProgramTable::kPersonal)), DbServer::Share::kShared);
         ASSERT_TRUE(held.Used());
         QStringList log = CheckIndexKeyCounts();
         log.sort();
@@ -216,7 +217,7 @@ TEST_F(IndexCheck, TheTemporariesOfAKilledPackGoUnlessTheTableIsHeld) {
 }
 
 TEST_F(IndexCheck, ATableHeldByAnotherProgramIsNamedAndLeft) {
-    const QString personal = path(PersonalFile());
+    const QString personal = path(TableFile(ProgramTable::kPersonal));
     QProcess writer;
     writer.start(testing_support::BinaryDir() + QStringLiteral("/tests/append_and_hold"),
                  {personal});

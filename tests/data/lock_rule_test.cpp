@@ -18,8 +18,8 @@ protected:
         DataFolderTest::SetUp();
         CopyShipped();
         RunStartupChecks();
-        mine.emplace(SuppliersFile(), xbase::DbServer::Share::kShared);
-        other.emplace(SuppliersFile(), xbase::DbServer::Share::kShared);
+        mine.emplace(TableFile(ProgramTable::kProveedores), xbase::DbServer::Share::kShared);
+        other.emplace(TableFile(ProgramTable::kProveedores), xbase::DbServer::Share::kShared);
         ASSERT_TRUE(mine->Used() && other->Used());
         ASSERT_TRUE(mine->GoTop() && !mine->Eof());
         m_saved = SetLockPause([this](int ms) {

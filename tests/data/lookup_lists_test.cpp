@@ -20,17 +20,25 @@ protected:
         CopyShipped();
         // A catalogue of our own, written out of name order.
         ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kTlIngredSA)).ok());
-        Append(CatalogueFile(), {{{"Campo02", 3}, {"Campo03", QStringLiteral("Zanahoria")},
-                                  {"Campo06", QStringLiteral("pieza")}, {"Campo07", 61}},
-                                 {{"Campo02", 1}, {"Campo03", QStringLiteral("Arroz")},
-                                  {"Campo79", 0.25}, {"Campo80", 4}},
-                                 {{"Campo02", 2}, {"Campo03", QStringLiteral("Manzana")},
-                                  {"Campo75", 5}, {"Campo77", QStringLiteral("Kg")}}});
+        Append(TableFile(ProgramTable::kTlIngredSA), {{{"Campo02", 3},
+                                                       {"Campo03", QStringLiteral("Zanahoria")},
+                                                       {"Campo06", QStringLiteral("pieza")},
+                                                       {"Campo07", 61}},
+                                                      {{"Campo02", 1},
+                                                       {"Campo03", QStringLiteral("Arroz")},
+                                                       {"Campo79", 0.25},
+                                                       {"Campo80", 4}},
+                                                      {{"Campo02", 2},
+                                                       {"Campo03", QStringLiteral("Manzana")},
+                                                       {"Campo75", 5},
+                                                       {"Campo77", QStringLiteral("Kg")}}});
         RunStartupChecks();
-        Append(PersonalFile(), {{{"Campo02", 20002}, {"Campo03", QStringLiteral("Zeta")}},
-                                {{"Campo02", 20001}, {"Campo03", QStringLiteral("Alfa")}},
-                                {{"Campo02", 40001}, {"Campo03", QStringLiteral("Sopa")},
-                                 {"Campo06", QString::fromUtf8("porción")}}});
+        Append(TableFile(ProgramTable::kPersonal),
+               {{{"Campo02", 20002}, {"Campo03", QStringLiteral("Zeta")}},
+                {{"Campo02", 20001}, {"Campo03", QStringLiteral("Alfa")}},
+                {{"Campo02", 40001},
+                 {"Campo03", QStringLiteral("Sopa")},
+                 {"Campo06", QString::fromUtf8("porción")}}});
     }
 };
 
@@ -42,7 +50,7 @@ QStringList Trimmed(const QStringList& names) {
 
 TEST_F(LookupLists, IngredientListHoldsTheCatalogueByNameThenPersonalInRecordOrder) {
     {  // a deleted personal ingredient stays out of the list
-        xbase::DbServer p(PersonalFile(), xbase::DbServer::Share::kExclusive);
+        xbase::DbServer p(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive);
         ASSERT_TRUE(p.GoTo(1));
         ASSERT_TRUE(p.Delete().ok());
         ASSERT_TRUE(p.Close().ok());
@@ -90,7 +98,8 @@ TEST_F(LookupLists, CategoryWindowHoldingTheTableKeepsTheList) {
     const QList<CategoryRow> before = GCATEGORIAS;
     (void)GDBCATEGORIAS->Close();
     GDBCATEGORIAS.reset();
-    xbase::DbServer exclusive(CategoriesFile(), xbase::DbServer::Share::kExclusive);
+    xbase::DbServer exclusive(TableFile(ProgramTable::kRecCateg),
+                              xbase::DbServer::Share::kExclusive);
     ASSERT_TRUE(exclusive.Used());
     FILLINGREDS();
     EXPECT_EQ(GCATEGORIAS.size(), before.size());
@@ -99,11 +108,13 @@ TEST_F(LookupLists, CategoryWindowHoldingTheTableKeepsTheList) {
 }
 
 TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
-    Append(SuppliersFile(), {{{"NUMERO", 3}, {"NCORTO", QStringLiteral("Abarrote")}},
-                             {{"NUMERO", 4}, {"NCORTO", QStringLiteral("Dulces")}},
-                             {{"NUMERO", 2}, {"NCORTO", QStringLiteral("Carnes")}}});
+    Append(TableFile(ProgramTable::kProveedores),
+           {{{"NUMERO", 3}, {"NCORTO", QStringLiteral("Abarrote")}},
+            {{"NUMERO", 4}, {"NCORTO", QStringLiteral("Dulces")}},
+            {{"NUMERO", 2}, {"NCORTO", QStringLiteral("Carnes")}}});
     // As the start-up opens it: by number, whatever the record order.
-    GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
+    GDBPROVEEDORES =
+        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
     ASSERT_TRUE(GDBPROVEEDORES);
     LLENAPROVEEDORES();
     EXPECT_FALSE(GDBPROVEEDORES);
@@ -115,7 +126,8 @@ TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
     EXPECT_EQ(GPROVEEDORES[1].number, 2);
 
     // As the supplier window opens it: by short name.
-    GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NOMBRE"));
+    GDBPROVEEDORES =
+        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
     LLENAPROVEEDORES();
     EXPECT_EQ(Trimmed(GNOMBRESPROV).join(QLatin1Char(',')),
               QString::fromUtf8("*Omisión,Abarrote,Carnes,Dulces"));
@@ -125,12 +137,12 @@ TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
     EXPECT_EQ(GPROVEEDORES.size(), 4);
 
     // A tag the bag does not hold is named.
-    EXPECT_FALSE(OpenSharedTable(SuppliersFile(), QStringLiteral("NOSUCH")));
+    EXPECT_FALSE(OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOSUCH")));
     EXPECT_EQ(m_notifier.entries().size(), 1u);
 }
 
 TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {
-    GBASEINGRED = CatalogueFile();
+    GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
     ABREBD();
     ASSERT_TRUE(GDBGENERAL && GDBINGRED && GDBPERSONAL && GDBCATEGORIAS);
     EXPECT_EQ(GDBINGRED->RecNo(), 1);
@@ -148,23 +160,25 @@ TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {
 }
 
 TEST_F(LookupLists, CatalogueOpensUnderTheNameTheGlobalHolds) {
-    ASSERT_TRUE(QFile::copy(path(CatalogueFile()), path(QStringLiteral("OtroCat.dbf"))));
-    QFile::copy(path(CatalogueIndexFile()), path(QStringLiteral("OtroCat.cdx")));
-    ASSERT_TRUE(QFile::remove(path(CatalogueFile())));
+    ASSERT_TRUE(QFile::copy(path(TableFile(ProgramTable::kTlIngredSA)),
+                            path(QStringLiteral("OtroCat.dbf"))));
+    QFile::copy(path(IndexFile(ProgramTable::kTlIngredSA)), path(QStringLiteral("OtroCat.cdx")));
+    ASSERT_TRUE(QFile::remove(path(TableFile(ProgramTable::kTlIngredSA))));
     GBASEINGRED = QStringLiteral("OtroCat.dbf");
     ABREBD();
-    GBASEINGRED = CatalogueFile();
+    GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
     ASSERT_TRUE(GDBINGRED);
     EXPECT_TRUE(GDBINGRED->FileName().endsWith(QStringLiteral("OtroCat.dbf")));
 }
 
 TEST_F(LookupLists, TableThatCannotBeOpenedIsNamedAndTheOthersOpen) {
-    testing_support::WriteFileBytes(path(CategoriesFile()), QByteArray("\x03", 1));
+    testing_support::WriteFileBytes(path(TableFile(ProgramTable::kRecCateg)),
+                                    QByteArray("\x03", 1));
     ABREBD();
     EXPECT_TRUE(GDBGENERAL && GDBINGRED && GDBPERSONAL);
     EXPECT_FALSE(GDBCATEGORIAS);
     ASSERT_EQ(m_notifier.entries().size(), 1u);
-    EXPECT_TRUE(m_notifier.entries()[0].text.contains(CategoriesFile()));
+    EXPECT_TRUE(m_notifier.entries()[0].text.contains(TableFile(ProgramTable::kRecCateg)));
 }
 
 TEST(LookupListsFixed, HeadersAreSetOnce) {

@@ -37,9 +37,10 @@ protected:
         DataFolderTest::SetUp();
         CopyShipped();
         CREABASES();
-        table_rows::Append(PersonalFile(), {{{"Campo02", 20003}, {"Campo03", QStringLiteral("Salsa")}},
-                                            {{"Campo02", 20001}, {"Campo03", QStringLiteral("Caldo")}},
-                                            {{"Campo02", 20002}, {"Campo03", QStringLiteral("Aderezo")}}});
+        table_rows::Append(TableFile(ProgramTable::kPersonal),
+                           {{{"Campo02", 20003}, {"Campo03", QStringLiteral("Salsa")}},
+                            {{"Campo02", 20001}, {"Campo03", QStringLiteral("Caldo")}},
+                            {{"Campo02", 20002}, {"Campo03", QStringLiteral("Aderezo")}}});
         ABREBD();
         ASSERT_TRUE(GDBINGRED && GDBPERSONAL && GDBGENERAL && GDBCATEGORIAS);
         m_notifier.clear();

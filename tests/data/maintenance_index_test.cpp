@@ -62,7 +62,8 @@ TEST_F(MaintenanceTest, IndexRebuildOpensTheServerADamagedBagKeptClosed) {
 }
 
 TEST_F(MaintenanceTest, IndexRebuildTouchesNothingWhileATableIsInUse) {
-    xbase::DbServer window(PersonalFile());  // a window's own server on the table
+    xbase::DbServer window(
+        TableFile(ProgramTable::kPersonal));  // a window's own server on the table
     ASSERT_TRUE(window.Used());
     const auto before = Snapshot();
     EXPECT_FALSE(REGENERAINDICES(folder()));

@@ -102,7 +102,7 @@ TEST_F(SchemaFieldsOnDisk, NameEveryFieldOfEveryTableTheProgramWrites) {
         SCOPED_TRACE(TableLayoutOf(c.table).fileName.toStdString());
         Build(c.table);
         xbase::DbServer table;
-        ASSERT_TRUE(table.Open(TableFileOf(TableLayoutOf(c.table))).ok());
+        ASSERT_TRUE(table.Open(TableFile(c.table)).ok());
         ExpectTableHolds(table, c.fields);
     }
 }
@@ -112,7 +112,7 @@ TEST_F(SchemaFieldsOnDisk, GiveTheNamedLayoutsTheirNames) {
     // up to their last named field; the recipe layout calls energy E_KCAL.
     Build(ProgramTable::kPersonal1);
     xbase::DbServer personal;
-    ASSERT_TRUE(personal.Open(TableFileOf(TableLayoutOf(ProgramTable::kPersonal1))).ok());
+    ASSERT_TRUE(personal.Open(TableFile(ProgramTable::kPersonal1)).ok());
     std::vector<TableField> named;
     for (const TableField& f : WithBlock(ingredient_field::kNamed, ingredient_field::kBlock)) {
         if (f.position <= ingredient_field::kFechaCot.position) named.push_back(f);
@@ -122,7 +122,7 @@ TEST_F(SchemaFieldsOnDisk, GiveTheNamedLayoutsTheirNames) {
 
     Build(ProgramTable::kTlRecetasMast1);
     xbase::DbServer recipes;
-    ASSERT_TRUE(recipes.Open(TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasMast1))).ok());
+    ASSERT_TRUE(recipes.Open(TableFile(ProgramTable::kTlRecetasMast1)).ok());
     EXPECT_EQ(recipes.FCount(), recipe_master_field::kEquiv.position);
     EXPECT_EQ(recipes.FieldName(recipe_master_field::kNombre.position), QStringLiteral("RDNOMBRE"));
     EXPECT_EQ(recipes.FieldName(recipe_master_field::kBlock.Position(1)), QStringLiteral("E_KCAL"));
@@ -245,6 +245,8 @@ TEST(SchemaFields, NameTheTablesByOneFunction) {
         {ProgramTable::kTlIngredSA, "TlIngredSA.Dbf"},
     };
     for (const FileCase& c : cases) EXPECT_EQ(TableFile(c.table), QLatin1String(c.file));
+    EXPECT_EQ(IndexFile(ProgramTable::kTlIngredSA), QStringLiteral("TlIngredSA.CDX"));
+    EXPECT_EQ(IndexFile(ProgramTable::kTlSamSemana), QStringLiteral("TlSAMSemana.CDX"));
 }
 
 }  // namespace

@@ -67,14 +67,17 @@ TEST_F(StartupChecks, FirstStartCreatesTheSeventeenTablesReadableByOtherTools) {
         EXPECT_EQ(info.value(QStringLiteral("records")).toInt(), hasFirst ? 1 : 0);
         EXPECT_EQ(QFile::exists(path(layout.fileName + QStringLiteral(".FPT"))), layout.hasMemo());
     }
-    const QJsonObject general = read.value(GeneralDataFile()).toObject()[QStringLiteral("first")].toObject();
+    const QJsonObject general = read.value(TableFile(ProgramTable::kTalvenoraSA))
+                                    .toObject()[QStringLiteral("first")]
+                                    .toObject();
     EXPECT_EQ(general.value(QStringLiteral("NUMINGRED")).toInt(), 20000);
     EXPECT_EQ(general.value(QStringLiteral("NUMRECETA")).toInt(), 40000);
     EXPECT_EQ(general.value(QStringLiteral("NUMPROV")).toInt(), 1);
     EXPECT_TRUE(general.value(QStringLiteral("NUMMENU")).isNull());
     EXPECT_EQ(general.value(QStringLiteral("USUARIO")).toString(), QString());
-    const QJsonObject supplier =
-        read.value(SuppliersFile()).toObject()[QStringLiteral("first")].toObject();
+    const QJsonObject supplier = read.value(TableFile(ProgramTable::kProveedores))
+                                     .toObject()[QStringLiteral("first")]
+                                     .toObject();
     EXPECT_EQ(supplier.value(QStringLiteral("NUMERO")).toInt(), 1);
     EXPECT_EQ(supplier.value(QStringLiteral("NCORTO")).toString(), QString::fromUtf8("*Omisión"));
     EXPECT_EQ(supplier.value(QStringLiteral("NOMBRE")).toString(),
@@ -130,32 +133,33 @@ TEST_F(StartupChecks, SecondStartAndTheSharedServersChangeNoByte) {
 TEST_F(StartupChecks, FolderThatLostOnlyTheGeneralDataKeepsRowsAndCountersContinue) {
     CopyShipped();
     RunStartupChecks();
-    Append(PersonalFile(), {{{"Campo02", 20005}, {"Campo03", QStringLiteral("Salsa verde")}},
-                            {{"Campo02", 20009}},
-                            {{"Campo02", 40007}, {"Campo03", QStringLiteral("Sopa")}}});
-    Append(RecipeMasterFile(), {{{"Campo01", 40007}}});
-    Append(SuppliersFile(), {{{"NUMERO", 12}}});
-    Append(MenuMasterFile(), {{{"Campo01", 33}, {"Campo04", 0}}});
-    Append(WeeksFile(), {{{"SEMANA", 4}}});
+    Append(TableFile(ProgramTable::kPersonal),
+           {{{"Campo02", 20005}, {"Campo03", QStringLiteral("Salsa verde")}},
+            {{"Campo02", 20009}},
+            {{"Campo02", 40007}, {"Campo03", QStringLiteral("Sopa")}}});
+    Append(TableFile(ProgramTable::kTlRecetasMast), {{{"Campo01", 40007}}});
+    Append(TableFile(ProgramTable::kProveedores), {{{"NUMERO", 12}}});
+    Append(TableFile(ProgramTable::kMenuMaster), {{{"Campo01", 33}, {"Campo04", 0}}});
+    Append(TableFile(ProgramTable::kTlSemana), {{{"SEMANA", 4}}});
     {  // A deleted ingredient's number is not given again.
-        xbase::DbServer p(PersonalFile(), xbase::DbServer::Share::kExclusive);
+        xbase::DbServer p(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive);
         ASSERT_TRUE(p.GoTo(2));
         ASSERT_TRUE(p.Delete().ok());
         ASSERT_TRUE(p.Close().ok());
     }
-    ASSERT_TRUE(QFile::remove(path(GeneralDataFile())));
+    ASSERT_TRUE(QFile::remove(path(TableFile(ProgramTable::kTalvenoraSA))));
 
     RunStartupChecks();
 
     EXPECT_TRUE(GBASESNUEVAS);
-    EXPECT_EQ(RecordCount(PersonalFile()), 3);
-    EXPECT_EQ(RecordCount(SuppliersFile()), 2);
-    EXPECT_EQ(RecordCount(WeeksFile()), 1);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20009);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40007);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 12);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMMENU"), 33);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMSemana"), 4);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kPersonal)), 3);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kProveedores)), 2);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 1);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMINGRED"), 20009);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40007);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMPROV"), 12);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMMENU"), 33);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMSemana"), 4);
     ABREBD();
     EXPECT_EQ(GETNUMINGRED(), 20010);
     EXPECT_EQ(GETNUMRECETA(), 40008);
@@ -168,20 +172,24 @@ TEST_F(StartupChecks, LostGeneralDataTakesNameAndLinesBackFromTheOldCopy) {
     CopyShipped();
     RunStartupChecks();
     {
-        xbase::DbServer g(GeneralDataFile(), xbase::DbServer::Share::kExclusive);
+        xbase::DbServer g(TableFile(ProgramTable::kTalvenoraSA),
+                          xbase::DbServer::Share::kExclusive);
         ASSERT_TRUE(g.GoTo(1));
         ASSERT_TRUE(g.FieldPut(QStringLiteral("USUARIO"), QString::fromUtf8("Comedor Año Nuevo")).ok());
         ASSERT_TRUE(g.FieldPut(QStringLiteral("Dir3"), QStringLiteral("cocina@example.org")).ok());
         ASSERT_TRUE(g.Close().ok());
     }
-    ASSERT_TRUE(xbase::DbServer::Rename(GeneralDataFile(), GeneralDataOldFile()).ok());
+    ASSERT_TRUE(
+        xbase::DbServer::Rename(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile()).ok());
 
     RunStartupChecks();
 
-    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
-    EXPECT_EQ(Text(GeneralDataFile(), 1, "USUARIO"), QString::fromUtf8("Comedor Año Nuevo"));
-    EXPECT_EQ(Text(GeneralDataFile(), 1, "Dir3"), QStringLiteral("cocina@example.org"));
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40000);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTalvenoraSA)), 1);
+    EXPECT_EQ(Text(TableFile(ProgramTable::kTalvenoraSA), 1, "USUARIO"),
+              QString::fromUtf8("Comedor Año Nuevo"));
+    EXPECT_EQ(Text(TableFile(ProgramTable::kTalvenoraSA), 1, "Dir3"),
+              QStringLiteral("cocina@example.org"));
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40000);
 }
 
 TEST_F(StartupChecks, OutdatedPurchaseListIsMadeAnewWithItsControlTable) {
@@ -226,16 +234,17 @@ void MakeOldGeneralData() {
     TableLayout old = TableLayoutOf(ProgramTable::kTalvenoraSA);
     old.fields.pop_back();  // no NUMSemana
     ASSERT_TRUE(BuildTable(old).ok());
-    Append(GeneralDataFile(), {{{"USUARIO", QStringLiteral("Hospital General")},
-                                {"Dir1", QStringLiteral("Calle 1")},
-                                {"NUMINGRED", 20003},
-                                {"NUMRECETA", 40012},
-                                {"NUMPROV", 4},
-                                {"NUMMENU", 9}}});
+    Append(TableFile(ProgramTable::kTalvenoraSA), {{{"USUARIO", QStringLiteral("Hospital General")},
+                                                    {"Dir1", QStringLiteral("Calle 1")},
+                                                    {"NUMINGRED", 20003},
+                                                    {"NUMRECETA", 40012},
+                                                    {"NUMPROV", 4},
+                                                    {"NUMMENU", 9}}});
 }
 
 void FillWeekTables() {
-    Append(WeeksFile(), {{{"SEMANA", 2}, {"NOMBRE", QStringLiteral("Semana 2")}}});
+    Append(TableFile(ProgramTable::kTlSemana),
+           {{{"SEMANA", 2}, {"NOMBRE", QStringLiteral("Semana 2")}}});
     Append(QStringLiteral("TlSAMSemana.dbf"), {{{"SEMANA", 2}, {"DIA", 1}, {"MENU", 9}}});
     Append(QStringLiteral("TlSapSemana.dbf"), {{{"SEMANA", 2}, {"TIEMPO", 1}}});
 }
@@ -248,20 +257,21 @@ TEST_F(StartupChecks, OutdatedGeneralDataIsUpgradedByFieldName) {
 
     RunStartupChecks();
 
-    EXPECT_EQ(FieldCount(GeneralDataFile()), 13);
-    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
-    EXPECT_EQ(Text(GeneralDataFile(), 1, "USUARIO"), QStringLiteral("Hospital General"));
-    EXPECT_EQ(Text(GeneralDataFile(), 1, "Dir1"), QStringLiteral("Calle 1"));
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20003);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMRECETA"), 40012);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 4);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMMENU"), 9);
+    EXPECT_EQ(FieldCount(TableFile(ProgramTable::kTalvenoraSA)), 13);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTalvenoraSA)), 1);
+    EXPECT_EQ(Text(TableFile(ProgramTable::kTalvenoraSA), 1, "USUARIO"),
+              QStringLiteral("Hospital General"));
+    EXPECT_EQ(Text(TableFile(ProgramTable::kTalvenoraSA), 1, "Dir1"), QStringLiteral("Calle 1"));
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMINGRED"), 20003);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40012);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMPROV"), 4);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMMENU"), 9);
     // The new counter continues after the programmes that exist.
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMSemana"), 2);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMSemana"), 2);
     EXPECT_EQ(FieldCount(GeneralDataOldFile()), 12);
     EXPECT_EQ(RecordCount(QStringLiteral("TlSAMSemana.dbf")), 0);
     EXPECT_EQ(RecordCount(QStringLiteral("TlSapSemana.dbf")), 0);
-    EXPECT_EQ(RecordCount(WeeksFile()), 1);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 1);
     EXPECT_TRUE(m_notifier.entries().empty());
 
     // The next start finds the current layout and leaves everything alone.
@@ -275,8 +285,9 @@ TEST_F(StartupChecks, UpgradeBlockedByAnOldCopyChangesNothingAndNamesTheFile) {
     RunStartupChecks();
     FillWeekTables();
     MakeOldGeneralData();
-    testing_support::WriteFileBytes(path(GeneralDataOldFile()),
-                                    testing_support::ReadFileBytes(path(GeneralDataFile())));
+    testing_support::WriteFileBytes(
+        path(GeneralDataOldFile()),
+        testing_support::ReadFileBytes(path(TableFile(ProgramTable::kTalvenoraSA))));
     const auto before = Snapshot();
 
     RunStartupChecks();
@@ -289,12 +300,12 @@ TEST_F(StartupChecks, UpgradeBlockedByAnOldCopyChangesNothingAndNamesTheFile) {
 TEST_F(StartupChecks, EmptyGeneralDataTableGetsItsRecordBack) {
     CopyShipped();
     RunStartupChecks();
-    Append(SuppliersFile(), {{{"NUMERO", 7}}});
+    Append(TableFile(ProgramTable::kProveedores), {{{"NUMERO", 7}}});
     ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA)).ok());
     RunStartupChecks();
-    EXPECT_EQ(RecordCount(GeneralDataFile()), 1);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMPROV"), 7);
-    EXPECT_EQ(Number(GeneralDataFile(), 1, "NUMINGRED"), 20000);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTalvenoraSA)), 1);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMPROV"), 7);
+    EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMINGRED"), 20000);
 }
 
 TEST_F(StartupChecks, DamagedTableIsNamedAndLeftAsItIs) {

@@ -74,8 +74,8 @@ protected:
     }
 
     void OpenServers() {
-        ASSERT_TRUE(ingreds.Open(CatalogueFile()).ok());
-        ASSERT_TRUE(personal.Open(PersonalFile()).ok());
+        ASSERT_TRUE(ingreds.Open(TableFile(ProgramTable::kTlIngredSA)).ok());
+        ASSERT_TRUE(personal.Open(TableFile(ProgramTable::kPersonal)).ok());
     }
 
     static TotalsRow Row(double key, double quantity, const QString& unit, const QString& base) {
@@ -104,8 +104,8 @@ TEST_F(CalculadatosTest, AddsEveryPositionRoundedLineByLine) {
     const Ingredient milk{102, 0, 1, true, 80, 2.25};
     const Ingredient sauce{20001, 35, 0.5, false, 3, 40};
     const Ingredient shadow{20001, 1, 1, false, 50, 99};  // a catalogue key 20001 is never read
-    Fill(CatalogueFile(), {carrot, milk, shadow});
-    Fill(PersonalFile(), {sauce});
+    Fill(TableFile(ProgramTable::kTlIngredSA), {carrot, milk, shadow});
+    Fill(TableFile(ProgramTable::kPersonal), {sauce});
     OpenServers();
 
     const std::vector<TotalsRow> rows = {
@@ -139,8 +139,8 @@ TEST_F(CalculadatosTest, AddsEveryPositionRoundedLineByLine) {
 }
 
 TEST_F(CalculadatosTest, ReadsTheBaseUnitWhereTheModeSaysAndKeepsOrders) {
-    Fill(CatalogueFile(), {{101, 60, 1, false, 10, 0}});
-    Fill(PersonalFile(), {});
+    Fill(TableFile(ProgramTable::kTlIngredSA), {{101, 60, 1, false, 10, 0}});
+    Fill(TableFile(ProgramTable::kPersonal), {});
     OpenServers();
     ASSERT_TRUE(UseTag(personal, QStringLiteral("NOMBRE")).ok());
     const QString ingredsOrder = ingreds.OrderName();
@@ -163,8 +163,8 @@ TEST_F(CalculadatosTest, ReadsTheBaseUnitWhereTheModeSaysAndKeepsOrders) {
 }
 
 TEST_F(CalculadatosTest, AUnitWithoutWeightGivesTheBoxAndNothingElse) {
-    Fill(CatalogueFile(), {{101, 60, 1, false, 10, 0}});
-    Fill(PersonalFile(), {{20001, 60, 1, false, 10, 0}});
+    Fill(TableFile(ProgramTable::kTlIngredSA), {{101, 60, 1, false, 10, 0}});
+    Fill(TableFile(ProgramTable::kPersonal), {{20001, 60, 1, false, 10, 0}});
     OpenServers();
     ASSERT_TRUE(UseTag(personal, QStringLiteral("NOMBRE")).ok());
     const QString ingredsOrder = ingreds.OrderName();
@@ -187,8 +187,9 @@ TEST_F(CalculadatosTest, AUnitWithoutWeightGivesTheBoxAndNothingElse) {
 // Another program changes a nutrient between two totals: the second sees it, since each
 // call reads every record from the file.
 TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
-    Fill(CatalogueFile(), {{101, 60, 1, false, 10, 0}, {102, 60, 1, false, 20, 0}});
-    Fill(PersonalFile(), {});
+    Fill(TableFile(ProgramTable::kTlIngredSA),
+         {{101, 60, 1, false, 10, 0}, {102, 60, 1, false, 20, 0}});
+    Fill(TableFile(ProgramTable::kPersonal), {});
     OpenServers();
     const std::vector<TotalsRow> rows = {
         Row(101, 100, QStringLiteral("g"), QStringLiteral("pieza")),
@@ -200,9 +201,9 @@ TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
 
     QProcess other;
     other.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_field_setter"),
-                {QDir::current().absoluteFilePath(CatalogueFile()), QStringLiteral("CLAVE"),
-                 QStringLiteral("101"), QString::number(ingredient_field::kBlock.Position(1)),
-                 QStringLiteral("55.5")});
+                {QDir::current().absoluteFilePath(TableFile(ProgramTable::kTlIngredSA)),
+                 QStringLiteral("CLAVE"), QStringLiteral("101"),
+                 QString::number(ingredient_field::kBlock.Position(1)), QStringLiteral("55.5")});
     ASSERT_TRUE(other.waitForFinished(30000));
     ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("done"));
 
@@ -210,8 +211,8 @@ TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
 }
 
 TEST_F(CalculadatosTest, NoLinesGiveFortyNineZeros) {
-    Fill(CatalogueFile(), {});
-    Fill(PersonalFile(), {});
+    Fill(TableFile(ProgramTable::kTlIngredSA), {});
+    Fill(TableFile(ProgramTable::kPersonal), {});
     OpenServers();
     EXPECT_EQ(CALCULADATOS(ingreds, personal, std::vector<TotalsRow>{}, 1, 1),
               Totals(kTotalsSize, 0.0));

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         if (r.field.compare(field, Qt::CaseInsensitive) == 0) rule = &r;
     }
     if (rule == nullptr) return 2;
-    GDBGENERAL = OpenSharedTable(GeneralDataFile());
+    GDBGENERAL = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
     if (!GDBGENERAL) return 1;
     try {
         for (int i = 0; i < std::atoi(argv[3]); ++i) {

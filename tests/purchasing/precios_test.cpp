@@ -90,7 +90,7 @@ protected:
         const std::pair<int, const char*> rows[] = {{2, "COCO"}, {3, "ALFA"},  {4, "COCO"},
                                                     {5, "BETA"}, {6, "DELTA"}, {7, "ZETA"}};
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(SuppliersFile()).ok());
+        ASSERT_TRUE(t.Open(TableFile(ProgramTable::kProveedores)).ok());
         for (const auto& [number, name] : rows) {
             ASSERT_TRUE(t.Append().ok());
             ASSERT_TRUE(t.FieldPut(u"NUMERO", number).ok());
@@ -98,7 +98,8 @@ protected:
             ASSERT_TRUE(t.Unlock().ok());
         }
         ASSERT_TRUE(t.Close().ok());
-        GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
+        GDBPROVEEDORES =
+            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
         LLENAPROVEEDORES();
     }
 

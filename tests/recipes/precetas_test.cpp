@@ -298,7 +298,8 @@ TEST_F(RecipeWindowTest, ANewRecipeLeftUnchangedGoesWithoutAQuestionOrARecord) {
     DrainEvents();
     EXPECT_EQ(m_main->ORECETAS, nullptr);
     EXPECT_TRUE(m_program.notifier().entries().empty());
-    xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+    xbase::DbServer master(File(TableFile(ProgramTable::kTlRecetasMast)),
+                           xbase::DbServer::Share::kShared, true);
     EXPECT_EQ(master.RecCount(), 0);
 }
 
@@ -331,7 +332,8 @@ TEST_F(RecipeWindowTest, AnEditedRecipeAsksToSaveDiscardOrStay) {
     Click(w, "PTERMINAR");
     EXPECT_FALSE(w->LEDICION());
     {
-        xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+        xbase::DbServer master(File(TableFile(ProgramTable::kTlRecetasMast)),
+                               xbase::DbServer::Share::kShared, true);
         ASSERT_TRUE(master.GoTo(m_budin));
         EXPECT_EQ(master.FieldGet(7).number(), 6);
     }
@@ -344,7 +346,8 @@ TEST_F(RecipeWindowTest, AnEditedRecipeAsksToSaveDiscardOrStay) {
     EXPECT_EQ(m_program.notifier().texts(), QStringList{question});
     EXPECT_FALSE(w->LEDICION());
     {
-        xbase::DbServer master(File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true);
+        xbase::DbServer master(File(TableFile(ProgramTable::kTlRecetasMast)),
+                               xbase::DbServer::Share::kShared, true);
         ASSERT_TRUE(master.GoTo(m_budin));
         EXPECT_EQ(master.FieldGet(7).number(), 8);
     }

@@ -40,11 +40,12 @@ inline int64_t AppendShared(const QString& file, Fields fields) {
 // A personal ingredient: key, name, base unit, unit weight, edible fraction.
 inline void AddIngredient(qint64 key, const QString& name, const QString& unit, double unitWeight,
                           double edible, Fields more = {}) {
-    const int64_t rec = AppendShared(PersonalFile(), {{2, double(key)}, {3, name}, {5, 1.0},
-                                                      {6, unit}, {7, unitWeight}, {8, edible}});
+    const int64_t rec = AppendShared(
+        TableFile(ProgramTable::kPersonal),
+        {{2, double(key)}, {3, name}, {5, 1.0}, {6, unit}, {7, unitWeight}, {8, edible}});
     if (more.size() == 0) return;
     xbase::DbServer t;
-    ASSERT_TRUE(t.Open(PersonalFile()).ok());
+    ASSERT_TRUE(t.Open(TableFile(ProgramTable::kPersonal)).ok());
     t.GoTo(rec);
     ASSERT_TRUE(t.RLock().ok());
     for (const auto& [pos, value] : more) EXPECT_TRUE(t.FieldPut(pos, value).ok()) << pos;
@@ -56,9 +57,14 @@ inline void AddIngredient(qint64 key, const QString& name, const QString& unit, 
 inline int64_t AddRecipe(qint64 number, const QString& name, double category = 1,
                          double portions = 4, double prep = 10, double cook = 20,
                          const QString& cooked = QStringLiteral("Crudo"), double netGrams = 0) {
-    return AppendShared(RecipeMasterFile(), {{1, double(number)}, {2, category}, {3, name},
-                                             {7, portions}, {9, prep}, {10, cook}, {22, cooked},
-                                             {71, netGrams}});
+    return AppendShared(TableFile(ProgramTable::kTlRecetasMast), {{1, double(number)},
+                                                                  {2, category},
+                                                                  {3, name},
+                                                                  {7, portions},
+                                                                  {9, prep},
+                                                                  {10, cook},
+                                                                  {22, cooked},
+                                                                  {71, netGrams}});
 }
 
 // A stored line: recipe, process, order, key, quantity, unit, base unit, unit weight, edible

@@ -53,7 +53,7 @@ protected:
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
         DbServer::SetDeleted(true);
-        GBASEINGRED = CatalogueFile();
+        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
         ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
                                    .renamed(QStringLiteral("TlIngredSA")))
                         .ok());
@@ -63,7 +63,7 @@ protected:
         }
         ASSERT_TRUE(
             BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(PersonalFile());
+        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
         ABREBD();
         FILLINGREDS();
     }

@@ -67,8 +67,8 @@ protected:
     }
 
     QString Lines() const { return File(QStringLiteral("TlRecetasIng.DBF")); }
-    QString Master() const { return File(RecipeMasterFile()); }
-    QString Personal() const { return File(PersonalFile()); }
+    QString Master() const { return File(TableFile(ProgramTable::kTlRecetasMast)); }
+    QString Personal() const { return File(TableFile(ProgramTable::kPersonal)); }
 
     // A new recipe in the form: name, category, portions, cooked state, and one row per
     // {name, quantity, unit, process, order}.
@@ -143,7 +143,7 @@ protected:
     }
 
     double Counter() const {
-        return Field(File(GeneralDataFile()), 1, 8).number();  // NUMRECETA
+        return Field(File(TableFile(ProgramTable::kTalvenoraSA)), 1, 8).number();  // NUMRECETA
     }
 
     PRECETAS* m_w = nullptr;
@@ -509,13 +509,14 @@ TEST_F(RecipeSaveTest, EveryFormOfAnEmptyCategoryIsRefused) {
 
 TEST_F(RecipeSaveTest, ACounterHeldByAnotherProgramIsToldOnceAndNothingIsWritten) {
     TableHolder holder;
-    ASSERT_TRUE(holder.Hold(File(GeneralDataFile()), QStringLiteral("rlock:1")));
+    ASSERT_TRUE(
+        holder.Hold(File(TableFile(ProgramTable::kTalvenoraSA)), QStringLiteral("rlock:1")));
     OatsRecipe(QStringLiteral("Crudo"));
     m_program.notifier().clear();
     const QList<QByteArray> before = Snapshot();
     Click(m_w, "PGUARDAREDITAR");
     ASSERT_EQ(m_program.notifier().texts().size(), 1) << m_program.notifier().texts().join(u'|').toStdString();
-    EXPECT_TRUE(m_program.notifier().texts()[0].contains(GeneralDataFile()));
+    EXPECT_TRUE(m_program.notifier().texts()[0].contains(TableFile(ProgramTable::kTalvenoraSA)));
     EXPECT_TRUE(m_program.notifier().texts()[0].contains(QStringLiteral("en uso")));
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(m_w->LEDICION());

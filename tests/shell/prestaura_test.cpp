@@ -51,7 +51,7 @@ protected:
     }
 
     static void AddPersonal(int key) {
-        xbase::DbServer t(PersonalFile(), xbase::DbServer::Share::kExclusive);
+        xbase::DbServer t(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive);
         ASSERT_TRUE(t.Used());
         ASSERT_TRUE(t.Append().ok());
         ASSERT_TRUE(t.FieldPut(2, key).ok());
@@ -59,7 +59,8 @@ protected:
     }
 
     static int64_t PersonalRecords() {
-        xbase::DbServer t(PersonalFile(), xbase::DbServer::Share::kShared, true);
+        xbase::DbServer t(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kShared,
+                          true);
         return t.LastRec();
     }
 

@@ -235,7 +235,9 @@ TEST(CatalogueWriter, ExchangeFieldsFollowTheGroup) {
     ASSERT_TRUE(catalogue::WriteCatalogue({cereal, libre}, &misfits).ok());
     QDir::setCurrent(previous);
     xbase::DbServer t;
-    ASSERT_TRUE(t.Open(dir.filePath(CatalogueFile()), xbase::DbServer::Share::kShared, true).ok());
+    ASSERT_TRUE(t.Open(dir.filePath(TableFile(ProgramTable::kTlIngredSA)),
+                       xbase::DbServer::Share::kShared, true)
+                    .ok());
     ASSERT_TRUE(t.SetOrder(QString()).ok());
     ASSERT_TRUE(t.GoTop());
     EXPECT_EQ(t.FieldGet(46).string(), QStringLiteral(" 19").leftJustified(25));

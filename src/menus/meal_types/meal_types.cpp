@@ -10,22 +10,19 @@ namespace {
 std::unique_ptr<xbase::DbServer> OpenMealTypes(xbase::DbServer::Share share,
                                                const QString& caption) {
     auto table = std::make_unique<xbase::DbServer>();
-    const core::Status st = table->Open(MealTypesFile(), share);
+    const core::Status st = table->Open(TableFile(ProgramTable::kComidas), share);
     if (st.ok()) return table;
     if (table->NetErr() || st.IsLocked()) {
-        TellTableInUse(MealTypesFile(), caption);
+        TellTableInUse(TableFile(ProgramTable::kComidas), caption);
     } else {
-        notify::CurrentNotifier().Error(
-            QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(MealTypesFile(),
-                                                                         st.message()),
-            caption);
+        notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2")
+                                            .arg(TableFile(ProgramTable::kComidas), st.message()),
+                                        caption);
     }
     return nullptr;
 }
 
 }  // namespace
-
-QString MealTypesFile() { return TableFile(ProgramTable::kComidas); }
 
 void TellTableInUse(const QString& file, const QString& caption) {
     notify::CurrentNotifier().Message(TableInUseMessage(file), caption, notify::Icon::kWarning);

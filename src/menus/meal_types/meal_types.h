@@ -12,9 +12,7 @@ class DbServer;
 
 // The meal types of "TlComidas.DBF" (name, diners, position): every menu refers to a meal
 // type by its position among the table's records, so the positions stored in `Numero` must
-// follow the records.
-
-QString MealTypesFile();  // "TlComidas.DBF"
+// follow the records. The table is TableFile(ProgramTable::kComidas).
 
 // Removes the deleted meal types for good, gives 100 diners to every meal type that has none
 // and writes each record's position into `Numero`. REQUIRES: `table` open exclusively.

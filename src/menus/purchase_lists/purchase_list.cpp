@@ -400,8 +400,8 @@ core::Status Stamp(DbServer& control, int number, bool found,
 PurchaseList::PurchaseList(ProgramTable listTable, ProgramTable controlTable)
     : m_listTable(listTable),
       m_controlTable(controlTable),
-      m_listFile(TableFileOf(TableLayoutOf(listTable))),
-      m_controlFile(TableFileOf(TableLayoutOf(controlTable))) {}
+      m_listFile(TableFile(listTable)),
+      m_controlFile(TableFile(controlTable)) {}
 
 PurchaseList PurchaseList::Menus() {
     return PurchaseList(ProgramTable::kMenuIngs, ProgramTable::kMenuIngCtl);

@@ -49,10 +49,10 @@ PurchaseSources::~PurchaseSources() {
 core::Status PurchaseSources::Open() {
     for (auto& [server, file, tag] :
          {std::tuple{&m_catalogue, GBASEINGRED, QStringLiteral("CLAVE")},
-          std::tuple{&m_personal, PersonalFile(), QStringLiteral("CLAVE")},
-          std::tuple{&m_lines, TableFileOf(TableLayoutOf(ProgramTable::kTlRecetasIng)),
-                     QStringLiteral("RECETA")},
-          std::tuple{&m_masters, RecipeMasterFile(), QStringLiteral("NUMERO")}}) {
+          std::tuple{&m_personal, TableFile(ProgramTable::kPersonal), QStringLiteral("CLAVE")},
+          std::tuple{&m_lines, TableFile(ProgramTable::kTlRecetasIng), QStringLiteral("RECETA")},
+          std::tuple{&m_masters, TableFile(ProgramTable::kTlRecetasMast),
+                     QStringLiteral("NUMERO")}}) {
         core::Status st = server->Open(file, DbServer::Share::kShared, true);
         if (st.ok()) st = server->SetOrder(tag);
         if (!st.ok()) return st;

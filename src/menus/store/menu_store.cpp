@@ -455,11 +455,12 @@ QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingre
                             xbase::DbServer& personal) {
     if (keys.empty()) return QString();
     xbase::DbServer master, detail;
-    const QString detailFile = TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail));
+    const QString detailFile = TableFile(ProgramTable::kMenuDetail);
     core::Status st = detail.Open(detailFile, xbase::DbServer::Share::kShared);
     // A folder without menu tables has no menu to store again.
     if (st.IsNotFound()) return QString();
-    if (st.ok()) st = master.Open(MenuMasterFile(), xbase::DbServer::Share::kShared);
+    if (st.ok())
+        st = master.Open(TableFile(ProgramTable::kMenuMaster), xbase::DbServer::Share::kShared);
     if (st.ok()) st = master.SetOrder(QStringLiteral("Principal"));
     if (st.ok()) st = detail.SetOrder(QStringLiteral("Principal"));
     if (!st.ok()) {
@@ -487,8 +488,9 @@ void RegisterMenuFunctions() {
         [](std::span<const xbase::Value> args) -> core::Result<xbase::Value> {
             if (!GDBINGRED || !GDBPERSONAL) return xbase::Value(0.0);
             xbase::DbServer detail;
-            if (!detail.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)),
-                             xbase::DbServer::Share::kShared, true)
+            if (!detail
+                     .Open(TableFile(ProgramTable::kMenuDetail), xbase::DbServer::Share::kShared,
+                           true)
                      .ok() ||
                 !detail.SetOrder(QStringLiteral("Principal")).ok()) {
                 return xbase::Value(0.0);

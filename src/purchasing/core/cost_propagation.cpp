@@ -91,7 +91,8 @@ bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost*
     if (!m_catalogue || !m_personal) {
         Note(QStringLiteral(u"La receta %1 no se pudo recalcular: falta abrir \"%2\"; su costo "
                             u"no se cambió.")
-                 .arg(RecipeName(recipe), m_catalogue ? PersonalFile() : CatalogueFile()));
+                 .arg(RecipeName(recipe), m_catalogue ? TableFile(ProgramTable::kPersonal)
+                                                      : TableFile(ProgramTable::kTlIngredSA)));
         return false;
     }
     // The lines as the recipe window reads them back, so the totals are those of a save.
@@ -152,7 +153,7 @@ bool CostPropagation::Recost(int64_t recipe) {
         notify::CurrentNotifier().PlayTone(100, 3);
         Note(QStringLiteral(u"La receta %1 no está en \"%2\"; su costo no se cambió.")
                  .arg(recipe)
-                 .arg(RecipeMasterFile()));
+                 .arg(TableFile(ProgramTable::kTlRecetasMast)));
         return false;
     }
     const double portions = m_recipes.FieldGet(recipe_master_field::kPorcion.position).number();
@@ -171,7 +172,8 @@ bool CostPropagation::Recost(int64_t recipe) {
         Note(QStringLiteral(u"Receta %1: %2. Su costo no se cambió.")
                  .arg(RecipeName(recipe),
                       LockFailureMessage(lock ? lock->status() : m_recipes.LastError(),
-                                         LockKind::kRecord, RecipeMasterFile())));
+                                         LockKind::kRecord,
+                                         TableFile(ProgramTable::kTlRecetasMast))));
         return false;
     }
     core::Status st =
@@ -193,7 +195,7 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
         notify::CurrentNotifier().PlayTone(200, 5);
         Note(QStringLiteral(u"La receta %1 no está en \"%2\"; su costo se cambió sólo en la "
                             u"receta.")
-                 .arg(RecipeName(recipe), PersonalFile()));
+                 .arg(RecipeName(recipe), TableFile(ProgramTable::kPersonal)));
         return false;
     }
     std::optional<xbase::RecordLock> lock;
@@ -201,8 +203,8 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
     if (!st.ok()) {
         Note(QStringLiteral(u"Ingrediente de la receta %1: %2. Su costo se cambió sólo en la "
                             u"receta.")
-                 .arg(RecipeName(recipe),
-                      LockFailureMessage(st, LockKind::kRecord, PersonalFile())));
+                 .arg(RecipeName(recipe), LockFailureMessage(st, LockKind::kRecord,
+                                                             TableFile(ProgramTable::kPersonal))));
         return false;
     }
     st = m_personal->FieldPut(ingredient_field::kPrecio.position, xbase::Value(cost));
@@ -212,7 +214,7 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
     st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1 en \"%2\": %3")
-                 .arg(RecipeName(recipe), PersonalFile(), st.message()));
+                 .arg(RecipeName(recipe), TableFile(ProgramTable::kPersonal), st.message()));
         return false;
     }
     return true;

@@ -450,7 +450,8 @@ QString SaveAgain(RecipeStore& s, qint64 number) {
         xbase::OrderGuard byNumber(s.master, QStringLiteral("NUMERO"));
         if (byNumber.ok() && s.master.Seek(Value(double(number)))) record = s.master.RecNo();
     }
-    if (record == 0) return QStringLiteral(u"no está en \"%1\"").arg(RecipeMasterFile());
+    if (record == 0)
+        return QStringLiteral(u"no está en \"%1\"").arg(TableFile(ProgramTable::kTlRecetasMast));
     const core::Result<RecipeContents> loaded =
         LoadRecipe(s.master, s.lines, s.steps, record, GINGREDIENTES);
     if (!loaded.ok()) return loaded.status().message();

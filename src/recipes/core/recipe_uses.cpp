@@ -14,8 +14,7 @@ constexpr qsizetype kNamedMenus = 5;
 
 QStringList MenusServingRecipe(qint64 recipe) {
     xbase::DbServer details;
-    if (!details.Open(TableFileOf(TableLayoutOf(ProgramTable::kMenuDetail)),
-                      xbase::DbServer::Share::kShared, true)
+    if (!details.Open(TableFile(ProgramTable::kMenuDetail), xbase::DbServer::Share::kShared, true)
              .ok()) {
         return {};
     }
@@ -28,8 +27,10 @@ QStringList MenusServingRecipe(qint64 recipe) {
     }
     if (menus.empty()) return {};
     xbase::DbServer master;
-    const bool named = master.Open(MenuMasterFile(), xbase::DbServer::Share::kShared, true).ok() &&
-                       master.SetOrder(QStringLiteral("Principal")).ok();
+    const bool named =
+        master.Open(TableFile(ProgramTable::kMenuMaster), xbase::DbServer::Share::kShared, true)
+            .ok() &&
+        master.SetOrder(QStringLiteral("Principal")).ok();
     QStringList names;
     for (qint64 menu : menus) {
         QString name;

@@ -69,5 +69,5 @@ QString GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::S
                               u"no se guardaron. Intente de nuevo.");
     }
     return QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
-        .arg(GeneralDataFile(), st.message());
+        .arg(TableFile(ProgramTable::kTalvenoraSA), st.message());
 }

@@ -40,7 +40,8 @@ protected:
         }
         {
             // An ingredient used by a recipe of 2 portions, 250 g each, costing 5.00 each.
-            DbServer p(PersonalFile()), m(RecipeMasterFile()), l(QStringLiteral("TlRecetasIng.DBF"));
+            DbServer p(TableFile(ProgramTable::kPersonal)),
+                m(TableFile(ProgramTable::kTlRecetasMast)), l(QStringLiteral("TlRecetasIng.DBF"));
             ASSERT_TRUE(p.Append().ok());
             ASSERT_TRUE(p.FieldPut(2, xbase::Value(20001.0)).ok());
             ASSERT_TRUE(p.FieldPut(79, xbase::Value(1.0)).ok());
@@ -60,7 +61,7 @@ protected:
             ASSERT_TRUE(l.Unlock().ok());
         }
         {
-            DbServer t(SuppliersFile());
+            DbServer t(TableFile(ProgramTable::kProveedores));
             ASSERT_TRUE(t.Append().ok());
             ASSERT_TRUE(t.FieldPut(u"NUMERO", xbase::Value(1.0)).ok());
             ASSERT_TRUE(t.FieldPut(u"Direccion", xbase::Value(QStringLiteral("Calle 1"))).ok());
@@ -100,9 +101,9 @@ struct Case {
 TEST_F(SaveFaultTable, EachSaveRefusedByAFullDiskLeavesItsTablesAsTheyWere) {
     const Case cases[] = {
         {"an edited supplier with longer memos",
-         {SuppliersFile()},
+         {TableFile(ProgramTable::kProveedores)},
          [] {
-             DbServer t(SuppliersFile());
+             DbServer t(TableFile(ProgramTable::kProveedores));
              SupplierForm loaded;
              if (t.GoTo(1)) loaded = ReadSupplier(t);
              SupplierForm form = loaded;
@@ -112,19 +113,23 @@ TEST_F(SaveFaultTable, EachSaveRefusedByAFullDiskLeavesItsTablesAsTheyWere) {
              return SaveSupplier(t, 1, form, loaded, nullptr).answer.saved();
          }},
         {"a new supplier",
-         {SuppliersFile()},
+         {TableFile(ProgramTable::kProveedores)},
          [] {
-             DbServer t(SuppliersFile()), general(GeneralDataFile());
+             DbServer t(TableFile(ProgramTable::kProveedores)),
+                 general(TableFile(ProgramTable::kTalvenoraSA));
              SupplierForm form;
              form.shortName = QStringLiteral("NUEVO");
              form.notes = QStringLiteral("entrega los lunes");
              return SaveSupplier(t, 0, form, {}, &general).answer.saved();
          }},
         {"a new price re-costing a recipe",
-         {QStringLiteral("Precios.DBF"), PersonalFile(), RecipeMasterFile()},
+         {QStringLiteral("Precios.DBF"), TableFile(ProgramTable::kPersonal),
+          TableFile(ProgramTable::kTlRecetasMast)},
          [] {
-             DbServer prices(QStringLiteral("Precios.DBF")), lines(QStringLiteral("TlRecetasIng.DBF")),
-                 recipes(RecipeMasterFile()), personal(PersonalFile());
+             DbServer prices(QStringLiteral("Precios.DBF")),
+                 lines(QStringLiteral("TlRecetasIng.DBF")),
+                 recipes(TableFile(ProgramTable::kTlRecetasMast)),
+                 personal(TableFile(ProgramTable::kPersonal));
              std::vector<PriceRow> rows(1);
              PriceRow& r = rows[0];
              r.key = 20001;
@@ -145,10 +150,11 @@ TEST_F(SaveFaultTable, EachSaveRefusedByAFullDiskLeavesItsTablesAsTheyWere) {
              return !result.report.contains(u"No se guardó");
          }},
         {"a new week",
-         {WeeksFile(), QStringLiteral("TLSAMSEMANA.DBF")},
+         {TableFile(ProgramTable::kTlSemana), QStringLiteral("TLSAMSEMANA.DBF")},
          [] {
-             DbServer weeks(WeeksFile()), days(QStringLiteral("TLSAMSEMANA.DBF")),
-                 general(GeneralDataFile());
+             DbServer weeks(TableFile(ProgramTable::kTlSemana)),
+                 days(QStringLiteral("TLSAMSEMANA.DBF")),
+                 general(TableFile(ProgramTable::kTalvenoraSA));
              WeekStore store(weeks, days, &general);
              qint64 week = 0;
              grid::Rows rows;

@@ -48,8 +48,9 @@ protected:
     // The records of the table as another program reads them, deleted ones included.
     std::vector<Meal> Stored() {
         xbase::DbServer t;
-        EXPECT_TRUE(t.Open(program.File(MealTypesFile()), xbase::DbServer::Share::kShared,
-                           true).ok());
+        EXPECT_TRUE(t.Open(program.File(TableFile(ProgramTable::kComidas)),
+                           xbase::DbServer::Share::kShared, true)
+                        .ok());
         (void)t.SetOrder(0);
         std::vector<Meal> meals;
         for (int64_t r = 1; r <= t.LastRec(); ++r) {

@@ -46,7 +46,7 @@ protected:
     void AddFood(int key, const char16_t* name, const char16_t* base, double unitWeight,
                  double edible, std::vector<std::pair<int, xbase::Value>> more) {
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(program.File(PersonalFile())).ok());
+        ASSERT_TRUE(t.Open(program.File(TableFile(ProgramTable::kPersonal))).ok());
         ASSERT_TRUE(t.Append().ok());
         more.insert(more.begin(), {{2, key},
                                    {3, QString::fromUtf16(name)},
@@ -132,7 +132,7 @@ protected:
         return -1;
     }
     double MenuMeal(int meal, const char16_t* field) {
-        return Stored(MenuMasterFile(), u"Campo01", 1, field, u"Campo04", meal);
+        return Stored(TableFile(ProgramTable::kMenuMaster), u"Campo01", 1, field, u"Campo04", meal);
     }
     double MenuLineGrams(int meal) {
         return Stored(QStringLiteral("MenuDetail.DBF"), u"NUMERO", 1, u"PesoNeto", u"COMIDA", meal);
@@ -188,9 +188,12 @@ TEST_F(FiguresFollowRecipesTest, ASavedRecipeStoresAgainTheRecipesAndMenusThatUs
         << program.notifier().texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(RecipeLine(40002, 40001, u"PesoUnit"), 185);
     EXPECT_DOUBLE_EQ(RecipeLine(40002, 40001, u"PesoNeto"), 185);
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40002, u"Campo71"), 190);
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40002, u"Campo23"), 666);
-    EXPECT_DOUBLE_EQ(Stored(PersonalFile(), u"Campo02", 40002, u"Campo07"), 190);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40002, u"Campo71"),
+                     190);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40002, u"Campo23"),
+                     666);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kPersonal), u"Campo02", 40002, u"Campo07"),
+                     190);
     EXPECT_DOUBLE_EQ(MenuLineGrams(1), 185);
     EXPECT_DOUBLE_EQ(MenuLineGrams(2), 190);
     // The other recipe served by the portion weighs its nutrients per 100 g as stored (whole
@@ -247,8 +250,10 @@ TEST_F(FiguresFollowRecipesTest, ADeletedRecipeWeighsNothingWhereItWasUsed) {
     EXPECT_DOUBLE_EQ(MenuLineGrams(1), 0);
     EXPECT_DOUBLE_EQ(MenuMeal(1, u"Campo05"), 0);
     EXPECT_DOUBLE_EQ(RecipeLine(40002, 40001, u"PesoNeto"), 0);
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40002, u"Campo71"), 5);
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40002, u"Campo23"), 0);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40002, u"Campo71"),
+                     5);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40002, u"Campo23"),
+                     0);
     EXPECT_DOUBLE_EQ(MenuLineGrams(2), 5);
     EXPECT_DOUBLE_EQ(MenuMeal(0, u"Campo05"), 0);
     EXPECT_DOUBLE_EQ(MenuMeal(0, u"Campo34"), 1938);
@@ -274,8 +279,10 @@ TEST_F(FiguresFollowRecipesTest, ASpoonOfRiceWeighsWhatTheGridShowsEverywhere) {
     ASSERT_TRUE(program.notifier().entries().empty())
         << program.notifier().texts().join(u'|').toStdString();
     // 38.125 g a portion; 83.25 kcal of rice; 5813.7 mg of sodium of salt.
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40001, u"Campo71"), 38.1);
-    EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40001, u"Campo23"), 83);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40001, u"Campo71"),
+                     38.1);
+    EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40001, u"Campo23"),
+                     83);
     EXPECT_DOUBLE_EQ(RecipeLine(40001, kRice, u"PesoNeto"), 23.125);
     EXPECT_DOUBLE_EQ(RecipeLine(40001, kSalt, u"PesoNeto"), 15);
 

@@ -61,17 +61,20 @@ TEST_F(MenuSavingTest, SavingTheFixtureMenuWritesItsRecordsAndListsIt) {
     EXPECT_FALSE(w->LMODIFICADO);
     EXPECT_EQ(w->NNUMMENU, 1);
     EXPECT_TRUE(w->LFORMA);
-    EXPECT_EQ(Stored(GeneralDataFile(), 1, u"NUMMENU").number(), 1);
-    ASSERT_EQ(Records(MenuMasterFile()), 4);
+    EXPECT_EQ(Stored(TableFile(ProgramTable::kTalvenoraSA), 1, u"NUMMENU").number(), 1);
+    ASSERT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 4);
     const double energies[] = {695, 540, 155, 0};
     const double liquids[] = {220, 0, 220, 0};
     for (int rec = 1; rec <= 4; ++rec) {
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Campo04").number(), rec - 1);
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Campo02").string().trimmed(),
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Campo04").number(), rec - 1);
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Campo02").string().trimmed(),
                   QStringLiteral("M1"));
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Campo05").number(), energies[rec - 1]);
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Campo53").number(), liquids[rec - 1]);
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Fecha").date(), QDate::currentDate());
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Campo05").number(),
+                  energies[rec - 1]);
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Campo53").number(),
+                  liquids[rec - 1]);
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Fecha").date(),
+                  QDate::currentDate());
     }
     ASSERT_EQ(Records(QStringLiteral("MenuDetail.DBF")), 2);
     EXPECT_EQ(Stored(QStringLiteral("MenuDetail.DBF"), 2, u"CLAVE").number(), 20002);
@@ -100,8 +103,9 @@ TEST_F(MenuSavingTest, TheSaveIsStampedByTheProgramsClock) {
     Press(w, "PBGUARDAR");
     xbase::SetClock({});
     for (int rec = 1; rec <= 4; ++rec) {
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Fecha").date(), at.date());
-        EXPECT_EQ(Stored(MenuMasterFile(), rec, u"Hora").string(), QStringLiteral("09:05:07"));
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Fecha").date(), at.date());
+        EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), rec, u"Hora").string(),
+                  QStringLiteral("09:05:07"));
     }
     EXPECT_EQ(w->DFECHA, at.date());
     EXPECT_EQ(w->CHORA, QStringLiteral("09:05:07"));
@@ -242,7 +246,7 @@ TEST_F(MenuSavingTest, TheSummaryPageShowsEachMealAndTheTotalWhenShownAfterAChan
     EXPECT_EQ(w->NNUMCOMENSALES, 80);
     EXPECT_EQ(VALORF(xbase::Value(diners->text())), 80);
     Press(w, "PBGUARDAR");
-    EXPECT_EQ(Stored(MenuMasterFile(), 1, u"Campo03").number(), 80);
+    EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), 1, u"Campo03").number(), 80);
 
     // A unit that cannot be weighed: the box once, the rows before the meal, no total; the
     // page does not ask again until the menu changes.
@@ -306,7 +310,7 @@ TEST_F(MenuSavingTest, AMenuNeedsANameAndKeepsItWithoutBlanksAround) {
     Press(w, "PBGUARDAR");
     EXPECT_EQ(program.notifier().texts(),
               QStringList{QStringLiteral(u"Debe indicar el nombre del menú")});
-    EXPECT_EQ(Records(MenuMasterFile()), 0);
+    EXPECT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 0);
     EXPECT_TRUE(w->LMODIFICADO);
 
     program.notifier().clear();
@@ -314,10 +318,11 @@ TEST_F(MenuSavingTest, AMenuNeedsANameAndKeepsItWithoutBlanksAround) {
     Press(w, "PBGUARDAR");
     EXPECT_TRUE(program.notifier().entries().empty())
         << program.notifier().texts().join(u'|').toStdString();
-    ASSERT_GT(Records(MenuMasterFile()), 0);
-    EXPECT_EQ(Stored(MenuMasterFile(), 1, u"Campo02").string().trimmed(),
+    ASSERT_GT(Records(TableFile(ProgramTable::kMenuMaster)), 0);
+    EXPECT_EQ(Stored(TableFile(ProgramTable::kMenuMaster), 1, u"Campo02").string().trimmed(),
               QStringLiteral("Menu de prueba"));
-    EXPECT_TRUE(Stored(MenuMasterFile(), 1, u"Campo02").string().startsWith(u'M'));
+    EXPECT_TRUE(
+        Stored(TableFile(ProgramTable::kMenuMaster), 1, u"Campo02").string().startsWith(u'M'));
 }
 
 TEST_F(MenuSavingTest, ClearingADishInTheMiddleRemovesOnlyItsLine) {
@@ -359,13 +364,13 @@ TEST_F(MenuSavingTest, EndingTheProgramOverAnEditedMenuAsksCancelarKeepsItNoDrop
     EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Menús"));
     EXPECT_TRUE(w->LFORMA);
     EXPECT_TRUE(w->LMODIFICADO);
-    EXPECT_EQ(Records(MenuMasterFile()), 0);
+    EXPECT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 0);
 
     program.notifier().ScriptAnswer(notify::Answer::kNo);
     main->close();  // the main window's close box
     DrainEvents();
     EXPECT_TRUE(main.isNull());
-    EXPECT_EQ(Records(MenuMasterFile()), 0);
+    EXPECT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 0);
 }
 
 TEST_F(MenuSavingTest, SiAtCierraTodasSavesTheMenuAndARefusedSaveKeepsIt) {
@@ -381,14 +386,14 @@ TEST_F(MenuSavingTest, SiAtCierraTodasSavesTheMenuAndARefusedSaveKeepsIt) {
     ASSERT_FALSE(alive.isNull());
     EXPECT_EQ(program.notifier().texts(),
               (QStringList{SaveEditsQuestion(), QStringLiteral(u"Debe indicar el nombre del menú")}));
-    EXPECT_EQ(Records(MenuMasterFile()), 0);
+    EXPECT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 0);
 
     w->SetCMENU(name);
     program.notifier().ScriptAnswer(notify::Answer::kYes);
     w->menu()->Choose(26660);
     DrainEvents();
     EXPECT_TRUE(alive.isNull());
-    EXPECT_EQ(Records(MenuMasterFile()), 4);
+    EXPECT_EQ(Records(TableFile(ProgramTable::kMenuMaster)), 4);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ protected:
         MenuWindowTest::SetUp();
         SetKitchenReportHeader();
         m_recorded.Install();
-        AppendPriced(program.File(PersonalFile()));
+        AppendPriced(program.File(TableFile(ProgramTable::kPersonal)));
         FILLINGREDS();
     }
     void TearDown() override { m_recorded.Restore(); }
@@ -156,7 +156,8 @@ protected:
 
     double StoredCostPerPortion() {
         xbase::DbServer t;
-        EXPECT_TRUE(t.Open(program.File(RecipeMasterFile()), xbase::DbServer::Share::kShared, true)
+        EXPECT_TRUE(t.Open(program.File(TableFile(ProgramTable::kTlRecetasMast)),
+                           xbase::DbServer::Share::kShared, true)
                         .ok());
         for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
             if (t.FieldGet(1).number() == 40001) return t.FieldGet(u"Campo72").number();

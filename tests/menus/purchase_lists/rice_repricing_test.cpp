@@ -57,7 +57,7 @@ protected:
         const double per100 = PricePer100g(30, 1, QStringLiteral("Kg"), QStringLiteral("taza"),
                                            185, content, 1);
         xbase::DbServer t;
-        ASSERT_TRUE(t.Open(program.File(PersonalFile())).ok());
+        ASSERT_TRUE(t.Open(program.File(TableFile(ProgramTable::kPersonal))).ok());
         ASSERT_TRUE(t.Append().ok());
         const std::pair<int, xbase::Value> fields[] = {
             {2, kRice},  {3, QStringLiteral("Arroz blanco")}, {5, 1.0}, {6, QStringLiteral("taza")},
@@ -77,13 +77,14 @@ protected:
         ASSERT_TRUE(prices.FieldPut(u"PRECIO_100", per100).ok());
         ASSERT_TRUE(prices.Close().ok());
         xbase::DbServer suppliers;
-        ASSERT_TRUE(suppliers.Open(program.File(SuppliersFile())).ok());
+        ASSERT_TRUE(suppliers.Open(program.File(TableFile(ProgramTable::kProveedores))).ok());
         ASSERT_TRUE(suppliers.Append().ok());
         ASSERT_TRUE(suppliers.FieldPut(u"NUMERO", kSupplier).ok());
         ASSERT_TRUE(suppliers.FieldPut(u"NCorto", QStringLiteral("ABARROTES")).ok());
         ASSERT_TRUE(suppliers.FieldPut(u"Nombre", QStringLiteral("Abarrotes del Centro")).ok());
         ASSERT_TRUE(suppliers.Close().ok());
-        GDBPROVEEDORES = OpenSharedTable(SuppliersFile(), QStringLiteral("NUMERO"));
+        GDBPROVEEDORES =
+            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
         LLENAPROVEEDORES();
     }
 
@@ -202,8 +203,11 @@ protected:
     void ExpectAgreement(PRECETAS* r, PANTMENU* w, double perPortion, double forFour,
                          double total, const QString& tag) {
         SCOPED_TRACE(tag.toStdString());
-        EXPECT_DOUBLE_EQ(Stored(RecipeMasterFile(), u"Campo01", 40001, u"Campo72"), perPortion);
-        EXPECT_DOUBLE_EQ(Stored(MenuMasterFile(), u"Campo01", 1, u"Campo54", 1), perPortion);
+        EXPECT_DOUBLE_EQ(
+            Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40001, u"Campo72"),
+            perPortion);
+        EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kMenuMaster), u"Campo01", 1, u"Campo54", 1),
+                         perPortion);
 
         const QString costing = PrintCosting(r, 4, QStringLiteral("rice-costing-") + tag);
         // g netos, $ / 100 g, cost of the line for 4; then the portion and the total.

@@ -67,9 +67,12 @@ protected:
         int key;
     };
     static void AddMenu(int number, const QString& name, std::initializer_list<Dish> dishes) {
-        table_rows::Append(MenuMasterFile(), {{{"Campo01", number}, {"Campo02", name},
-                                               {"Campo04", 0}, {"Fecha", QDate(2026, 1, 5)},
-                                               {"Hora", QStringLiteral("10:00:00")}}});
+        table_rows::Append(TableFile(ProgramTable::kMenuMaster),
+                           {{{"Campo01", number},
+                             {"Campo02", name},
+                             {"Campo04", 0},
+                             {"Fecha", QDate(2026, 1, 5)},
+                             {"Hora", QStringLiteral("10:00:00")}}});
         for (const Dish& d : dishes) {
             table_rows::Append(QStringLiteral("MenuDetail.DBF"),
                                {{{"NUMERO", number}, {"COMIDA", d.meal}, {"ORDEN", d.order},
@@ -239,7 +242,8 @@ TEST_F(WeeklyExportTest, ARowHeldByAnotherUserIsToldAndNothingIsExported) {
 // The export's report run without a window: the stored rows of the week, whatever the header
 // texts hold; a report that cannot run tells no one and answers its fault.
 TEST_F(WeeklyExportTest, TheExportRunWritesTheStoredWeekAndAnswersItsFault) {
-    table_rows::Append(WeeksFile(), {{{"SEMANA", 3}, {"NOMBRE", QStringLiteral("Semana Tres")}}});
+    table_rows::Append(TableFile(ProgramTable::kTlSemana),
+                       {{{"SEMANA", 3}, {"NOMBRE", QStringLiteral("Semana Tres")}}});
     table_rows::Append(QStringLiteral("TlSapSemana.dbf"),
                        {{{"SEMANA", 3}, {"TIEMPO", 1}, {"ORDEN", 1}, {"NUMERO01", 20001},
                          {"PLATILLO01", QStringLiteral("Prueba solido")}},

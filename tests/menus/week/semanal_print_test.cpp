@@ -36,9 +36,11 @@ protected:
         menu_fixture::WriteMeals({QStringLiteral("Desayuno")});
         menu_fixture::AppendFoods(program.File(QStringLiteral("Personal.DBF")));
         // Menu 5: breakfast 250 g of the solid food.
-        table_rows::Append(MenuMasterFile(),
-                           {{{"Campo01", 5}, {"Campo02", QStringLiteral("Menu Diario")},
-                             {"Campo04", 0}, {"Fecha", QDate(2026, 1, 5)},
+        table_rows::Append(TableFile(ProgramTable::kMenuMaster),
+                           {{{"Campo01", 5},
+                             {"Campo02", QStringLiteral("Menu Diario")},
+                             {"Campo04", 0},
+                             {"Fecha", QDate(2026, 1, 5)},
                              {"Hora", QStringLiteral("10:00:00")}}});
         table_rows::Append(QStringLiteral("MenuDetail.DBF"),
                            {{{"NUMERO", 5}, {"COMIDA", 1}, {"ORDEN", 1}, {"CLAVE", 20001},
@@ -170,9 +172,11 @@ TEST_F(WeeklyPrintTest, EveryHeaderTextPrintsAsTyped) {
 TEST_F(WeeklyPrintTest, TheStoreOrderShowsTheWeekAndEachProductWithItsQuantityAndUnit) {
     SetKitchenReportHeader();
     // Menu 6: breakfast 300 ml of the liquid food.
-    table_rows::Append(MenuMasterFile(),
-                       {{{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Ligero")},
-                         {"Campo04", 0}, {"Fecha", QDate(2026, 1, 5)},
+    table_rows::Append(TableFile(ProgramTable::kMenuMaster),
+                       {{{"Campo01", 6},
+                         {"Campo02", QStringLiteral("Menu Ligero")},
+                         {"Campo04", 0},
+                         {"Fecha", QDate(2026, 1, 5)},
                          {"Hora", QStringLiteral("10:00:00")}}});
     table_rows::Append(QStringLiteral("MenuDetail.DBF"),
                        {{{"NUMERO", 6}, {"COMIDA", 1}, {"ORDEN", 1}, {"CLAVE", 20002},

@@ -62,13 +62,11 @@ protected:
         program.Start();
         menu_fixture::WriteMeals({QStringLiteral("Desayuno"), QStringLiteral("Comida")});
         // Two menus whose names share a beginning, and a meal record that is no total.
-        table_rows::Append(MenuMasterFile(),
-                           {{{"Campo01", 5}, {"Campo02", QStringLiteral("Menu Lunes")},
-                             {"Campo04", 0}},
-                            {{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Lunes Ligero")},
-                             {"Campo04", 0}},
-                            {{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Lunes Ligero")},
-                             {"Campo04", 1}}});
+        table_rows::Append(
+            TableFile(ProgramTable::kMenuMaster),
+            {{{"Campo01", 5}, {"Campo02", QStringLiteral("Menu Lunes")}, {"Campo04", 0}},
+             {{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Lunes Ligero")}, {"Campo04", 0}},
+             {{"Campo01", 6}, {"Campo02", QStringLiteral("Menu Lunes Ligero")}, {"Campo04", 1}}});
     }
 
     SEMANAL* Open() { return OpenWeekWindow(program); }
@@ -129,7 +127,7 @@ TEST_F(WeeklyWindowTest, UntouchedNewWeekWritesNothing) {
     program.notifier().clear();
     Press(w, "PBCANCELAR");
     EXPECT_TRUE(program.notifier().texts().isEmpty());
-    EXPECT_EQ(RecordCount(WeeksFile()), 0);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 0);
     EXPECT_TRUE(DayRecords().empty());
     EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 0);
 }
@@ -157,8 +155,8 @@ TEST_F(WeeklyWindowTest, FirstSaveNumbersTheWeekAndLaterSavesKeepIt) {
     EXPECT_EQ(program.notifier().texts(), QStringList{SaveEditsQuestion()});
     EXPECT_FALSE(w->LFORMA);
     EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 1);
-    EXPECT_EQ(RecordCount(WeeksFile()), 1);
-    EXPECT_EQ(table_rows::Get(WeeksFile(), 1, "NOMBRE").string().trimmed(),
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 1);
+    EXPECT_EQ(table_rows::Get(TableFile(ProgramTable::kTlSemana), 1, "NOMBRE").string().trimmed(),
               QStringLiteral("Semana Uno"));
     days = DayRecords();
     ASSERT_EQ(days.size(), 7u);
@@ -182,15 +180,15 @@ TEST_F(WeeklyWindowTest, AWeekNeedsANameAndKeepsItWithoutBlanksAround) {
     EXPECT_EQ(program.notifier().texts(),
               QStringList{QStringLiteral(u"Debe indicar el nombre de la semana")});
     EXPECT_EQ(w->NNUMSEMANA, 0u);
-    EXPECT_EQ(RecordCount(WeeksFile()), 0);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 0);
     EXPECT_EQ(table_rows::Get(QStringLiteral("TalvenoraSA.DBF"), 1, "NUMSemana").number(), 0);
 
     program.notifier().clear();
     TypeName(w, QStringLiteral(" Semana 1 "));
     Press(w, "PBGUARDAR");
     EXPECT_TRUE(program.notifier().texts().isEmpty());
-    ASSERT_EQ(RecordCount(WeeksFile()), 1);
-    EXPECT_EQ(table_rows::Get(WeeksFile(), 1, "NOMBRE").string(),
+    ASSERT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 1);
+    EXPECT_EQ(table_rows::Get(TableFile(ProgramTable::kTlSemana), 1, "NOMBRE").string(),
               QStringLiteral("Semana 1").leftJustified(60));
 }
 
@@ -205,7 +203,8 @@ TEST_F(WeeklyWindowTest, ASaveOverAnotherUsersSaveOfTheWeekIsRefusedAndKeepsTheE
     MenuWindowTest_EditCell(w->BRSEMANAS(), 2, 1, QStringLiteral("Menu Lunes"));
     {
         // Another copy of the program puts a menu on day 5 of the same week meanwhile.
-        xbase::DbServer weeks(WeeksFile()), days(QStringLiteral("TlSAMSemana.dbf"));
+        xbase::DbServer weeks(TableFile(ProgramTable::kTlSemana)),
+            days(QStringLiteral("TlSAMSemana.dbf"));
         WeekStore other(weeks, days);
         StoredWeek theirs = other.Load(1);
         grid::Rows rows = theirs.days;
@@ -268,14 +267,14 @@ TEST_F(WeeklyWindowTest, EndingTheProgramOverAnEditedWeekAsksAndSiSavesIt) {
     EXPECT_EQ(program.notifier().texts(), QStringList{SaveEditsQuestion()});
     EXPECT_EQ(program.notifier().entries()[0].caption, QStringLiteral(u"Programación Semanal"));
     EXPECT_TRUE(w->LFORMA);
-    EXPECT_EQ(RecordCount(WeeksFile()), 0);
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 0);
 
     program.notifier().ScriptAnswer(notify::Answer::kYes);
     QTest::keyClick(main, Qt::Key_F4, Qt::AltModifier);
     DrainEvents();
     EXPECT_TRUE(main.isNull());
-    EXPECT_EQ(RecordCount(WeeksFile()), 1);
-    EXPECT_EQ(table_rows::Get(WeeksFile(), 1, "NOMBRE").string().trimmed(),
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlSemana)), 1);
+    EXPECT_EQ(table_rows::Get(TableFile(ProgramTable::kTlSemana), 1, "NOMBRE").string().trimmed(),
               QStringLiteral("Semana Uno"));
 }
 

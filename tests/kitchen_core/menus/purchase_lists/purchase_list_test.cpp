@@ -24,7 +24,7 @@ namespace {
 using table_rows::Append;
 using xbase::Value;
 
-QString File(ProgramTable t) { return TableFileOf(TableLayoutOf(t)); }
+QString File(ProgramTable t) { return TableFile(t); }
 
 // One stored list row, as the tests compare it.
 struct StoredRow {
@@ -63,10 +63,10 @@ protected:
         AddIngredient(QStringLiteral("TlIngredSA.Dbf"), 106, "Huevo", "pieza", 50, "caja", 0);
         // Recipe 40001 (8 portions of 200 g): 800 g of rice, 16 loaves and half a portion of
         // recipe 40002, which the list never expands.
-        AddIngredient(PersonalFile(), 40001, "Budín", "porción", 200, "", 0);
-        AddIngredient(PersonalFile(), 40002, "Salsa", "porción", 50, "", 0);
-        Append(RecipeMasterFile(), {{{"Campo01", 40001}, {"Campo07", 8}},
-                                    {{"Campo01", 40002}, {"Campo07", 2}}});
+        AddIngredient(TableFile(ProgramTable::kPersonal), 40001, "Budín", "porción", 200, "", 0);
+        AddIngredient(TableFile(ProgramTable::kPersonal), 40002, "Salsa", "porción", 50, "", 0);
+        Append(TableFile(ProgramTable::kTlRecetasMast),
+               {{{"Campo01", 40001}, {"Campo07", 8}}, {{"Campo01", 40002}, {"Campo07", 2}}});
         Append(File(ProgramTable::kTlRecetasIng),
                {{{"RIRECETA", 40001}, {"RIPROCESO", 1}, {"RIORDEN", 1}, {"RICVEING", 101},
                  {"RICANTIDAD", 800}, {"RIUNIDAD", QStringLiteral("g")}},
@@ -270,7 +270,7 @@ TEST_F(PurchaseListTest, RecipeServedByWeightBecomesPortionsThroughItsGramsPerPo
 }
 
 TEST_F(PurchaseListTest, MissingIngredientAndZeroPortionRecipeGetDefaults) {
-    Append(RecipeMasterFile(), {{{"Campo01", 40003}, {"Campo07", 0}}});
+    Append(TableFile(ProgramTable::kTlRecetasMast), {{{"Campo01", 40003}, {"Campo07", 0}}});
     Append(File(ProgramTable::kTlRecetasIng),
            {{{"RIRECETA", 40003}, {"RIPROCESO", 1}, {"RIORDEN", 1}, {"RICVEING", 103},
              {"RICANTIDAD", 10}, {"RIUNIDAD", QStringLiteral("g")}}});

@@ -33,8 +33,9 @@ const QStringList kMeals = {QStringLiteral("Desayuno"), QStringLiteral("Comida")
 
 // One copy of the program: its own servers on the folder.
 struct Copy {
-    DbServer ingreds{CatalogueFile()}, personal{PersonalFile()}, master{MenuMasterFile()},
-        detail{QStringLiteral("MenuDetail.DBF")}, general{GeneralDataFile()};
+    DbServer ingreds{TableFile(ProgramTable::kTlIngredSA)},
+        personal{TableFile(ProgramTable::kPersonal)}, master{TableFile(ProgramTable::kMenuMaster)},
+        detail{QStringLiteral("MenuDetail.DBF")}, general{TableFile(ProgramTable::kTalvenoraSA)};
     MenuStore Store() { return MenuStore({&ingreds, &personal, &master, &detail, &general}); }
     MenuDraft Loaded(qint64 number) {
         const LoadedMenu m = Store().Load(number, kMeals);
@@ -57,7 +58,7 @@ protected:
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
         DbServer::SetDeleted(true);
-        GBASEINGRED = CatalogueFile();
+        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
         ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
                                    .renamed(QStringLiteral("TlIngredSA")))
                         .ok());
@@ -67,7 +68,7 @@ protected:
         }
         ASSERT_TRUE(
             BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(PersonalFile());
+        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
         FILLINGREDS();
     }
     void TearDown() override { QDir::setCurrent(m_previous); }
@@ -86,7 +87,8 @@ protected:
     // Every record of the two menu tables, as read.
     QStringList Contents() {
         QStringList out;
-        for (const QString& file : {MenuMasterFile(), QStringLiteral("MenuDetail.DBF")}) {
+        for (const QString& file :
+             {TableFile(ProgramTable::kMenuMaster), QStringLiteral("MenuDetail.DBF")}) {
             DbServer t(file, DbServer::Share::kShared, true);
             (void)t.SetOrder(0);
             out << file + QStringLiteral(" %1").arg(t.LastRec());
@@ -97,7 +99,8 @@ protected:
 
     // Each key once in every tag, each meal record and live line once.
     void ExpectSound() {
-        for (const QString& file : {MenuMasterFile(), QStringLiteral("MenuDetail.DBF")}) {
+        for (const QString& file :
+             {TableFile(ProgramTable::kMenuMaster), QStringLiteral("MenuDetail.DBF")}) {
             DbServer t(file, DbServer::Share::kShared, true);
             auto checks = t.OrderCheck();
             ASSERT_TRUE(checks.ok());

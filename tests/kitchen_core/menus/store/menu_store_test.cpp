@@ -28,7 +28,7 @@ protected:
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
         xbase::DbServer::SetDeleted(true);
-        GBASEINGRED = CatalogueFile();
+        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
         ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
                                    .renamed(QStringLiteral("TlIngredSA")))
                         .ok());
@@ -37,13 +37,13 @@ protected:
         ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kMenuDetail)).ok());
         ASSERT_TRUE(
             BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(PersonalFile());
+        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
         FILLINGREDS();
-        ASSERT_TRUE(ingreds.Open(CatalogueFile()).ok());
-        ASSERT_TRUE(personal.Open(PersonalFile()).ok());
-        ASSERT_TRUE(master.Open(MenuMasterFile()).ok());
+        ASSERT_TRUE(ingreds.Open(TableFile(ProgramTable::kTlIngredSA)).ok());
+        ASSERT_TRUE(personal.Open(TableFile(ProgramTable::kPersonal)).ok());
+        ASSERT_TRUE(master.Open(TableFile(ProgramTable::kMenuMaster)).ok());
         ASSERT_TRUE(detail.Open(QStringLiteral("MenuDetail.DBF")).ok());
-        ASSERT_TRUE(general.Open(GeneralDataFile()).ok());
+        ASSERT_TRUE(general.Open(TableFile(ProgramTable::kTalvenoraSA)).ok());
     }
     void TearDown() override {
         for (auto* s : {&ingreds, &personal, &master, &detail, &general}) (void)s->Close();
@@ -187,8 +187,10 @@ TEST_F(MenuStoreTest, ASaveOverAnotherUsersSaveIsRefusedAndWritesNothing) {
     ASSERT_TRUE(Store().Save(mine, kNow));
     // Another copy of the program on the same folder loads the menu and saves it a minute
     // later with 40 diners.
-    xbase::DbServer ingreds2(CatalogueFile()), personal2(PersonalFile()), master2(MenuMasterFile()),
-        detail2(QStringLiteral("MenuDetail.DBF")), general2(GeneralDataFile());
+    xbase::DbServer ingreds2(TableFile(ProgramTable::kTlIngredSA)),
+        personal2(TableFile(ProgramTable::kPersonal)),
+        master2(TableFile(ProgramTable::kMenuMaster)), detail2(QStringLiteral("MenuDetail.DBF")),
+        general2(TableFile(ProgramTable::kTalvenoraSA));
     MenuStore other({&ingreds2, &personal2, &master2, &detail2, &general2});
     MenuDraft theirs = mine;
     theirs.diners = 40;
