@@ -77,16 +77,13 @@ public:
     ProgramError& SetArgNum(uint32_t v) { return Set(m_argNum, v); }
     ProgramError& SetFuncSym(QVariant v) { return Set(m_funcSym, std::move(v)); }
     ProgramError& SetSeverity(uint32_t v) { return Set(m_severity, v); }
-    ProgramError& SetCanDefault(bool v) { return Set(m_canDefault, v); }
     ProgramError& SetCanRetry(bool v) { return Set(m_canRetry, v); }
-    ProgramError& SetCanSubstitute(bool v) { return Set(m_canSubstitute, v); }
     ProgramError& SetTries(uint32_t v) { return Set(m_tries, v); }
     ProgramError& SetFileHandle(int64_t v) { return Set(m_fileHandle, v); }
     ProgramError& SetSubCodeText(QString v) { return Set(m_subCodeText, std::move(v)); }
     ProgramError& SetArg(QVariant v) { return Set(m_arg, std::move(v)); }
     ProgramError& SetArgTypeReq(int v) { return Set(m_argTypeReq, v); }
     ProgramError& SetMaxSize(uint32_t v) { return Set(m_maxSize, v); }
-    ProgramError& SetSubstituteType(int v) { return Set(m_substituteType, v); }
     ProgramError& SetCallFuncSym(QString v) { return Set(m_callFuncSym, std::move(v)); }
 
     // The text of a generic error code; an unknown code reads "Unknown error <n>".

@@ -61,7 +61,6 @@ public:
     QVariant EDITCHANGE(const QVariantList& args);
 
     bool InFormView() const { return m_formView; }
-    int64_t FormRecNo() const { return m_recNo; }
     BPRVBROWSER* browser() const { return m_browser; }
 
     // Values of the form's controls.

@@ -129,8 +129,6 @@ public:
     BMYBROWSER* OBROWSER() const;
     grid::bBrowser* DBINGRED() const;
     grid::bBrowser* DBPROCEDIMIENTO() const;
-    grid::bArrayServer* IngredientTable() const { return m_ingredTable.get(); }
-    grid::bArrayServer* StepTable() const { return m_stepTable.get(); }
     // The rows of the two grids as they stand (open edits written first).
     RecipeRows IngredientRows() const;
     RecipeRows StepRows() const;
@@ -138,8 +136,6 @@ public:
 private:
     void BuildList();
     void BindGrids(RecipeRows ingredients, RecipeRows steps);
-    void DefineIngredientColumns(grid::bBrowser& grid);
-    void DefineStepColumns(grid::bBrowser& grid);
     void FillCategories();
     void ShowForm(bool on);
     void Relabel(const char* button, const QString& text);

@@ -41,7 +41,6 @@ CatalogueRun::~CatalogueRun() = default;
 
 core::Status CatalogueRun::Apply(const std::optional<std::vector<xbase::Value>>& values) {
     m_expressions.clear();
-    m_applied.clear();
     if (!values || values->empty() || !m_report) return core::Status::Ok();
     ExpressionVariables named;
     const size_t count = std::min(values->size(), m_variables.size());
@@ -66,7 +65,6 @@ core::Status CatalogueRun::Apply(const std::optional<std::vector<xbase::Value>>&
     for (const FilterEntry& entry : filled) {
         m_report->SetFilterExpression(entry.expression, entry.level);
     }
-    m_applied = std::move(filled);
     return core::Status::Ok();
 }
 

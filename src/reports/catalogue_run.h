@@ -45,8 +45,6 @@ public:
     // The entry has a variable list (even one that yields no variable): the user is asked.
     bool asksForValues() const { return m_asks; }
     report::RpReport* report() const { return m_report.get(); }
-    // Hands the report object over (its owner's end-of-run notice closes it).
-    std::unique_ptr<report::RpReport> TakeReport() { return std::move(m_report); }
 
     // The values the user gave (one per variable; none when the run asks for nothing) as
     // expressions and filters of the engine: each variable's literal as its init and update
@@ -56,8 +54,6 @@ public:
     core::Status Apply(const std::optional<std::vector<xbase::Value>>& values);
     // The variable's expression texts as handed to the engine, in variable order.
     const QStringList& expressions() const { return m_expressions; }
-    // The filters as handed to the engine: level and expression.
-    const std::vector<FilterEntry>& appliedFilters() const { return m_applied; }
 
     // Prints, previews or writes the report as `destination` says. False when nothing was
     // output (not confirmed, no file chosen, or the engine failed and told the user).
@@ -72,5 +68,4 @@ private:
     std::vector<FilterEntry> m_filters;
     std::unique_ptr<report::RpReport> m_report;
     QStringList m_expressions;
-    std::vector<FilterEntry> m_applied;
 };

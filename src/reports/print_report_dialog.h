@@ -25,8 +25,6 @@ public:
     // "P&repara": the set-up of the default printer.
     void SETUPBUTTON();
 
-    bool LPRINTOK() const { return m_destination.confirmed; }
-    int NDESTINATION() const { return m_destination.kind; }
     const ReportDestination& Destination() const { return m_destination; }
 
 private:

@@ -21,7 +21,6 @@ public:
     // when missing) as CBARRAY; any other class takes `extra` as its check caption when it is
     // text, else the column's caption. Returns the class.
     QString CONTROLSYM(const QString& classSym = {}, const QVariant& extra = {});
-    QString EditClass() const { return m_editClass; }
     QString CheckCaption() const { return m_checkCaption; }
 
     // The editor for a cell, inside `owner` (the grid's viewport); see CreateEditor.

@@ -39,7 +39,6 @@ public:
     double NCOMENSALES() const;
     void SetNCOMENSALES(double value);
     BBROWSERPME* ODBALIMENTOS() const;
-    grid::bArrayServer* OBRECORDAT() const { return m_rows.get(); }
 
     // The 20 blank rows every meal page starts from.
     static const grid::Rows& APLATOVACIO();

@@ -97,9 +97,6 @@ public:
     // (false) when the control table is held by someone else or cannot be opened.
     bool Forget(int number) const;
 
-    const QString& listFile() const { return m_listFile; }
-    const QString& controlFile() const { return m_controlFile; }
-
 private:
     PurchaseList(ProgramTable listTable, ProgramTable controlTable);
     Result Build(int number, const ChangeStamp* changed, const std::vector<MealDiners>& diners,

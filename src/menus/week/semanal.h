@@ -61,11 +61,6 @@ public:
     grid::bBrowser* BRTABLA() const;
     grid::bBrowser* BRSEMANAS() const;
     grid::bArrayServer* BSEMANASERVER() const { return m_days.get(); }
-    xbase::DbServer* ODBCOMIDAS() const { return m_t.comidas.get(); }
-    xbase::DbServer* ODBSEMANADET() const { return m_t.dias.get(); }
-    xbase::DbServer* ODBSEMANAPRT() const { return m_t.export_.get(); }
-    xbase::DbServer* ODBMENUDETAIL() const { return m_t.detail.get(); }
-    xbase::DbServer* ODBMENUMASTER() const { return m_t.master.get(); }
 
     quint32 NNUMSEMANA = 0;
     QString CSEMANALANT;

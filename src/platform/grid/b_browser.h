@@ -103,7 +103,6 @@ public:
     // refreshes.
     void SuspendNotification();
     void ResetNotification();
-    bool NotificationSuspended() const { return m_suspended > 0; }
     // The record of the current row; 0 when there is none.
     int64_t CurrentRecNo() const;
     bool GoTop();
@@ -124,10 +123,6 @@ public:
     // Writes the open edit (if any) into its record and closes the editor. False when the
     // text was refused with a message (the cell keeps its value); true otherwise.
     bool EditCommit();
-    // True while an editor is open whose text differs from what its cell shows.
-    bool EditChanged() const;
-    // Closes the open editor (if any) without writing its text.
-    void EditCancel();
     // Makes open column `column` (1-based) of the current row the current cell, in the view
     // that shows it, and gives that view the focus.
     void GoToColumn(int column);

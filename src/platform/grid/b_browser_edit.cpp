@@ -268,22 +268,6 @@ void bBrowser::ShowWriteFault(const core::Status& fault, int row, int column) {
     QTimer::singleShot(0, this, [this, row, column] { FocusCell(row, column); });
 }
 
-bool bBrowser::EditChanged() const {
-    const QWidget* editor = m_openEditor.data();
-    if (!editor || !m_openIndex.isValid()) return false;
-    return EditorText(editor) != m_model->data(m_openIndex, Qt::EditRole).toString();
-}
-
-void bBrowser::EditCancel() {
-    QWidget* editor = m_openEditor.data();
-    if (!editor) return;
-    QAbstractItemView* view = this;
-    if (m_frozen->viewport()->isAncestorOf(editor)) view = m_frozen;
-    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                    QAbstractItemDelegate::RevertModelCache));
-}
-
 void bBrowser::GoToColumn(int column) {
     const QModelIndex current = currentIndex();
     const int row = current.isValid() ? current.row() : 0;

@@ -55,10 +55,6 @@ void ClassRegistry::SetFactory(const QString& className, WindowFactory factory) 
     it->second.factory = std::move(factory);
 }
 
-bool ClassRegistry::HasClass(const QString& name) const {
-    return m_classes.count(name.toUpper()) != 0;
-}
-
 bool ClassRegistry::IsCreatable(const QString& name) const {
     auto it = m_classes.find(name.toUpper());
     return it != m_classes.end() && bool(it->second.factory);
@@ -89,11 +85,6 @@ const MethodFn* ClassRegistry::FindMethod(const QString& className, const QStrin
 QString ClassRegistry::NameOf(std::type_index type) const {
     auto it = m_names.find(type);
     return it == m_names.end() ? QString() : it->second;
-}
-
-QString ClassRegistry::BaseOf(const QString& className) const {
-    auto it = m_classes.find(className.toUpper());
-    return it == m_classes.end() ? QString() : it->second.base;
 }
 
 }  // namespace gui

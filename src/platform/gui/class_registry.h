@@ -40,7 +40,6 @@ public:
     void DeclareMethod(const QString& className, const QString& method, MethodFn fn);
     void SetFactory(const QString& className, WindowFactory factory);
 
-    bool HasClass(const QString& name) const;
     // True when the class has a factory, so that a command of its name can create it.
     bool IsCreatable(const QString& name) const;
     // Creates a window of class `name` owned by `owner`, handing it `args`; nullptr when the
@@ -51,8 +50,6 @@ public:
     const MethodFn* FindMethod(const QString& className, const QString& method) const;
     // The declared name of the C++ type, or "" when the type was never declared.
     QString NameOf(std::type_index type) const;
-    // The base of a class ("" for a root or an unknown class).
-    QString BaseOf(const QString& className) const;
 
 private:
     ClassRegistry();

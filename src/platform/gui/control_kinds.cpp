@@ -133,8 +133,6 @@ void RegisterControlKind(const QString& kind, ControlFactory factory) {
     Kinds().insert_or_assign(kind.toUpper(), std::move(factory));
 }
 
-bool HasControlKind(const QString& kind) { return Kinds().count(kind.toUpper()) != 0; }
-
 ControlFactory ControlKind(const QString& kind) {
     auto it = Kinds().find(kind.toUpper());
     return it == Kinds().end() ? ControlFactory() : it->second;

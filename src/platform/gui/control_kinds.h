@@ -29,7 +29,6 @@ QRect TemplateRect(const ControlTemplate& spec);
 // controls) before the first template that uses them is built; registering a kind again
 // replaces it.
 void RegisterControlKind(const QString& kind, ControlFactory factory);
-bool HasControlKind(const QString& kind);
 // The factory of `kind` now registered (empty when none), so a folder that replaces a kind
 // can fall back on the one it replaced.
 ControlFactory ControlKind(const QString& kind);

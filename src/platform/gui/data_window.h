@@ -25,7 +25,6 @@ public:
     // Takes the window out of its MDI frame and puts it inside `parent` (a tab control's page):
     // it never becomes a frame of its own again and is deleted with `parent`.
     void EmbedIn(QWidget* parent);
-    bool IsEmbedded() const { return m_embedded; }
     // The first Show places the frame at the top left of the client area and makes it as
     // large as the area (never smaller than the template), and the frame then follows the
     // area as the main window grows and shrinks (ChildFrame::FollowArea), so that controls

@@ -116,8 +116,6 @@ void ShellWindow::EnableStatusBar(bool clock) {
     }
 }
 
-void ShellWindow::SetStatusText(const QString& text) { statusBar()->showMessage(text); }
-
 QString ShellWindow::StatusText() const { return statusBar()->currentMessage(); }
 
 void ShellWindow::UpdateClock(const QTime& time) {
@@ -129,8 +127,6 @@ QString ShellWindow::ClockText() const { return m_clock ? m_clock->text() : QStr
 int ShellWindow::ToolBarHeight() const {
     return m_toolBar && m_toolBar->isVisible() ? m_toolBar->height() : 0;
 }
-
-QSize ShellWindow::CanvasSize() const { return m_client->viewport()->size(); }
 
 void ShellWindow::UpdateMenus() {
     if (m_ending) return;

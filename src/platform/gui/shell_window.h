@@ -50,7 +50,6 @@ public:
 
     // Turns the status bar on, with a clock of the time of day when `clock` is true.
     void EnableStatusBar(bool clock);
-    void SetStatusText(const QString& text);
     QString StatusText() const;
     // Shows `time` in the clock (the clock's timer calls this every second).
     void UpdateClock(const QTime& time);
@@ -58,7 +57,6 @@ public:
 
     QToolBar* toolBar() const { return m_toolBar; }
     int ToolBarHeight() const override;
-    QSize CanvasSize() const override;
 
     // Shows the menu and accelerators of the active child, or the main window's own.
     void UpdateMenus();

@@ -116,11 +116,6 @@ int TabControl::TabIndex(const QString& symbol) const {
     return -1;
 }
 
-QString TabControl::GetCaption(const QString& symbol) const {
-    const int index = TabIndex(symbol);
-    return index < 0 ? QString() : tabText(index);
-}
-
 bool TabControl::SetCaption(const QString& symbol, const QString& caption) {
     const int index = TabIndex(symbol);
     if (index < 0) return false;

@@ -53,7 +53,6 @@ public:
     QString GetSymbol(int index) const;
     // The position of a symbol's page, -1 when there is none.
     int TabIndex(const QString& symbol) const;
-    QString GetCaption(const QString& symbol) const;
     bool SetCaption(const QString& symbol, const QString& caption);
     QStringList Symbols() const;
 

@@ -114,8 +114,6 @@ void Window::SetSize(QSize size) {
     f->resize(size - extra);
 }
 
-QSize Window::CanvasSize() const { return m_self->size(); }
-
 void Window::SetMenu(std::unique_ptr<Menu> menu) {
     m_menu = std::move(menu);
     if (m_menu) m_menu->AttachTo(this);

@@ -80,8 +80,6 @@ public:
     void SetOrigin(QPoint origin);
     QSize Size() const;
     void SetSize(QSize size);
-    // The size of the client area in which owned windows are placed.
-    virtual QSize CanvasSize() const;
     // Height of the window's toolbar, 0 when it has none.
     virtual int ToolBarHeight() const { return 0; }
 
@@ -144,8 +142,6 @@ protected:
     virtual QString PlatformClassName() const = 0;
     // Applies the system-command flags and the style word to the frame.
     virtual void ApplyFrameFlags();
-    // The window to which owned windows and dialogs belong on the screen (Qt parent).
-    QWidget* OwnerWidget() const { return m_owner.data(); }
     // Set while Destroy() or the end of the program closes the window.
     bool m_forcedClose = false;
     // Set when the frame around the window is being deleted (it deletes the window too).

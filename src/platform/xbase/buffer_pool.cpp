@@ -52,11 +52,6 @@ void BufferPool::Give(QByteArray&& buffer) {
     pool.buffers.push_back(std::move(kept));
 }
 
-void BufferPool::GiveAll(std::vector<QByteArray>& buffers) {
-    for (QByteArray& b : buffers) Give(std::move(b));
-    buffers.clear();
-}
-
 int64_t BufferPool::held() {
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);

@@ -25,8 +25,6 @@ public:
     // Hands `buffer` back (emptied); kept while the pool is under its limit. A buffer shared
     // with another QByteArray is only released.
     static void Give(QByteArray&& buffer);
-    // Hands every buffer of `buffers` back and empties the vector.
-    static void GiveAll(std::vector<QByteArray>& buffers);
     // Bytes held now (tests).
     static int64_t held();
     // Frees everything held (tests).

@@ -27,11 +27,6 @@ QByteArray CdxDateKey(const QDate& date) {
     return CdxNumberKey(date.isValid() ? double(date.toJulianDay()) : 0.0);
 }
 
-QDate CdxDecodeDateKey(const uint8_t* key8) {
-    const double jd = CdxDecodeNumberKey(key8);
-    return jd == 0.0 ? QDate() : QDate::fromJulianDay(qint64(jd));
-}
-
 QByteArray CdxCharacterKey(const QString& text, int keyLength) {
     QByteArray bytes = core::ToCp1252(text);
     if (bytes.size() > keyLength) bytes.truncate(keyLength);

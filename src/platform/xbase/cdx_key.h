@@ -24,7 +24,6 @@ inline uint8_t CdxPadByte(CdxKeyType t) { return t == CdxKeyType::kCharacter ? 0
 QByteArray CdxNumberKey(double value);
 double CdxDecodeNumberKey(const uint8_t* key8);
 QByteArray CdxDateKey(const QDate& date);
-QDate CdxDecodeDateKey(const uint8_t* key8);
 // `text` in Windows-1252, cut or padded with blanks to `keyLength`.
 QByteArray CdxCharacterKey(const QString& text, int keyLength);
 
