@@ -12,7 +12,7 @@
 #include "menus/menu_window/meal_line_edit.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/store/menu_rows.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/gui/tab_control.h"
 #include "platform/xbase/db_server.h"
 #include "screenshot_program.h"

@@ -8,7 +8,7 @@
 #include "data/schema.h"
 #include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
 #include "screenshot_program.h"

@@ -8,7 +8,7 @@
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/cell_text.h"

@@ -15,7 +15,7 @@
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/list_boxes.h"

@@ -6,7 +6,7 @@
 #include "data/lookup_lists.h"
 #include "data/pick_order.h"
 #include "data/quantities.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/column_look.h"

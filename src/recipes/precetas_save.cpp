@@ -1,7 +1,7 @@
 // Saving and deleting a recipe from the recipe window.
 #include "data/program_error.h"
 #include "data/shared_servers.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/notify/notifier.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"

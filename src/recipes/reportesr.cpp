@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "controls/right_sle.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/class_registry.h"
 #include "platform/xbase/value.h"

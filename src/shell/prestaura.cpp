@@ -4,7 +4,7 @@
 
 #include "data/maintenance.h"
 #include "data/restore.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"

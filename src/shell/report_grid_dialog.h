@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/gui/data_dialog.h"
 
 namespace grid {

@@ -20,7 +20,7 @@
 #include "menus/menu_window/comidadet.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/week/semanal.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/grid_model.h"
 #include "platform/gui/menu.h"
 #include "shell/standard_shell_window.h"

@@ -11,7 +11,7 @@
 
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_model.h"
 #include "platform/xbase/db_server.h"

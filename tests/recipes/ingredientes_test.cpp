@@ -10,7 +10,7 @@
 #include "data/record_write.h"
 #include "platform/grid/frozen_view.h"
 #include "platform/grid/table_source.h"
-#include "platform/grid/word_match.h"
+#include "platform/rows/word_match.h"
 #include "recipes/ingredientes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "recorded_reports.h"
 #include "catalogue_fixture.h"
 #include "data/shipped_files.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/report/report_output.h"
 #include "platform/report/rp_report.h"
 #include "recipes/bmybrowser.h"

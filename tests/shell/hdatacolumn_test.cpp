@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 
 namespace {

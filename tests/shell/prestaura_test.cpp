@@ -10,7 +10,7 @@
 #include "data/backup.h"
 #include "data/schema.h"
 #include "data/startup_checks.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"

@@ -1,6 +1,6 @@
 #include "menus/menu_window/bbrowserpme.h"
 
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 
 void BBROWSERPME::FOCUSCHANGE(bool gained) {
     grid::bBrowser::FOCUSCHANGE(gained);

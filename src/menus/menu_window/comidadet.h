@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 #include "platform/gui/data_window.h"
 
 class BBROWSERPME;

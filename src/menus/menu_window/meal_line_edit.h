@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 // What a finished cell edit of a meal page does to its row, widget-free.
 

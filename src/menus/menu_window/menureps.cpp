@@ -3,7 +3,7 @@
 #include "menus/menu_window/bbrowserpme.h"
 #include "menus/menu_window/menu_pages_template.h"
 #include "menus/menu_window/pantmenu.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "shell/window_layout.h"
 
 MENUREPS::MENUREPS(PANTMENU* oOwner, int /*position*/)

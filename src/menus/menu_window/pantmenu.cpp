@@ -14,7 +14,7 @@
 #include "menus/menu_window/menureps.h"
 #include "menus/menu_window/resumen.h"
 #include "menus/store/menu_rows.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/owner_alignment.h"
 #include "platform/gui/tab_control.h"

@@ -11,7 +11,7 @@
 #include "menus/menu_window/comidadet.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/store/menu_rows.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"

@@ -4,7 +4,7 @@
 #include "menus/menu_window/bbrowserpme.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/store/menu_rows.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 
 RESUMEN::RESUMEN(PANTMENU* oOwner) : COMIDADET(oOwner) { POSTINIT(); }
 

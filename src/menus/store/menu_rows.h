@@ -7,7 +7,7 @@
 #include <QVector>
 
 #include "data/totals.h"
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 #include "platform/xbase/fieldspec.h"
 
 namespace xbase {

@@ -11,7 +11,7 @@
 
 #include "data/save_answer.h"
 #include "data/totals.h"
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 namespace xbase {
 class DbServer;

@@ -11,7 +11,7 @@
 #include "menus/meal_types/meal_types.h"
 #include "menus/week/semanal_template.h"
 #include "menus/week/core/week_store.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/combo_editor.h"

@@ -5,7 +5,7 @@
 #include "menus/common/reportesm.h"
 #include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 
 void SEMANAL::PVISTAPREVIA() { PIMPRIME(true); }

@@ -6,7 +6,7 @@
 #include "menus/purchase_lists/purchase_list.h"
 #include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/combo_editor.h"

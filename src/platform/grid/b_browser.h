@@ -12,7 +12,7 @@
 #include "platform/grid/b_data_column.h"
 #include "platform/grid/b_view_style.h"
 #include "platform/grid/cell_edit_event.h"
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 namespace xbase {
 class DbServer;
@@ -41,7 +41,7 @@ class GridDelegate;
 class GridModel;
 class TableSource;
 
-class bBrowser : public QTableView {
+class bBrowser : public QTableView, public RowWatcher {
     Q_OBJECT
 public:
     enum class AutoEditMode { kOff, kSensitive };
@@ -96,7 +96,7 @@ public:
     // ---- Rows and the server ----
     // Reads the rows again from the server (its order, new and removed records) and shows
     // the server's record as the current row.
-    void Refresh();
+    void Refresh() override;
     // Shows the server's current record as the current row and paints the rows anew.
     void Redraw();
     // While suspended the grid does not follow the server; ResetNotification ends it and
@@ -122,7 +122,7 @@ public:
     QWidget* EditControl() const { return m_openEditor.data(); }
     // Writes the open edit (if any) into its record and closes the editor. False when the
     // text was refused with a message (the cell keeps its value); true otherwise.
-    bool EditCommit();
+    bool EditCommit() override;
     // Makes open column `column` (1-based) of the current row the current cell, in the view
     // that shows it, and gives that view the focus.
     void GoToColumn(int column);
@@ -140,7 +140,7 @@ public:
     FrozenView* frozenView() const { return m_frozen; }
 
     // Called by a source that ends before the grid.
-    void SourceEnded(RowSource* source);
+    void SourceEnded(RowSource* source) override;
 
 Q_SIGNALS:
     void cellEdit(grid::CellEditEvent* event);

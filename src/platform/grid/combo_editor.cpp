@@ -15,7 +15,7 @@
 
 #include <utility>
 
-#include "platform/grid/word_match.h"
+#include "platform/rows/word_match.h"
 
 namespace grid {
 

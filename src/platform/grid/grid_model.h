@@ -7,7 +7,7 @@
 
 #include <QAbstractTableModel>
 
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 // The Qt model behind a grid: the open columns of the grid over the rows of its source.
 // Records are read when their rows are asked for, a block at a time, and kept until the

@@ -4,7 +4,7 @@
 
 #include "platform/grid/b_browser.h"
 #include "platform/grid/table_source.h"
-#include "platform/grid/word_match.h"
+#include "platform/rows/word_match.h"
 #include "platform/gui/window_events.h"
 #include "platform/xbase/db_server.h"
 

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "platform/grid/row_source.h"
 #include "platform/grid/table_write_policy.h"
+#include "platform/rows/row_source.h"
 
 namespace xbase {
 class DbServer;

@@ -8,7 +8,7 @@
 
 #include "data/lookup_lists.h"
 #include "platform/core/status.h"
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 #include "platform/xbase/fieldspec.h"
 
 namespace xbase {

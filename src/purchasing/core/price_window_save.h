@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "data/save_answer.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "purchasing/core/price_save.h"
 
 // The price window's save on its rows, widget-free: the rows are the window's array server

@@ -18,6 +18,7 @@
 #include "menus/menu_window_fixture.h"
 #include "menus/week/semanal.h"
 #include "menus/week/core/week_export.h"
+#include "menus/week/week_export_report.h"
 #include "platform/xbase/db_server.h"
 #include "shell/report_globals.h"
 #include "shell/standard_shell_window.h"

@@ -16,7 +16,7 @@
 #include "menus/menu_window_fixture.h"
 #include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/menu.h"
 #include "platform/notify/notifier.h"

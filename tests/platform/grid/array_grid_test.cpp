@@ -9,7 +9,7 @@
 #include <QScrollBar>
 
 #include "grid_fixture.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/frozen_view.h"
 #include "platform/gui/control_kinds.h"

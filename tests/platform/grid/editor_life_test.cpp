@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/combo_editor.h"
 

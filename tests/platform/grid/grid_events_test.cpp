@@ -2,7 +2,7 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/data_window.h"
 

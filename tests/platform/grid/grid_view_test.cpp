@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/notify/notifier.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
-#include "shell/report_globals.h"
 
 namespace {
 
@@ -158,19 +157,4 @@ QString WeekExportFileName(const QString& weekName, qint64 week) {
 QString WeekExportPath(const QString& documents, const QString& weekName, qint64 week) {
     const QString folder = documents.isEmpty() ? QDir::homePath() : documents;
     return QDir(folder).filePath(WeekExportFileName(weekName, week));
-}
-
-KitchenReportOutcome RunWeekExport(QObject* owner, qint64 week, const QString& weekName,
-                                   const QString& path) {
-    KitchenReport job;
-    job.file = QStringLiteral("ExpSemanal.RPT");
-    job.variables = ReportHeaderVariables();
-    job.variables.emplace_back(QStringLiteral("nSemana"), xbase::Value(week));
-    job.landscape = true;
-    job.filter = QStringLiteral("TlSemana.Semana==%1").arg(week);
-    job.output = KitchenReport::Output::kExport;
-    job.message = QStringLiteral("Exportando el Programa ") + weekName;
-    job.exportFile = path;
-    job.tellFaults = false;
-    return RunKitchenReport(owner, job);
 }

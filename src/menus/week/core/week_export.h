@@ -8,7 +8,6 @@
 
 #include "menus/week/core/week_store.h"
 #include "platform/core/status.h"
-#include "shell/report_runner.h"
 
 namespace xbase {
 class DbServer;
@@ -16,7 +15,7 @@ class DbServer;
 
 // The weekly programme laid out for export: one row per meal and dish position, one dish
 // pair (key, name) per day, as "TlSapSemana.dbf" keeps it for the export report
-// "ExpSemanal.RPT". Widget-free; the weekly window runs it.
+// "ExpSemanal.RPT". Widget-free; the weekly window runs it (week_export_report.h).
 
 // A day's dish in a row; key 0 and no name where that day's menu has no dish there.
 struct WeekDish {
@@ -57,10 +56,3 @@ QString WeekExportFileName(const QString& weekName, qint64 week);
 
 // The export file's path inside `documents` (the home folder when `documents` is empty).
 QString WeekExportPath(const QString& documents, const QString& weekName, qint64 week);
-
-// Writes the week's export file `path` with the export report "ExpSemanal.RPT" of the current
-// folder over the week's rows of "TlSapSemana.dbf" (StoreWeekLayout writes them): the report
-// header's variables and "nSemana" as values, landscape, filtered to the week; the message
-// names the week. Nothing is told to the user: the outcome carries the engine's fault.
-KitchenReportOutcome RunWeekExport(QObject* owner, qint64 week, const QString& weekName,
-                                   const QString& path);

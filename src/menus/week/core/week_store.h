@@ -6,7 +6,7 @@
 #include "data/save_answer.h"
 #include "menus/purchase_lists/purchase_list.h"
 #include "platform/core/status.h"
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 #include "platform/xbase/fieldspec.h"
 
 namespace xbase {

@@ -1,4 +1,4 @@
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 
 #include <gtest/gtest.h>
 

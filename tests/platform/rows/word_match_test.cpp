@@ -1,4 +1,4 @@
-#include "platform/grid/word_match.h"
+#include "platform/rows/word_match.h"
 
 #include <gtest/gtest.h>
 

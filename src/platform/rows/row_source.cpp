@@ -1,32 +1,30 @@
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 #include <algorithm>
-
-#include "platform/grid/b_browser.h"
 
 namespace grid {
 
 RowSource::~RowSource() {
     const auto grids = m_grids;
-    for (bBrowser* g : grids) g->SourceEnded(this);
+    for (RowWatcher* g : grids) g->SourceEnded(this);
 }
 
-void RowSource::Attach(bBrowser* grid) {
+void RowSource::Attach(RowWatcher* grid) {
     if (std::find(m_grids.begin(), m_grids.end(), grid) == m_grids.end()) m_grids.push_back(grid);
 }
 
-void RowSource::Detach(bBrowser* grid) {
+void RowSource::Detach(RowWatcher* grid) {
     m_grids.erase(std::remove(m_grids.begin(), m_grids.end(), grid), m_grids.end());
 }
 
 void RowSource::CommitGridEdits() {
     const auto grids = m_grids;  // a commit may rebind a grid
-    for (bBrowser* g : grids) g->EditCommit();
+    for (RowWatcher* g : grids) g->EditCommit();
 }
 
 void RowSource::RefreshGrids() {
     const auto grids = m_grids;
-    for (bBrowser* g : grids) g->Refresh();
+    for (RowWatcher* g : grids) g->Refresh();
 }
 
 }  // namespace grid

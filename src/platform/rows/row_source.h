@@ -12,9 +12,23 @@
 // (a record of a table, or a row of an in-memory array). Positions of fields are 1-based;
 // record numbers are the server's own, so an edit finds its record whatever order the rows
 // were shown in.
+// The rows are the grid pack's own (bArrayServer), so they keep its namespace; nothing here
+// knows a widget: a grid showing the rows watches them through RowWatcher.
 namespace grid {
 
-class bBrowser;
+class RowSource;
+
+// What a source asks of a view bound to it (the grid implements it).
+class RowWatcher {
+public:
+    virtual ~RowWatcher() = default;
+    // Writes an open edit into its row; false when the typed text was refused.
+    virtual bool EditCommit() = 0;
+    // Reads its rows again.
+    virtual void Refresh() = 0;
+    // The source is ending before the view: the view lets go of it.
+    virtual void SourceEnded(RowSource* source) = 0;
+};
 
 using Row = std::vector<xbase::Value>;
 using Rows = std::vector<Row>;
@@ -68,9 +82,9 @@ public:
     virtual core::Status AppendRecord() = 0;
     virtual core::Status DeleteRecord(int64_t recNo) = 0;
 
-    // Grids bound to this source hear of commits and refreshes asked of the server.
-    void Attach(bBrowser* grid);
-    void Detach(bBrowser* grid);
+    // Views bound to this source hear of commits and refreshes asked of the server.
+    void Attach(RowWatcher* grid);
+    void Detach(RowWatcher* grid);
 
 protected:
     // Lets every bound grid write an open edit into its row.
@@ -79,7 +93,7 @@ protected:
     void RefreshGrids();
 
 private:
-    std::vector<bBrowser*> m_grids;
+    std::vector<RowWatcher*> m_grids;
 };
 
 }  // namespace grid

@@ -1,9 +1,9 @@
-#include "platform/grid/b_array_server.h"
+#include "platform/rows/b_array_server.h"
 
 #include <algorithm>
 
 #include "platform/core/codepage.h"
-#include "platform/grid/word_match.h"
+#include "platform/rows/word_match.h"
 #include "platform/xbase/number_text.h"
 
 namespace grid {

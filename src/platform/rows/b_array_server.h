@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "platform/grid/row_source.h"
+#include "platform/rows/row_source.h"
 
 // An in-memory row table: an array of rows described by field descriptions {name, type,
 // width, decimals}, served to a grid as a table server serves its records. Row n is record n
