@@ -64,15 +64,6 @@ int HeaderWidth(int index) {
 
 }  // namespace
 
-RecipeTables RecipeTables::Open() {
-    RecipeTables t;
-    t.master = OpenSharedTable(ProgramTable::kTlRecetasMast, QStringLiteral("NOMBRE"));
-    if (t.master) t.lines = OpenSharedTable(ProgramTable::kTlRecetasIng, QStringLiteral("RECETA"));
-    if (t.lines) t.steps = OpenSharedTable(ProgramTable::kTlRecetasProc, QStringLiteral("PROCESO"));
-    if (!t.steps) t = RecipeTables();
-    return t;
-}
-
 gui::Window* PRECETAS::Create(gui::Window* oOwner) {
     RecipeTables tables = RecipeTables::Open();
     if (!tables.master) return nullptr;

@@ -13,6 +13,7 @@
 #include "platform/xbase/db_server.h"
 #include "recipes/core/recipe_form.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/core/recipe_tables.h"
 
 class BMYBROWSER;
 class CALCSLE;
@@ -28,18 +29,6 @@ class bArrayServer;
 class bBrowser;
 struct CellEditEvent;
 }  // namespace grid
-
-// The three recipe tables the window works on, opened shared: the master in name order, the
-// lines in order "Receta", the steps in order "PROCESO".
-struct RecipeTables {
-    std::unique_ptr<xbase::DbServer> master;
-    std::unique_ptr<xbase::DbServer> lines;
-    std::unique_ptr<xbase::DbServer> steps;
-
-    // Opens the three tables; a table that does not open is named in a message and the
-    // answer is empty tables (master null).
-    static RecipeTables Open();
-};
 
 // "Recetas": the list of every recipe with its net weight and nutrients per portion, searched
 // by name as the user types, and a form in which one recipe is edited: name, category,

@@ -16,9 +16,9 @@
 #include "platform/core/file.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
-#include "recipes/precetas.h"
 #include "recipes/core/recipe_form.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/core/recipe_tables.h"
 #include "table_rows.h"
 
 // A recipe save killed at each of its writes, or refused by a full disk at each: the next
