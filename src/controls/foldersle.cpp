@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMouseEvent>
 
+#include "platform/core/trailing_blanks.h"
 #include "platform/notify/prompter.h"
 
 FOLDERSLE::FOLDERSLE(QWidget* owner, const QRect& geometry) : RIGHTSLE(owner) {
@@ -14,7 +15,7 @@ void FOLDERSLE::SHOWFOLDERDIALOG() {
     if (start.isEmpty()) start = XSTARTFOLDER;
     if (start.isEmpty()) start = QDir::rootPath();  // the root of the current drive
     XSTARTFOLDER = start;
-    while (start.endsWith(u' ')) start.chop(1);
+    start = core::WithoutTrailingBlanks(std::move(start));
     notify::FileRequest request;
     request.kind = notify::FileRequest::Kind::kFolder;
     request.caption = XTITLE;

@@ -15,6 +15,7 @@
 #include "controls/edit_command_event.h"
 #include "controls/right_sle.h"
 #include "controls/right_sle_formatted_string.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/runtime_settings.h"
 #include "platform/xbase/value_ops.h"
@@ -307,9 +308,7 @@ bool RIGHTSLE::FOCUSCHANGE(QFocusEvent* event) {
             LSELECTALL = true;
             break;
         case 1: {
-            QString shown = text();
-            while (!shown.isEmpty() && shown.back() == u' ') shown.chop(1);
-            PostSelect(0, int(shown.size()));
+            PostSelect(0, int(core::WithoutTrailingBlanks(text()).size()));
             break;
         }
         case 2: PostSelect(0, 0); break;

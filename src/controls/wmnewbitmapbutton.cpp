@@ -2,14 +2,14 @@
 
 #include "controls/button_images.h"
 #include "controls/wmbitmapfromdisk.h"
+#include "platform/core/trailing_blanks.h"
 
 WMNEWBITMAPBUTTON::WMNEWBITMAPBUTTON(QWidget* owner) : QPushButton(owner) {}
 
 QPixmap WMNEWBITMAPBUTTON::ASSIGNBITMAP(const QString& name) {
     if (name.isEmpty()) return {};
     if (m_useResource) return ASSIGNBITMAP(button_images::Load(name));
-    QString file = name;
-    while (file.endsWith(u' ')) file.chop(1);
+    const QString file = core::WithoutTrailingBlanks(name);
     return ASSIGNBITMAP(WMBITMAPFROMDISK(file + QStringLiteral(".bmp")).pixmap());
 }
 

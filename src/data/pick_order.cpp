@@ -1,5 +1,7 @@
 #include "data/pick_order.h"
 
+#include "platform/core/trailing_blanks.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -16,9 +18,8 @@ QStringList SortSpanish(const QStringList& names) {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(names.size()));
     for (const QString& n : names) {
-        QString trimmed = n;
-        while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
-        keys.push_back(collator.sortKey(trimmed));
+        keys.push_back(
+            collator.sortKey(core::WithoutTrailingBlanks(n, core::Padding::kWhiteSpace)));
     }
     std::vector<int> order(size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/core/trailing_blanks.h"
 #include "platform/notify/notifier.h"
 
 namespace {
@@ -29,11 +30,7 @@ QString INIFILESPEC::EXTENSION() const {
 }
 
 QString INIFILESPEC::GETSTRING(const QString& section, const QString& key) const {
-    QString value = Profile().GetString(section, key);
-    qsizetype n = value.size();
-    while (n > 0 && value[n - 1] == u' ') --n;
-    value.truncate(n);
-    return value;
+    return core::WithoutTrailingBlanks(Profile().GetString(section, key));
 }
 
 QString INIFILESPEC::GETSTRINGUPPER(const QString& section, const QString& key) const {

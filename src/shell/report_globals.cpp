@@ -2,6 +2,7 @@
 
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
+#include "platform/core/trailing_blanks.h"
 
 QString GUSUARIO;
 QString GDIR1;
@@ -14,11 +15,7 @@ namespace {
 
 QString TrimmedField(xbase::DbServer* server, const TableField& field) {
     if (!server || !server->Used()) return QString();
-    QString text = server->FieldGet(field.name).string();
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-    text.truncate(end);
-    return text;
+    return core::WithoutTrailingBlanks(server->FieldGet(field.name).string());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/net_grams.h"
 #include "data/quantities.h"
 #include "menus/store/menu_rows.h"
+#include "platform/core/trailing_blanks.h"
 
 namespace {
 
@@ -12,20 +13,14 @@ void Put(grid::Row& row, int position, const xbase::Value& value) {
     row[size_t(position - 1)] = value;
 }
 
-// Names as the table stores them carry the blanks of their field; a name typed or picked
-// matches with or without them.
-QString WithoutPadding(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-    return text.left(end);
-}
-
 }  // namespace
 
 bool PickDish(grid::Row& row, const QString& name) {
-    const QString wanted = WithoutPadding(name);
+    // Names as the table stores them carry the blanks of their field; a name typed or picked
+    // matches with or without them.
+    const QString wanted = core::WithoutTrailingBlanks(name);
     for (const IngredientRow& e : GINGREDIENTES) {
-        if (WithoutPadding(e.name) != wanted) continue;
+        if (core::WithoutTrailingBlanks(e.name) != wanted) continue;
         Put(row, meal_row::kCveIng, xbase::Value(e.key));
         Put(row, meal_row::kUnidad, xbase::Value(e.baseUnit));
         Put(row, meal_row::kUnidadb, xbase::Value(e.baseUnit));

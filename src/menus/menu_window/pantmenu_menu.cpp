@@ -11,6 +11,7 @@
 #include "menus/menu_window/comidadet.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/store/menu_rows.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/notify/notifier.h"
@@ -86,9 +87,7 @@ void PANTMENU::HandRows(const std::vector<grid::Rows>& meals, const grid::Rows& 
 void PANTMENU::F2MMENU(qint64 nMenu) {
     const QStringList titles = ATITS.mid(0, NTOTCOMIDAS);
     const LoadedMenu menu = Store().Load(nMenu, titles);
-    QString name = menu.name;
-    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-    SetCMENU(name);
+    SetCMENU(core::WithoutTrailingBlanks(menu.name));
     CMENUANT = CMENU();
     NNUMCOMENSALES = menu.diners;
     DFECHA = menu.date;

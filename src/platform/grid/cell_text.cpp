@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/picture.h"
 #include "platform/xbase/user_locale.h"
@@ -16,13 +17,8 @@ QString CellText(const xbase::FieldSpec& field, const QString& picture, const xb
     switch (v.type()) {
         case xbase::Value::Type::kNumber:
             return xbase::NumberToFixed(v.number(), field.type == 'N' ? field.decimals : 0);
-        case xbase::Value::Type::kString: {
-            QString s = v.string();
-            qsizetype end = s.size();
-            while (end > 0 && s[end - 1] == QLatin1Char(' ')) --end;
-            s.truncate(end);
-            return s;
-        }
+        case xbase::Value::Type::kString:
+            return core::WithoutTrailingBlanks(v.string());
         case xbase::Value::Type::kDate:
             return xbase::TransformDate(v.date(), QString());
         case xbase::Value::Type::kLogic:

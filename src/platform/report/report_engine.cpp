@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/core/trailing_blanks.h"
 #include "platform/report/report_output.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/value_ops.h"
@@ -775,13 +776,8 @@ QString DefaultText(const Value& v) {
             if (s.endsWith(QLatin1Char('.'))) s.chop(1);
             return s;
         }
-        case Value::Type::kString: {
-            QString s = v.string();
-            qsizetype end = s.size();
-            while (end > 0 && s[end - 1] == QLatin1Char(' ')) --end;
-            s.truncate(end);
-            return s;
-        }
+        case Value::Type::kString:
+            return core::WithoutTrailingBlanks(v.string());
         case Value::Type::kDate:
             return v.date().isValid() ? v.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
         case Value::Type::kLogic: return v.logic() ? QStringLiteral(".T.") : QStringLiteral(".F.");

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include "platform/core/codepage.h"
+#include "platform/core/trailing_blanks.h"
 
 namespace report {
 namespace {
@@ -173,8 +174,7 @@ QString ExportText(const PageModel& model, const Definition& definition) {
                 else if (!line.isEmpty()) line += QLatin1Char(' ');
                 line += text;
             }
-            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-            out += line + crlf;
+            out += core::WithoutTrailingBlanks(std::move(line)) + crlf;
         }
     }
     return out;

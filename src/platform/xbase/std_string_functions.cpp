@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/codepage.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/date_text.h"
 #include "platform/xbase/function_args.h"
 #include "platform/xbase/function_table.h"
@@ -23,13 +24,8 @@ bool IsBlank(QChar c) {
            c == QLatin1Char('\n');
 }
 
-// RTrim removes blanks only, as the runtime does; LTrim also tabs and line breaks.
-QString RightTrimmed(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return n == s.size() ? s : s.left(n);
-}
-
+// RTrim removes blanks only, as the runtime does (core::WithoutTrailingBlanks); LTrim also
+// tabs and line breaks.
 QString LeftTrimmed(const QString& s) {
     qsizetype i = 0;
     while (i < s.size() && IsBlank(s[i])) ++i;
@@ -148,11 +144,12 @@ R TransformFunction(Args a) {
 void AddStringFunctions(FunctionTable& t) {
     t.Add(QStringLiteral("Upper"), 1, 1, OnString([](const QString& s) { return UpperText(s); }));
     t.Add(QStringLiteral("Lower"), 1, 1, OnString([](const QString& s) { return LowerText(s); }));
-    t.Add(QStringLiteral("Trim"), 1, 1, OnString(RightTrimmed));
-    t.Add(QStringLiteral("RTrim"), 1, 1, OnString(RightTrimmed));
+    const auto rightTrimmed = [](const QString& s) { return core::WithoutTrailingBlanks(s); };
+    t.Add(QStringLiteral("Trim"), 1, 1, OnString(rightTrimmed));
+    t.Add(QStringLiteral("RTrim"), 1, 1, OnString(rightTrimmed));
     t.Add(QStringLiteral("LTrim"), 1, 1, OnString(LeftTrimmed));
     t.Add(QStringLiteral("AllTrim"), 1, 1,
-          OnString([](const QString& s) { return LeftTrimmed(RightTrimmed(s)); }));
+          OnString([](const QString& s) { return LeftTrimmed(core::WithoutTrailingBlanks(s)); }));
     t.Add(QStringLiteral("SubStr"), 2, 3, SubStr);
     t.Add(QStringLiteral("Left"), 2, 2, LeftRight<true>);
     t.Add(QStringLiteral("Right"), 2, 2, LeftRight<false>);

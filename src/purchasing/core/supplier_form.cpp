@@ -8,16 +8,10 @@
 #include "data/counters.h"
 #include "data/lock_rule.h"
 #include "data/schema_fields.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/transaction.h"
 
 namespace {
-
-QString Unpadded(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-    text.truncate(end);
-    return text;
-}
 
 // Memo lines as the program's other tools read them: CR LF.
 QString StoredLines(QString text) {
@@ -36,7 +30,7 @@ QString ShownLines(QString text) {
 SupplierForm ReadSupplier(xbase::DbServer& t) {
     namespace s = supplier_field;
     auto text = [&t](const TableField& field) {
-        return Unpadded(t.FieldGet(field.position).string());
+        return core::WithoutTrailingBlanks(t.FieldGet(field.position).string());
     };
     SupplierForm f;
     f.number = int64_t(t.FieldGet(s::kNumero.position).number());

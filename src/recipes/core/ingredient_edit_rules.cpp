@@ -2,18 +2,12 @@
 
 #include "data/quantities.h"
 #include "data/schema_fields.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/number_text.h"
 
 namespace {
 
 namespace ingr = ingredient_field;
-
-QString TrimmedRight(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
-    text.truncate(end);
-    return text;
-}
 
 const ExchangeGroup* FindGroup(const QList<ExchangeGroup>& groups, const QString& name) {
     for (const ExchangeGroup& g : groups) {
@@ -25,8 +19,9 @@ const ExchangeGroup* FindGroup(const QList<ExchangeGroup>& groups, const QString
 FieldWrites ExchangeWrites(int field, const xbase::Value& entered, const FieldReader& record,
                            const QList<ExchangeGroup>& groups) {
     const bool groupChosen = field == ingr::kEquiv.position;
-    const QString name =
-        TrimmedRight(groupChosen ? entered.string() : record(ingr::kEquiv.position).string());
+    const QString name = core::WithoutTrailingBlanks(
+        groupChosen ? entered.string() : record(ingr::kEquiv.position).string(),
+        core::Padding::kWhiteSpace);
     const ExchangeGroup* group = name.isEmpty() ? nullptr : FindGroup(groups, name);
     if (!group) return {};
     FieldWrites writes{{ingr::kElemento.position, xbase::FormatNumber(group->nutrientField, 3, 0)}};

@@ -6,18 +6,13 @@
 #include "data/net_grams.h"
 #include "data/quantities.h"
 #include "data/schema_fields.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/number_text.h"
 
 namespace {
 
 using xbase::Value;
-
-QString TrimmedRight(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) --end;
-    return text.left(end);
-}
 
 core::Status ReadFault(xbase::DbServer& table) {
     if (!table.LastError().ok()) return table.LastError();
@@ -115,7 +110,9 @@ core::Result<RecipeContents> LoadRecipe(xbase::DbServer& master, xbase::DbServer
     h.portions = master.FieldGet(recipe_master_field::kPorcion.position).number();
     h.prepMinutes = master.FieldGet(recipe_master_field::kTPrep.position).number();
     h.cookMinutes = master.FieldGet(recipe_master_field::kTCocc.position).number();
-    h.cooked = TrimmedRight(master.FieldGet(recipe_master_field::kCocinado.position).string());
+    h.cooked = core::WithoutTrailingBlanks(
+        master.FieldGet(recipe_master_field::kCocinado.position).string(),
+        core::Padding::kWhiteSpace);
     if (!master.LastError().ok()) return master.LastError();
     if (core::Status st = LoadLines(lines, h.number, ingredients, c.ingredients); !st.ok()) {
         return st;
@@ -136,10 +133,10 @@ double RowNetGrams(const RecipeRow& row, const QString& unit) {
 
 const IngredientRow* FindIngredientByName(const QList<IngredientRow>& ingredients,
                                           const QString& name) {
-    const QString wanted = TrimmedRight(name);
+    const QString wanted = core::WithoutTrailingBlanks(name, core::Padding::kWhiteSpace);
     if (wanted.isEmpty()) return nullptr;
     for (const IngredientRow& i : ingredients) {
-        if (TrimmedRight(i.name) == wanted) return &i;
+        if (core::WithoutTrailingBlanks(i.name, core::Padding::kWhiteSpace) == wanted) return &i;
     }
     return nullptr;
 }

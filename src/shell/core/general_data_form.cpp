@@ -6,20 +6,14 @@
 #include "data/lock_rule.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
 
-QString WithoutPadding(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-    text.truncate(end);
-    return text;
-}
-
 // The general data are read by name: a table of the older layout is read as it stands.
 QString Field(xbase::DbServer& table, const TableField& field) {
-    return WithoutPadding(table.FieldGet(field.name).string());
+    return core::WithoutTrailingBlanks(table.FieldGet(field.name).string());
 }
 
 // Gives a table without its record the record back, under the table's lock.

@@ -7,6 +7,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
 #include "platform/core/file_resolver.h"
+#include "platform/core/trailing_blanks.h"
 #include "test_support.h"
 
 namespace {
@@ -21,6 +22,32 @@ TEST(CoreCodepage, MapsSpanishLettersAndEuro) {
     EXPECT_EQ(core::ToCp1252(u"Ñandú €"), QByteArray("\xD1" "and\xFA \x80"));
     EXPECT_EQ(core::FromCp1252(QByteArray("porci\xF3n")), QStringLiteral(u"porción"));
     EXPECT_EQ(core::ToCp1252(u"\u4E2D"), QByteArray("?"));
+}
+
+// Blanks only by default (the runtime's RTrim, padded fields); white space on request (typed
+// names). Leading and inner characters always stay.
+TEST(CoreTrailingBlanks, TakesOffOnlyThePaddingAsked) {
+    using core::Padding;
+    struct Case {
+        const char16_t* text;
+        Padding padding;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"", Padding::kBlanks, u""},
+        {u"   ", Padding::kBlanks, u""},
+        {u"  Arroz  blanco   ", Padding::kBlanks, u"  Arroz  blanco"},
+        {u"Arroz \t\r\n", Padding::kBlanks, u"Arroz \t\r\n"},
+        {u"Arroz\u00A0 ", Padding::kBlanks, u"Arroz\u00A0"},
+        {u"Arroz \t\r\n", Padding::kWhiteSpace, u"Arroz"},
+        {u"Arroz\u00A0 ", Padding::kWhiteSpace, u"Arroz"},
+        {u" \tArroz", Padding::kWhiteSpace, u" \tArroz"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::WithoutTrailingBlanks(QString::fromUtf16(c.text), c.padding),
+                  QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+    }
 }
 
 TEST(CoreFileResolver, FindsFilesWithoutRegardToCase) {

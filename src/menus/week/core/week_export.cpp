@@ -11,6 +11,7 @@
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/schema_fields.h"
+#include "platform/core/trailing_blanks.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 
@@ -62,9 +63,7 @@ DishNamer DishNamesFromPickList() {
     return [names](qint64 key) {
         const auto it = names->find(key);
         if (it == names->end()) return QStringLiteral("No Encontrado");
-        QString name = it->second;
-        while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-        return name;
+        return core::WithoutTrailingBlanks(it->second);
     };
 }
 
