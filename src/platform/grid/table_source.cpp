@@ -10,6 +10,10 @@ namespace grid {
 
 TableSource::TableSource(xbase::DbServer* server) : m_server(server) { Reload(); }
 
+TableSource::~TableSource() {
+    if (m_editPolicy) CancelEdit();
+}
+
 int TableSource::FieldCount() const { return m_server->FCount(); }
 
 xbase::FieldSpec TableSource::Field(int pos) const {

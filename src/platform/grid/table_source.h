@@ -23,6 +23,8 @@ class TableSource : public RowSource {
 public:
     // REQUIRES: `server` outlives this source (or the grid is bound elsewhere first).
     explicit TableSource(xbase::DbServer* server);
+    // An edit still under way (its grid bound anew meanwhile) is let go unwritten.
+    ~TableSource() override;
 
     xbase::DbServer* server() const { return m_server; }
 
