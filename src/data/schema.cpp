@@ -180,6 +180,14 @@ TableLayout RecCateg() {
                        {}};
 }
 
+// The shipped report catalogue, as the report selection window reads it.
+TableLayout Reportes() {
+    return TableLayout{QStringLiteral("REPORTES"),
+                       QStringLiteral("REPORTES"),
+                       CreatedAll(report_catalogue_field::kAll),
+                       {}};
+}
+
 }  // namespace
 
 const std::vector<QString>& BlockNames() {
@@ -204,6 +212,7 @@ const TableLayout& TableLayoutOf(ProgramTable table) {
         m[ProgramTable::kTlRecetasProc] = TlRecetasProc();
         m[ProgramTable::kTalvenoraSA] = TalvenoraSA();
         m[ProgramTable::kRecCateg] = RecCateg();
+        m[ProgramTable::kReportCatalogue] = Reportes();
         for (ProgramTable t :
              {ProgramTable::kMenuMaster, ProgramTable::kMenuDetail, ProgramTable::kProveedores,
               ProgramTable::kComidas, ProgramTable::kMenuIngs, ProgramTable::kMenuIngCtl,

@@ -40,6 +40,7 @@ enum class ProgramTable {
     // Tables that come with the program.
     kTlIngredSA,
     kRecCateg,
+    kReportCatalogue,
 };
 
 const TableLayout& TableLayoutOf(ProgramTable table);

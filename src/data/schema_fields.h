@@ -307,6 +307,20 @@ inline constexpr TableField kCatClave{3, u"RCCATCLAVE", 'C', 2};  // the number 
 inline constexpr std::array kAll{kCatNum, kCatDesc, kCatClave};
 }  // namespace category_field
 
+// ---- "REPORTES.DBF": the report catalogue (comes with the program) ---------------------------
+
+// Read by name, as the catalogue may come from elsewhere; the widths are those of the shipped
+// table.
+namespace report_catalogue_field {
+inline constexpr TableField kDescrip{1, u"RPDESCRIP", 'C', 25};    // shown in the list
+inline constexpr TableField kRptFile{2, u"RPRPTFILE", 'C', 25};    // the report file
+inline constexpr TableField kVariable{3, u"RPVARIABLE", 'M', 10};  // the variables to ask
+inline constexpr TableField kFiltro{4, u"RPFILTRO", 'M', 10};      // the filter
+inline constexpr TableField kTablas{5, u"RPTABLAS", 'M', 10};      // the tables it reads
+
+inline constexpr std::array kAll{kDescrip, kRptFile, kVariable, kFiltro, kTablas};
+}  // namespace report_catalogue_field
+
 // ---- "Proveedores.DBF" --------------------------------------------------------------------
 
 namespace supplier_field {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "data/quantities.h"
+#include "data/schema_fields.h"
 #include "platform/core/file_resolver.h"
 #include "platform/xbase/db_server.h"
 
@@ -44,21 +45,20 @@ QString NumberText(double x) {
 
 }  // namespace
 
-QString ReportCatalogueFile() { return QStringLiteral("REPORTES.DBF"); }
-
 core::Result<std::vector<CatalogueRow>> ReadCatalogue(const QString& path) {
     xbase::DbServer server;
     if (core::Status st = server.Open(path, xbase::DbServer::Share::kShared, true); !st.ok()) {
         return st;
     }
     std::vector<CatalogueRow> rows;
-    const auto memo = [&server](const char16_t* field) {
-        return MYMEMOTRAN(server.FieldGet(QStringView(field)).string());
+    // By name: the catalogue comes with the program and may have been made elsewhere.
+    namespace f = report_catalogue_field;
+    const auto text = [&server](const TableField& field) {
+        return server.FieldGet(field.name).string();
     };
     for (bool more = server.GoTop(); more && !server.Eof(); more = server.Skip(1)) {
-        rows.push_back({server.FieldGet(u"RPDESCRIP").string(),
-                        server.FieldGet(u"RPRPTFILE").string(), memo(u"RPVARIABLE"),
-                        memo(u"RPFILTRO"), memo(u"RPTABLAS")});
+        rows.push_back({text(f::kDescrip), text(f::kRptFile), MYMEMOTRAN(text(f::kVariable)),
+                        MYMEMOTRAN(text(f::kFiltro)), MYMEMOTRAN(text(f::kTablas))});
     }
     const core::Status fault = server.LastError();
     (void)server.Close();

@@ -25,9 +25,6 @@ struct CatalogueRow {
     QString tables;       // RPTABLAS
 };
 
-// "REPORTES.DBF".
-QString ReportCatalogueFile();
-
 // Every row of the catalogue at `path` in record order (deleted rows hidden as the program
 // hides them), read through a read-only server that is closed before returning.
 core::Result<std::vector<CatalogueRow>> ReadCatalogue(const QString& path);

@@ -1,5 +1,6 @@
 #include "reports/selreporte.h"
 
+#include "data/schema.h"
 #include "platform/core/file_resolver.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/list_boxes.h"
@@ -18,7 +19,9 @@ const QString& Caption() {
 
 void Tell(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
 
-QString CataloguePath() { return core::ResolveInFolder(DataFolder(), ReportCatalogueFile()); }
+QString CataloguePath() {
+    return core::ResolveInFolder(DataFolder(), TableFile(ProgramTable::kReportCatalogue));
+}
 
 // The window's busy pointer for as long as it lives, on every path.
 class BusyPointer {
@@ -44,7 +47,7 @@ SELREPORTE::SELREPORTE(gui::Window* oOwner, const QString& tablas)
         m_rows = std::move(rows).value();
     } else {
         Tell(QStringLiteral(u"No se pudo leer el catálogo de reportes \"%1\".\n%2")
-                 .arg(ReportCatalogueFile(), rows.status().message()));
+                 .arg(TableFile(ProgramTable::kReportCatalogue), rows.status().message()));
     }
     if (auto* list = qobject_cast<gui::ListBox*>(Control(QStringLiteral("SELREPTE")))) {
         // Items are plain text; the file name rides behind the shown description.

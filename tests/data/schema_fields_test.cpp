@@ -144,6 +144,10 @@ TEST_F(SchemaFieldsOnDisk, MatchTheTablesThatShipWithTheProgram) {
         EXPECT_EQ(categories.FieldPos(f.name), f.position);
         EXPECT_EQ(categories.FieldType(f.position), f.type);
     }
+
+    xbase::DbServer reports;
+    ASSERT_TRUE(reports.Open(TableFile(ProgramTable::kReportCatalogue)).ok());
+    ExpectTableHolds(reports, Fields(report_catalogue_field::kAll));
 }
 
 // The repeated block, by hand from the field tables: where block position p lies in each
@@ -243,6 +247,7 @@ TEST(SchemaFields, NameTheTablesByOneFunction) {
         {ProgramTable::kTlSapSemana, "TlSapSemana.dbf"},
         {ProgramTable::kRecCateg, "RecCateg.Dbf"},
         {ProgramTable::kTlIngredSA, "TlIngredSA.Dbf"},
+        {ProgramTable::kReportCatalogue, "REPORTES.DBF"},
     };
     for (const FileCase& c : cases) EXPECT_EQ(TableFile(c.table), QLatin1String(c.file));
     EXPECT_EQ(IndexFile(ProgramTable::kTlIngredSA), QStringLiteral("TlIngredSA.CDX"));
