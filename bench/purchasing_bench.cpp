@@ -16,12 +16,12 @@
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/table_builders.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/grid_registration.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 #include "program/program_classes.h"
-#include "purchasing/precios.h"
 #include "purchasing/core/price_save.h"
+#include "purchasing/precios.h"
 
 namespace {
 

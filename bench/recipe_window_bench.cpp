@@ -15,8 +15,8 @@
 #include "platform/grid/b_browser.h"
 #include "platform/xbase/db_server.h"
 #include "recipes/bmybrowser.h"
-#include "recipes/precetas.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/precetas.h"
 #include "shell/standard_shell_window.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
 #include "data/shared_servers.h"
-#include "recipes/precetas.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/precetas.h"
 #include "screenshot_program.h"
 #include "shell/standard_shell_window.h"
 

@@ -6,10 +6,10 @@
 #include <QApplication>
 
 #include "data/schema.h"
-#include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/rows/b_array_server.h"
+#include "menus/week/semanal.h"
 #include "platform/grid/b_browser.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 #include "screenshot_program.h"
 #include "shell/standard_shell_window.h"

@@ -6,12 +6,12 @@
 #include "data/lookup_lists.h"
 #include "data/pick_order.h"
 #include "data/quantities.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/column_look.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 #include "recipes/precetas.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Saving and deleting a recipe from the recipe window.
 #include "data/program_error.h"
 #include "data/shared_servers.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 #include "recipes/bmybrowser.h"
-#include "recipes/precetas.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/precetas.h"
 #include "shell/unsaved_edits.h"
 
 namespace {

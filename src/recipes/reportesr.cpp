@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "controls/right_sle.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/class_registry.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/value.h"
 #include "recipes/reportesr_template.h"
 

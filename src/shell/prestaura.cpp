@@ -4,10 +4,10 @@
 
 #include "data/maintenance.h"
 #include "data/restore.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/grid_registration.h"
 #include "platform/gui/class_registry.h"
+#include "platform/rows/b_array_server.h"
 #include "resources/shell_templates.h"
 #include "shell/button_refusal.h"
 #include "shell/rpreport2.h"

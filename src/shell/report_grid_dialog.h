@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/rows/b_array_server.h"
 #include "platform/gui/data_dialog.h"
+#include "platform/rows/b_array_server.h"
 
 namespace grid {
 class bBrowser;

@@ -17,9 +17,9 @@
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/shared_servers.h"
-#include "recipes/precetas.h"
 #include "recipes/core/recipe_form.h"
 #include "recipes/core/recipe_save.h"
+#include "recipes/precetas.h"
 
 namespace {
 

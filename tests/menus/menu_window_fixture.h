@@ -20,9 +20,9 @@
 #include "menus/menu_window/comidadet.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/week/semanal.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/grid_model.h"
 #include "platform/gui/menu.h"
+#include "platform/rows/b_array_server.h"
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
 

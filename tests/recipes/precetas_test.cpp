@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "controls/calcsle.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/grid_model.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/rows/word_match.h"
 #include "recipe_fixture.h"
 #include "recipes/bmybrowser.h"

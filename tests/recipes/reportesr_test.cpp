@@ -6,15 +6,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "recorded_reports.h"
 #include "catalogue_fixture.h"
 #include "data/shipped_files.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/report/report_output.h"
 #include "platform/report/rp_report.h"
+#include "platform/rows/b_array_server.h"
 #include "recipes/bmybrowser.h"
 #include "recipes/precetas.h"
 #include "recipes/reportesr.h"
+#include "recorded_reports.h"
 #include "shell/report_globals.h"
 
 namespace {

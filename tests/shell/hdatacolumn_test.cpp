@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "modal_dialog.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/gui/dialog_notifier.h"
+#include "platform/rows/b_array_server.h"
 #include "shell/spanish_texts.h"
 
 namespace {

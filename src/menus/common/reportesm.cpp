@@ -6,12 +6,12 @@
 #include "data/schema.h"
 #include "menus/common/core/meal_diners.h"
 #include "menus/common/reportesm_template.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/b_data_column.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/gui/class_registry.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 
 namespace {

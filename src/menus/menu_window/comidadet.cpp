@@ -12,10 +12,10 @@
 #include "menus/menu_window/menu_pages_template.h"
 #include "menus/menu_window/pantmenu.h"
 #include "menus/store/menu_rows.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/column_look.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/rows/b_array_server.h"
 #include "shell/window_layout.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "platform/rows/row_source.h"
 #include "platform/gui/data_window.h"
+#include "platform/rows/row_source.h"
 
 class BBROWSERPME;
 class PANTMENU;

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "data/in_use_message.h"
-#include "menus/week/semanal.h"
 #include "menus/week/core/week_export.h"
+#include "menus/week/semanal.h"
 #include "menus/week/week_export_report.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"

@@ -3,8 +3,8 @@
 #include "menus/common/core/meal_diners.h"
 #include "menus/common/menu_reports.h"
 #include "menus/common/reportesm.h"
-#include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
+#include "menus/week/semanal.h"
 #include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 

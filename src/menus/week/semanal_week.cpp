@@ -4,13 +4,13 @@
 #include <QEvent>
 
 #include "menus/purchase_lists/purchase_list.h"
-#include "menus/week/semanal.h"
 #include "menus/week/core/week_store.h"
-#include "platform/rows/b_array_server.h"
+#include "menus/week/semanal.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_edit_event.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 #include "shell/standard_shell_window.h"
 

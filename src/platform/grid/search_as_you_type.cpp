@@ -4,8 +4,8 @@
 
 #include "platform/grid/b_browser.h"
 #include "platform/grid/table_source.h"
-#include "platform/rows/word_match.h"
 #include "platform/gui/window_events.h"
+#include "platform/rows/word_match.h"
 #include "platform/xbase/db_server.h"
 
 namespace grid {

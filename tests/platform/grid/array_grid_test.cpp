@@ -9,12 +9,12 @@
 #include <QScrollBar>
 
 #include "grid_fixture.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/grid/frozen_view.h"
+#include "platform/grid/grid_registration.h"
 #include "platform/gui/control_kinds.h"
 #include "platform/gui/dialog_template.h"
-#include "platform/grid/grid_registration.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/combo_editor.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

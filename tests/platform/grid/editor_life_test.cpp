@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/combo_editor.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

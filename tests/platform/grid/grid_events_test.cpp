@@ -2,9 +2,9 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/gui/class_registry.h"
 #include "platform/gui/data_window.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

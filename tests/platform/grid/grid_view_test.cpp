@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/notify/notifier.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 

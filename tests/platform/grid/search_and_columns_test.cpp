@@ -3,10 +3,10 @@
 #include <QLineEdit>
 
 #include "grid_fixture.h"
-#include "platform/rows/b_array_server.h"
 #include "platform/grid/column_look.h"
 #include "platform/grid/search_as_you_type.h"
 #include "platform/gui/window_events.h"
+#include "platform/rows/b_array_server.h"
 
 namespace {
 
