@@ -128,6 +128,32 @@ bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int wi
 bool WriteNumberField(double value, int width, int decimals, char* out) {
     if (width <= 0 || decimals < 0 || decimals > 24) return false;
     const double magnitude = std::fabs(value);
+    if (decimals == 0 && width <= 15 && magnitude < kPow10[width]) {
+        // Whole-number fields holding a whole number (codes, counters, counts): its digits
+        // from the field's end, one at a time, once it is known to fit.
+        const auto whole = uint64_t(magnitude);
+        if (double(whole) == magnitude) {
+            const bool negative = value < 0;
+            if (negative && whole >= kPow10Int[width - 1]) return false;  // no room for the '-'
+            char* p = out + width;
+            uint64_t rest = whole;
+            do {
+                *--p = char('0' + rest % 10);
+                rest /= 10;
+            } while (rest != 0);
+            if (negative) *--p = '-';
+            const int pad = int(p - out);
+            if (pad >= 4) {
+                std::memset(out, ' ', size_t(pad));
+            } else {
+                // (Spelled out: a loop here becomes a call to the library's memset.)
+                if (pad > 0) out[0] = ' ';
+                if (pad > 1) out[1] = ' ';
+                if (pad > 2) out[2] = ' ';
+            }
+            return true;
+        }
+    }
     if (!(magnitude < 1e21)) return false;  // wider than any numeric field, or not finite
     // Whole parts by conversion to integers (no rounding calls into the maths library).
     if (magnitude < 1e15) {

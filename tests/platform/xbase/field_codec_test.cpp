@@ -18,6 +18,11 @@ struct NumberCase {
     const char* text;  // nullptr: does not fit
 };
 
+constexpr uint64_t kPowers[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                100000000000ull, 1000000000000ull, 10000000000000ull,
+                                100000000000000ull, 1000000000000000ull, 10000000000000000ull};
+
 TEST(FieldCodecNumber, WritesAsXbaseDoes) {
     const NumberCase cases[] = {
         {2.675, 6, 2, "  2.68"},      // decimal-exact, though the double is 2.67499999...
@@ -82,6 +87,38 @@ TEST(FieldCodecNumber, WritesWhatStrWritesForEveryScale) {
         ASSERT_TRUE(xbase::WriteNumberField(value, width, decimals, out)) << value;
         EXPECT_EQ(QString::fromLatin1(out, width), xbase::FormatNumber(value, width, decimals))
             << value << " at " << decimals;
+    }
+}
+
+// Fields of every width up to the widest numbers of the tables: what Str() writes when it
+// fits, the field untouched when it does not (whole numbers, decimals, negatives, zeros,
+// numbers of exactly the field's width and one digit more), and nothing written past it.
+TEST(FieldCodecNumber, WritesWhatStrWritesAtEveryWidth) {
+    std::mt19937_64 rng(9);
+    for (int i = 0; i < 300000; ++i) {
+        const int width = 1 + int(rng() % 18);
+        const int decimals = i % 3 == 0 ? 0 : int(rng() % 7);
+        const int digits = 1 + int(rng() % 16);
+        double value = double(rng() % kPowers[digits]);
+        if (i % 5 == 0) value = double(kPowers[digits] - 1);
+        if (i % 7 == 0) value = 0.0;
+        if (decimals > 0 && i % 2 == 0) value /= double(kPowers[decimals]);
+        if (rng() % 2) value = -value;
+        const QString str = xbase::FormatNumber(value, 40, decimals).trimmed();
+        char out[24];
+        std::memset(out, '#', sizeof out);
+        const bool fits = xbase::WriteNumberField(value, width, decimals, out);
+        if (str.size() > width) {
+            EXPECT_FALSE(fits) << value << " in " << width << "." << decimals;
+            EXPECT_EQ(std::string(out, sizeof out), std::string(sizeof out, '#'));
+            continue;
+        }
+        ASSERT_TRUE(fits) << value << " in " << width << "." << decimals;
+        EXPECT_EQ(QString::fromLatin1(out, width), str.rightJustified(width))
+            << value << " in " << width << "." << decimals;
+        EXPECT_EQ(std::string(out + width, sizeof out - size_t(width)),
+                  std::string(sizeof out - size_t(width), '#'))
+            << "bytes past the field written for " << value;
     }
 }
 
