@@ -93,7 +93,7 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
     }
     // Each group's table: for every value of its bits, its positions' bytes.
     const size_t tableSize = size_t(1) << kGroupTableBits;
-    room.pairs.resize((groups.size() + 1) * tableSize);  // the last: a table of zeros
+    room.pairs.resize(groups.size() * tableSize);
     for (size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
         Pair* table = room.pairs.data() + g * tableSize;
@@ -115,18 +115,15 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
     Pair base;
     std::memcpy(&base, baseBytes, 16);
     // The groups' shifts (the record number's bits included), masks and tables, at hand in
-    // locals; a missing group reads entry 0 of a table of zeros.
-    const Pair* tables[kMostGroups];
-    int shifts[kMostGroups];
-    uint64_t masks[kMostGroups];
+    // locals, and the loop below made for their count.
+    const Pair* tables[kMostGroups] = {};
+    int shifts[kMostGroups] = {};
+    uint64_t masks[kMostGroups] = {};
     const size_t groupCount = groups.size();
-    Pair* zeros = room.pairs.data() + groupCount * tableSize;
-    zeros[0] = Pair{0, 0};
-    for (size_t g = 0; g < kMostGroups; ++g) {
-        const bool real = g < groupCount;
-        tables[g] = real ? room.pairs.data() + g * tableSize : zeros;
-        shifts[g] = real ? recordBits + groups[g].shift : 0;
-        masks[g] = real ? (uint64_t(1) << groups[g].bits) - 1 : 0;
+    for (size_t g = 0; g < groupCount; ++g) {
+        tables[g] = room.pairs.data() + g * tableSize;
+        shifts[g] = recordBits + groups[g].shift;
+        masks[g] = (uint64_t(1) << groups[g].bits) - 1;
     }
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);
     // Each key is written 16 bytes wide, the bytes past its end landing in the next key's
@@ -135,24 +132,35 @@ bool WriteBackByGroups(CdxKeyList& list, const uint64_t* items, int recordBits,
     uint8_t* keys = list.keys.data();
     uint32_t* records = list.records.data();
     const size_t wide = n * len >= 16 ? (n * len - 16) / len + 1 : 0;  // keys with 16 bytes left
-    auto keyOf = [&](uint64_t item) {
-        const Pair& a = tables[0][(item >> shifts[0]) & masks[0]];
-        const Pair& b = tables[1][(item >> shifts[1]) & masks[1]];
-        const Pair& c = tables[2][(item >> shifts[2]) & masks[2]];
-        const Pair& d = tables[3][(item >> shifts[3]) & masks[3]];
-        return Pair{base.high | a.high | b.high | c.high | d.high,
-                    base.low | a.low | b.low | c.low | d.low};
+    auto writeBack = [&](auto count) {
+        constexpr size_t kGroups = decltype(count)::value;
+        auto keyOf = [&](uint64_t item) {
+            Pair key = base;
+#pragma GCC unroll 4
+            for (size_t g = 0; g < kGroups; ++g) {
+                const Pair& part = tables[g][(item >> shifts[g]) & masks[g]];
+                key.high |= part.high;
+                key.low |= part.low;
+            }
+            return key;
+        };
+        size_t i = 0;
+        for (; i < wide; ++i) {
+            const Pair key = keyOf(items[i]);
+            std::memcpy(keys + i * len, &key, 16);
+            records[i] = uint32_t(items[i] & recordMask);
+        }
+        for (; i < n; ++i) {
+            const Pair key = keyOf(items[i]);
+            std::memcpy(keys + i * len, &key, len);
+            records[i] = uint32_t(items[i] & recordMask);
+        }
     };
-    size_t i = 0;
-    for (; i < wide; ++i) {
-        const Pair key = keyOf(items[i]);
-        std::memcpy(keys + i * len, &key, 16);
-        records[i] = uint32_t(items[i] & recordMask);
-    }
-    for (; i < n; ++i) {
-        const Pair key = keyOf(items[i]);
-        std::memcpy(keys + i * len, &key, len);
-        records[i] = uint32_t(items[i] & recordMask);
+    switch (groupCount) {
+        case 1: writeBack(std::integral_constant<size_t, 1>()); break;
+        case 2: writeBack(std::integral_constant<size_t, 2>()); break;
+        case 3: writeBack(std::integral_constant<size_t, 3>()); break;
+        default: writeBack(std::integral_constant<size_t, kMostGroups>()); break;
     }
     return true;
 }
@@ -312,8 +320,9 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     uint32_t* counts = room.counts.data();
     const uint32_t* records = list.records.data();
     const uint64_t* table = placed.data();
-    ForVaryingCount(v, [&](auto count) {
+    auto rank = [&](auto count, auto passCount) {
         constexpr size_t kCount = decltype(count)::value;
+        constexpr int kPasses = decltype(passCount)::value;  // 0: `passes`
         size_t at[kMostUnrolled];
         for (size_t p = 0; p < std::min(v, kMostUnrolled); ++p) at[p] = size_t(varying[p]);
         for (size_t i = 0; i < n; ++i) {
@@ -326,7 +335,20 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
                 for (size_t p = 0; p < kCount; ++p) item |= table[p * 256 + k[at[p]]];
             }
             items[i] = item;
-            for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+            if constexpr (kPasses == 0) {
+                for (int d = 0; d < passes; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+            } else {
+#pragma GCC unroll 4
+                for (int d = 0; d < kPasses; ++d) ++counts[size_t(d) * buckets + digitOf(item, d)];
+            }
+        }
+    };
+    // The usual two passes (up to 22 bits of ranks) with their counting unrolled too.
+    ForVaryingCount(v, [&](auto count) {
+        if (passes == 2) {
+            rank(count, std::integral_constant<int, 2>());
+        } else {
+            rank(count, std::integral_constant<int, 0>());
         }
     });
     items = RadixPasses(items, room.rankedScratch.data(), n, passes, buckets, room.counts,
