@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/fault_text.h"
 #include "data/table_mend.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/core/file_resolver.h"
@@ -15,20 +16,23 @@ core::Result<QString> MakeBackupFolder(const QString& dataFolder) {
     const QFileInfo info(path);
     if (info.isSymLink()) {
         // Followed, it would write the archive wherever the link points.
-        return core::Status::IoError(
+        return core::Status::Worded(
+            core::Status::Code::kIoError,
             QStringLiteral(u"La carpeta %1 es un vínculo a otro lugar; el respaldo se escribe "
                            u"sólo en una carpeta %2 propia de la carpeta de datos")
                 .arg(QDir::toNativeSeparators(path), BackupFolderName()));
     }
     if (info.isDir()) return path;
     if (info.exists()) {
-        return core::Status::IoError(
+        return core::Status::Worded(
+            core::Status::Code::kIoError,
             QStringLiteral(u"No se puede crear la carpeta %1: ya existe un archivo con ese nombre")
                 .arg(QDir::toNativeSeparators(path)));
     }
     if (!QDir(dataFolder).mkdir(info.fileName())) {
-        return core::Status::IoError(QStringLiteral(u"No se puede crear la carpeta %1")
-                                         .arg(QDir::toNativeSeparators(path)));
+        return core::Status::Worded(
+            core::Status::Code::kIoError,
+            QStringLiteral(u"No se puede crear la carpeta %1").arg(QDir::toNativeSeparators(path)));
     }
     return path;
 }
@@ -60,7 +64,8 @@ core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const 
     if (!folder.ok()) return folder.status();
     const QString archivePath = core::ResolveInFolder(*folder, BackupArchiveName(day));
     if (QFileInfo(archivePath).isSymLink()) {
-        return core::Status::IoError(
+        return core::Status::Worded(
+            core::Status::Code::kIoError,
             QStringLiteral(u"El respaldo %1 es un vínculo a otro lugar; no se escribió")
                 .arg(QDir::toNativeSeparators(archivePath)));
     }
@@ -76,7 +81,7 @@ bool RunBackup(const QString& dataFolder, const QDate& day) {
     auto written = WriteBackupArchive(dataFolder, day);
     if (!written.ok()) {
         notify::CurrentNotifier().Error(
-            QStringLiteral(u"No se pudo realizar el respaldo.\n") + written.status().message(),
+            QStringLiteral(u"No se pudo realizar el respaldo.\n") + FaultText(written.status()),
             caption);
         return false;
     }

@@ -53,7 +53,8 @@ const CounterRule& CounterRuleOf(Counter counter) {
 core::Result<qint64> NextCounterNumber(const CounterRule& rule, qint64 stored) {
     const qint64 next = std::max(stored, qint64(0)) + 1;
     if (next > rule.lastNumber) {
-        return core::Status::OutOfRange(
+        return core::Status::Worded(
+            core::Status::Code::kOutOfRange,
             QStringLiteral("No hay más números para %1: el último posible es %2 (%3).")
                 .arg(rule.what)
                 .arg(rule.lastNumber)

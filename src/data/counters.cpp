@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/fault_text.h"
 #include "data/lock_rule.h"
 #include "data/program_error.h"
 #include "data/schema.h"
@@ -16,7 +17,9 @@ namespace {
     throw ProgramError(text, QStringLiteral("número nuevo"), TableFile(ProgramTable::kTalvenoraSA));
 }
 
-core::Status Refusal(const QString& text) { return core::Status::InvalidArgument(text); }
+core::Status Refusal(const QString& text) {
+    return core::Status::Worded(core::Status::Code::kInvalidArgument, text);
+}
 
 // Takes the next number of `rule` under the record's lock; the lock is given back before any
 // message shows. A failure's status holds the message for the user.
@@ -25,14 +28,15 @@ core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& 
     const core::Status locked = LockRecordWithRetry(general, lock);
     if (!locked.ok()) {
         return locked.IsLocked()
-                   ? core::Status::Locked(
+                   ? core::Status::Worded(
+                         core::Status::Code::kLocked,
                          QStringLiteral("El registro de datos generales de \"%1\" está en uso "
                                         "por otro usuario; no se pudo tomar un número nuevo. "
                                         "Intente de nuevo.")
                              .arg(TableFile(ProgramTable::kTalvenoraSA)))
                    : Refusal(
                          QStringLiteral("No se pudo bloquear el registro de datos generales: %1")
-                             .arg(locked.message()));
+                             .arg(FaultText(locked)));
     }
     const xbase::Value stored = general.FieldGet(rule.field);
     if (!stored.isNumber()) {
@@ -46,7 +50,7 @@ core::Result<qint64> NextUnderLock(xbase::DbServer& general, const CounterRule& 
     st = lock->Release(st);
     if (!st.ok()) {
         return Refusal(QStringLiteral("No se pudo guardar el número nuevo en \"%1\": %2")
-                           .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
+                           .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
     }
     return next;
 }
@@ -70,7 +74,7 @@ core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter coun
 
 qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter) {
     const core::Result<qint64> next = TryTakeCounterNumber(general, counter);
-    if (!next.ok()) Abandon(next.status().message());
+    if (!next.ok()) Abandon(FaultText(next.status()));
     return next.value();
 }
 

@@ -11,7 +11,8 @@ core::Result<qint64> LargestKeyInUse(const CounterRule& rule) {
     if (!st.ok()) return st;
     const int field = table.FieldPos(rule.keyField);
     if (field == 0) {
-        return core::Status::Corruption(
+        return core::Status::Worded(
+            core::Status::Code::kCorruption,
             QStringLiteral("%1 no tiene el campo %2").arg(rule.keyTable, rule.keyField));
     }
     qint64 largest = 0;

@@ -1,5 +1,7 @@
 #include "data/in_use_message.h"
 
+#include "data/fault_text.h"
+
 QString TableInUseMessage(const QString& fileName) {
     return QStringLiteral("La tabla ") + fileName +
            QStringLiteral(u" está en uso; intente más tarde");
@@ -11,6 +13,6 @@ QString RecordInUseMessage() {
 
 QString LockFailureMessage(const core::Status& status, LockKind kind, const QString& fileName) {
     if (status.ok()) return {};
-    if (!status.IsLocked()) return status.message();
+    if (!status.IsLocked()) return FaultText(status);
     return kind == LockKind::kTable ? TableInUseMessage(fileName) : RecordInUseMessage();
 }

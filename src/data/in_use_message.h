@@ -12,6 +12,6 @@ QString RecordInUseMessage();
 
 // The message for a failed lock: the table's wording for a file lock (`fileName` the table's
 // file name as the user knows it), the record's for a record lock. Other failures keep their
-// own message, which names the file and the fault.
+// own wording (`FaultText`), which names the file and the fault.
 enum class LockKind { kTable, kRecord };
 QString LockFailureMessage(const core::Status& status, LockKind kind, const QString& fileName);

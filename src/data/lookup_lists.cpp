@@ -1,5 +1,6 @@
 #include "data/lookup_lists.h"
 
+#include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
@@ -21,7 +22,7 @@ namespace {
 
 void TellUnreadable(const QString& file, const core::Status& st) {
     notify::CurrentNotifier().Error(
-        QStringLiteral("No se pudo leer la tabla \"%1\".\n%2").arg(file, st.message()),
+        QStringLiteral("No se pudo leer la tabla \"%1\".\n%2").arg(file, FaultText(st)),
         QStringLiteral("Talvenora SA"));
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/backup.h"
+#include "data/fault_text.h"
 #include "data/maintenance_servers.h"
 #include "data/restore.h"
 #include "data/schema.h"
@@ -26,17 +27,18 @@ bool OpenExclusive(xbase::DbServer& server, const QString& file, const QString& 
     if (st.ok()) return true;
     const QString text =
         server.NetErr()
-            ? QStringLiteral(u"La tabla \"%1\" está en uso por otra ventana o programa.\n"
-                             u"Ciérrela e intente de nuevo.")
+            ? QStringLiteral(
+                  u"La tabla \"%1\" está en uso por otra ventana o programa.\n"
+                  u"Ciérrela e intente de nuevo.")
                   .arg(file)
-            : QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message());
+            : QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st));
     notify::CurrentNotifier().Error(text, caption);
     return false;
 }
 
 bool ReportFailure(const core::Status& st, const QString& caption) {
     if (st.ok()) return true;
-    notify::CurrentNotifier().Error(st.message(), caption);
+    notify::CurrentNotifier().Error(FaultText(st), caption);
     return false;
 }
 
@@ -53,7 +55,7 @@ bool RESTAURACION_SELECCIONAR(const QString& dataFolder, const QString& archiveF
     auto written = RestoreArchive(dataFolder, archiveFileName);
     if (!written.ok()) {
         notify::CurrentNotifier().Error(
-            QStringLiteral(u"No se pudo restaurar la información.\n") + written.status().message(),
+            QStringLiteral(u"No se pudo restaurar la información.\n") + FaultText(written.status()),
             QStringLiteral(u"Restaura la información"));
     }
     return pause.Resume() && written.ok();

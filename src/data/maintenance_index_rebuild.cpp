@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/maintenance.h"
 #include "data/maintenance_servers.h"
@@ -38,7 +39,7 @@ QString IndexRebuild::BagPath() const {
 
 bool IndexRebuild::Report(const core::Status& st) {
     if (st.ok()) return true;
-    notify::CurrentNotifier().Error(st.message(), Caption());
+    notify::CurrentNotifier().Error(FaultText(st), Caption());
     return false;
 }
 
@@ -55,7 +56,7 @@ bool IndexRebuild::Take() {
     }
     if (!QFileInfo::exists(BagPath())) {
         notify::CurrentNotifier().Error(
-            QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(m_file, st.message()),
+            QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(m_file, FaultText(st)),
             Caption());
         return false;
     }
@@ -72,7 +73,8 @@ bool IndexRebuild::OpenWithoutBag() {
     if (file.open(QIODevice::ReadOnly)) saved = file.readAll();
     file.close();
     if (!QFile::remove(bag)) {
-        return Report(core::Status::IoError(bag + QStringLiteral(": ") + file.errorString()));
+        return Report(core::Status::IoError(bag + QStringLiteral(": ") + file.errorString())
+                          .With({.fault = core::Fault::kCannotRemove, .file = bag}));
     }
     if (m_server.Open(m_file, xbase::DbServer::Share::kExclusive, false).ok()) return true;
     QFile back(bag);
@@ -122,7 +124,8 @@ bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file)
     if (st.ok() && !global->GoTop()) st = global->LastError();
     if (st.ok()) return true;
     notify::CurrentNotifier().Error(
-        QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()), Caption());
+        QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)),
+        Caption());
     (void)global->Close();
     if (made) global.reset();
     return false;

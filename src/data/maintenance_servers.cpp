@@ -1,5 +1,6 @@
 #include "data/maintenance_servers.h"
 
+#include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
@@ -21,7 +22,7 @@ void SharedServerPause::Pause(std::unique_ptr<xbase::DbServer>* global) {
     if (server == nullptr || !server->Used()) return;
     Paused paused{server, server->FileName(), server->Alias()};
     const core::Status st = server->Close();
-    if (!st.ok()) notify::CurrentNotifier().Error(st.message(), QStringLiteral("Talvenora SA"));
+    if (!st.ok()) notify::CurrentNotifier().Error(FaultText(st), QStringLiteral("Talvenora SA"));
     m_paused.push_back(std::move(paused));
 }
 
@@ -35,9 +36,9 @@ bool SharedServerPause::Resume() {
         if (st.ok() && !paused.server->GoTop()) st = paused.server->LastError();
         if (!st.ok()) {
             all = false;
-            notify::CurrentNotifier().Error(
-                QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(paused.file, st.message()),
-                QStringLiteral("Talvenora SA"));
+            notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2")
+                                                .arg(paused.file, FaultText(st)),
+                                            QStringLiteral("Talvenora SA"));
         }
     }
     return all;

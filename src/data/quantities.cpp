@@ -149,7 +149,8 @@ bool IsQuantityText(QStringView text) {
 core::Result<double> ReadQuantityText(QStringView text, double limit) {
     const QString shown = TrimSpaces(text).toString();
     if (!IsQuantityText(text)) {
-        return core::Status::InvalidArgument(
+        return core::Status::Worded(
+            core::Status::Code::kInvalidArgument,
             QStringLiteral(u"La cantidad \"%1\" no es válida: anote un número (2 o 1.5), una "
                            u"fracción (3/4) o un entero con fracción (1 1/2). La línea conserva "
                            u"la cantidad que tenía.")
@@ -157,7 +158,8 @@ core::Result<double> ReadQuantityText(QStringView text, double limit) {
     }
     const double quantity = FCANTIDAD(text);
     if (quantity >= limit) {
-        return core::Status::InvalidArgument(
+        return core::Status::Worded(
+            core::Status::Code::kInvalidArgument,
             QStringLiteral(u"La cantidad %1 no cabe en la línea (menos de %2): anótela en una "
                            u"unidad mayor. La línea conserva la cantidad que tenía.")
                 .arg(shown, FormatFixed(limit, 0)));

@@ -91,15 +91,17 @@ core::Result<xbase::Value> EvaluateReadOnly(const QString& text,
     core::Result<xbase::Expression> compiled = xbase::Expression::Compile(text, &binder);
     if (!compiled.ok()) {
         if (!binder.unknown().isEmpty()) {
-            return core::Status::InvalidArgument(QStringLiteral("Unknown name %1")
-                                                     .arg(binder.unknown()));
+            return core::Status::InvalidArgument(
+                       QStringLiteral("Unknown name %1").arg(binder.unknown()))
+                .With({.fault = core::Fault::kBadExpression, .other = text});
         }
         return compiled.status();
     }
     if (compiled->root()) {
         if (const xbase::FunctionEntry* call = ForbiddenCall(*compiled->root())) {
             return core::Status::InvalidArgument(
-                QStringLiteral("Function %1 is not allowed here").arg(call->name));
+                       QStringLiteral("Function %1 is not allowed here").arg(call->name))
+                .With({.fault = core::Fault::kBadExpression, .other = text});
         }
     }
     VariableContext context(variables);

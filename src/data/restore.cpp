@@ -46,8 +46,9 @@ core::Result<QStringList> RestoreArchive(const QString& dataFolder,
     const QString folder = core::ResolveInFolder(dataFolder, BackupFolderName());
     // Only a plain name of the backup folder is taken, never a path out of it.
     if (!archive::IsPlainEntryName(archiveFileName)) {
-        return core::Status::InvalidArgument(QStringLiteral("not an archive of the backup folder: ") +
-                                             archiveFileName);
+        return core::Status::InvalidArgument(
+                   QStringLiteral("not an archive of the backup folder: ") + archiveFileName)
+            .With({.fault = core::Fault::kFileNotFound, .file = archiveFileName});
     }
     return archive::ExtractFiles(core::ResolveInFolder(folder, archiveFileName), dataFolder,
                                  RestoreMasks());

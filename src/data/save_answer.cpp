@@ -2,19 +2,25 @@
 
 #include <QFileInfo>
 
+#include "data/fault_text.h"
 #include "platform/notify/notifier.h"
 
 SaveAnswer SaveAnswer::Of(const core::Status& status, LockKind lock, const QString& fileName) {
     if (status.ok()) return Saved();
     if (status.IsLocked()) return InUse(LockFailureMessage(status, lock, fileName));
-    return Refused(status.message());
+    return Refused(FaultText(status));
+}
+
+SaveAnswer SaveAnswer::Told(const core::Status& status) {
+    if (status.ok()) return Saved();
+    return {status.IsLocked() ? Kind::kInUse : Kind::kRefused, FaultText(status)};
 }
 
 SaveAnswer TableLockAnswer(const xbase::DbServer& table, const core::Status& status,
                            const QString& lead) {
     if (status.ok()) return SaveAnswer::Saved();
     if (status.IsLocked()) return SaveAnswer::InUse(TableInUseMessage(QFileInfo(table.FileName()).fileName()));
-    return SaveAnswer::Refused(lead + QLatin1Char('\n') + status.message());
+    return SaveAnswer::Refused(FaultText(lead, status));
 }
 
 void ShowSaveAnswer(const SaveAnswer& answer, const QString& title) {

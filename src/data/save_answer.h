@@ -23,14 +23,12 @@ struct SaveAnswer {
     }
     // The answer of a write's status: ok is saved; a lock another user holds is in use, in
     // the wording of `lock` (`fileName` names the table of a table lock); any other fault is
-    // refused with its own message.
+    // refused with its wording for the cook (`FaultText`).
     static SaveAnswer Of(const core::Status& status, LockKind lock = LockKind::kRecord,
                          const QString& fileName = {});
-    // The same keeping the status's own message (a counter's, which names its table).
-    static SaveAnswer Told(const core::Status& status) {
-        if (status.ok()) return Saved();
-        return {status.IsLocked() ? Kind::kInUse : Kind::kRefused, status.message()};
-    }
+    // The same in the status's own wording (a counter's, which names its table): locked is
+    // in use, anything else refused, each with `FaultText`.
+    static SaveAnswer Told(const core::Status& status);
 
     bool saved() const { return kind == Kind::kSaved; }
     explicit operator bool() const { return saved(); }

@@ -1,5 +1,6 @@
 #include "data/shared_servers.h"
 
+#include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/schema.h"
 #include "platform/notify/notifier.h"
@@ -21,7 +22,7 @@ std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName, const 
     if (st.ok() && !server->GoTop()) st = server->LastError();
     if (!st.ok()) {
         notify::CurrentNotifier().Error(
-            QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(fileName, st.message()),
+            QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(fileName, FaultText(st)),
             QStringLiteral("Talvenora SA"));
         return nullptr;
     }
@@ -45,7 +46,7 @@ void CIERRABD() {
         if (!*global) continue;
         const core::Status st = (*global)->Close();
         if (!st.ok()) {
-            notify::CurrentNotifier().Error(st.message(), QStringLiteral("Talvenora SA"));
+            notify::CurrentNotifier().Error(FaultText(st), QStringLiteral("Talvenora SA"));
         }
         global->reset();
     }

@@ -11,19 +11,33 @@
 
 namespace {
 
+// Why a copy failed, in the cook's words (Qt's own text is English).
+QString CopyFault(const QFile& file) {
+    switch (file.error()) {
+        case QFileDevice::PermissionsError:
+            return QStringLiteral(u"no hay permiso para escribir");
+        case QFileDevice::ResourceError:
+            return QStringLiteral(u"el disco está lleno");
+        case QFileDevice::OpenError:
+            return QStringLiteral(u"no se pudo abrir el archivo");
+        default:
+            return QStringLiteral(u"falla del disco");
+    }
+}
+
 // Copies `from` to `to` through a temporary name in the target folder.
 bool CopyThroughTemporary(const QString& from, const QString& to, QString* error) {
     const QString temp = to + QStringLiteral(".tmp-copy");
     QFile::remove(temp);
     QFile source(from);
     if (!source.copy(temp)) {
-        *error = source.errorString();
+        *error = CopyFault(source);
         QFile::remove(temp);
         return false;
     }
     QFile copied(temp);
     if (!copied.rename(to)) {
-        *error = copied.errorString();
+        *error = CopyFault(copied);
         QFile::remove(temp);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "data/fault_text.h"
 #include "data/general_data.h"
 #include "data/program_error.h"
 #include "data/schema.h"
@@ -48,7 +49,7 @@ void MakeGeneralData() {
     const core::Status st = RefillGeneralDataFile(GeneralDataOldFile());
     if (!st.ok()) {
         Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
-                 .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
+                 .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
     }
 }
 
@@ -92,7 +93,7 @@ Probe ProbeTable(const QString& file, const TableLayout& layout) {
         }
     }
     if (!st.ok()) {
-        Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, st.message()));
+        Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)));
         ToldTables() << file;
         return p;
     }
@@ -111,7 +112,7 @@ void UpgradeGeneralData() {
         Tell(QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
                             "se pudo actualizar: no se pudo renombrar a \"%2\".\n%3")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile(),
-                      renamed.message()));
+                      FaultText(renamed)));
         return;
     }
     MakeGeneralData();
@@ -139,7 +140,7 @@ QStringList BagFaults(const QString& file) {
     xbase::DbServer table;
     if (!table.Open(file, xbase::DbServer::Share::kShared, true).ok()) return {};
     auto faults = KeyFaults(table);
-    if (!faults.ok()) return {faults.status().message()};
+    if (!faults.ok()) return {FaultText(faults.status())};
     return *faults;
 }
 
@@ -153,7 +154,7 @@ QStringList CheckHeldTable(const QString& file) {
             const QString text = UnusableTableMessage(
                 file, QStringLiteral("su índice está dañado y no se puede reconstruir mientras "
                                      "otro usuario o ventana tenga abierta la tabla.\n%1")
-                          .arg(st.message()));
+                          .arg(FaultText(st)));
             Tell(text);
             return {text};
         }
@@ -219,7 +220,7 @@ void CheckGeneralData() {
         const core::Status st = RefillGeneralDataFile(QString());
         if (!st.ok()) {
             Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
-                     .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
+                     .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
         }
     }
 }
@@ -234,7 +235,7 @@ QStringList CheckIndexKeyCounts() {
         if (mend.busy) {
             log << CheckHeldTable(file);
         } else if (!mend.status.ok()) {
-            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(mend.status.message());
+            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(FaultText(mend.status));
             log << mend.status.message();
         }
         (void)table.Close();

@@ -1,5 +1,6 @@
 #include "data/table_builders.h"
 
+#include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/program_error.h"
 #include "data/schema_fields.h"
@@ -46,7 +47,7 @@ void BuildTableOrAbandon(const TableLayout& layout, const FirstRecord& firstReco
     const core::Status st = BuildTable(layout, firstRecord);
     if (st.ok()) return;
     const QString text = QStringLiteral("No se pudo crear la tabla \"%1\".\n%2")
-                             .arg(TableFileOf(layout), st.message());
+                             .arg(TableFileOf(layout), FaultText(st));
     notify::CurrentNotifier().Error(text, QStringLiteral("Talvenora SA"));
     throw ProgramError(text, QStringLiteral("crear tabla"), TableFileOf(layout));
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "data/fault_text.h"
 #include "platform/core/file.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/filespec.h"
@@ -71,21 +72,21 @@ core::Status RemakeBag(DbServer& table, const QString& file, const TableLayout& 
     return st;
 }
 
-QString Detail(const core::Status& st) { return st.message(); }
-
 // RemakeBag with its log line, or false with the cause in `out->status`.
 bool Remade(DbServer& table, const QString& file, const TableLayout& layout, const QString& bag,
             const QString& name, const QString& why, TableMend* out) {
     if (layout.tags.empty()) {
-        out->status = core::Status::IoError(
+        out->status = core::Status::Worded(
+            core::Status::Code::kIoError,
             QStringLiteral("su índice \"%1\" está dañado (%2).").arg(bag, why));
         return false;
     }
     const core::Status st = RemakeBag(table, file, layout);
     if (!st.ok()) {
-        out->status = core::Status::IoError(
+        out->status = core::Status::Worded(
+            core::Status::Code::kIoError,
             QStringLiteral("su índice \"%1\" está dañado (%2) y no se pudo reconstruir.\n%3")
-                .arg(bag, why, Detail(st)));
+                .arg(bag, why, FaultText(st)));
         return false;
     }
     out->log << QStringLiteral("Índice \"%1\" de \"%2\" hecho de nuevo: %3.").arg(bag, name, why);
@@ -151,16 +152,21 @@ TableMend OpenMended(DbServer& table, const QString& file, const TableLayout& la
     }
     auto unusable = [&](const QString& cause) {
         (void)table.Close();
-        out.status = core::Status::IoError(UnusableTableMessage(name, cause));
+        out.status =
+            core::Status::Worded(core::Status::Code::kIoError, UnusableTableMessage(name, cause));
         return out;
     };
     if (!st.ok()) {
         if (!table.BagFailed()) {
-            return unusable(QStringLiteral("el archivo está dañado o no es una tabla.\n%1")
-                                .arg(Detail(st)));
+            // A missing memo file or a table in use says so itself; only a fault of the bytes
+            // makes the file "not a table".
+            if (!st.IsCorruption()) return unusable(FaultText(st));
+            return unusable(
+                QStringLiteral("el archivo está dañado o no es una tabla.\n%1").arg(FaultText(st)));
         }
-        const QString why = QStringLiteral("no se podía abrir (%1)").arg(Detail(st));
-        if (!Remade(table, file, layout, bag, name, why, &out)) return unusable(out.status.message());
+        const QString why = QStringLiteral("no se podía abrir (%1)").arg(FaultText(st));
+        if (!Remade(table, file, layout, bag, name, why, &out))
+            return unusable(FaultText(out.status));
     }
 
     // Whoever wrote these is gone: the table is ours alone.
@@ -175,7 +181,7 @@ TableMend OpenMended(DbServer& table, const QString& file, const TableLayout& la
     auto cut = table.CutPartialRecord();
     if (!cut.ok()) {
         return unusable(QStringLiteral("no se pudo cortar el registro incompleto del final.\n%1")
-                            .arg(Detail(cut.status())));
+                            .arg(FaultText(cut.status())));
     }
     if (*cut > 0) {
         out.log << QStringLiteral("Registro incompleto al final de \"%1\" cortado (%2 bytes).")
@@ -186,24 +192,25 @@ TableMend OpenMended(DbServer& table, const QString& file, const TableLayout& la
     if (const QString foreign = layout.tags.empty() ? QString() : NotTheLayoutsBag(table, layout);
         !foreign.isEmpty()) {
         const QString why = QStringLiteral("no es el índice de la tabla: %1").arg(foreign);
-        if (!Remade(table, file, layout, bag, name, why, &out)) return unusable(out.status.message());
+        if (!Remade(table, file, layout, bag, name, why, &out))
+            return unusable(FaultText(out.status));
     } else if (table.OrderCount() > 0) {
         auto faults = KeyFaults(table);
         const QString found =
-            faults.ok() ? faults->join(QStringLiteral("; ")) : Detail(faults.status());
+            faults.ok() ? faults->join(QStringLiteral("; ")) : FaultText(faults.status());
         if (!faults.ok() || !faults->isEmpty()) {
             st = table.Reindex();
             if (st.ok()) {
                 out.log << QStringLiteral("Índice de \"%1\" reconstruido: %2.").arg(file, found);
             } else if (!Remade(table, file, layout, bag, name, found, &out)) {
-                return unusable(out.status.message());
+                return unusable(FaultText(out.status));
             }
         }
     }
     if (!layout.tags.empty()) {
         st = table.SetOrder(layout.tags.front().name);
         if (st.ok() && !table.GoTop()) st = table.LastError();
-        if (!st.ok()) return unusable(Detail(st));
+        if (!st.ok()) return unusable(FaultText(st));
     }
     return out;
 }

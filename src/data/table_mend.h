@@ -44,8 +44,8 @@ bool NeedsMending(const QString& file, const TableLayout& layout);
 // when every key is its record's.
 core::Result<QStringList> KeyFaults(xbase::DbServer& table);
 
-// The text telling that the table `file` cannot be used, and why (`cause`: what the engine
-// said), for the start's message.
+// The text telling that the table `file` cannot be used, and why (`cause`: the program's
+// words over the fault as `FaultText` words it), for the start's message.
 QString UnusableTableMessage(const QString& file, const QString& cause);
 
 // The file masks of those temporaries ("MenuIngs.DBF.pack", "Personal.FPT.new"), which no

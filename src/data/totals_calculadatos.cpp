@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/fault_text.h"
 #include "data/program_error.h"
 #include "platform/xbase/server_guards.h"
 
@@ -20,7 +21,7 @@ const QString& KeyTag() {
         server.FileName() + QStringLiteral(": ") + what +
         (server.LastError().ok()
              ? QString()
-             : QStringLiteral(" (") + server.LastError().message() + QStringLiteral(")"));
+             : QStringLiteral(" (") + FaultText(server.LastError()) + QStringLiteral(")"));
     throw ProgramError(message, QStringLiteral("CALCULADATOS"), server.FileName());
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "data/amount_rules.h"
+#include "data/fault_text.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -92,7 +93,7 @@ void PRECIOS::PREINIT() {
         const core::Status st = BuildPriceRows(GINGREDIENTES, GPROVEEDORES, *DBPRECIOS, APRECIOS);
         if (!st.ok()) {
             notify::CurrentNotifier().Error(
-                QStringLiteral(u"No se pudieron leer los precios.\n%1").arg(st.message()),
+                QStringLiteral(u"No se pudieron leer los precios.\n%1").arg(FaultText(st)),
                 kCaption);
         }
     } else {
@@ -137,7 +138,8 @@ void PRECIOS::SetCellRules() {
             // The list the cell offered is the one its text is checked against.
             col->SetTextReader([spec, pos](const QString& text) -> core::Result<xbase::Value> {
                 const QString fault = UnknownSupplierMessage(pos, text, GPROVEEDORES);
-                if (!fault.isEmpty()) return core::Status::InvalidArgument(fault);
+                if (!fault.isEmpty())
+                    return core::Status::Worded(core::Status::Code::kInvalidArgument, fault);
                 return grid::ValueFromText(spec, text);
             });
         } else if (IsUnitField(pos)) {

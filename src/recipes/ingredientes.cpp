@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "data/counters.h"
+#include "data/fault_text.h"
 #include "data/lookup_lists.h"
 #include "data/record_write.h"
 #include "data/schema_fields.h"
@@ -229,7 +230,7 @@ void INGREDIENTES::AfterEdit(grid::CellEditEvent& event) {
     for (const FieldWrite& w : writes) {
         if (core::Status st = s->FieldPut(w.field, w.value); !st.ok()) {
             event.Refused = true;
-            event.Refusal = st.message();
+            event.Refusal = FaultText(st);
             return;
         }
     }

@@ -1,7 +1,7 @@
 #include "recipes/pcategorias.h"
 
+#include "data/fault_text.h"
 #include <QFileInfo>
-
 #include "data/in_use_message.h"
 #include "data/lookup_lists.h"
 #include "data/record_write.h"
@@ -27,7 +27,7 @@ void TellNotTaken(const core::Status& st, bool inUse) {
         QFileInfo(core::ResolvePath(TableFile(ProgramTable::kRecCateg))).fileName();
     notify::CurrentNotifier().Error(
         inUse ? TableInUseMessage(table)
-              : QStringLiteral(u"No se pudo abrir la tabla %1.\n%2").arg(table, st.message()),
+              : QStringLiteral(u"No se pudo abrir la tabla %1.\n%2").arg(table, FaultText(st)),
         kCaption);
 }
 

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "controls/calcsle.h"
+#include "data/fault_text.h"
 #include "data/lookup_lists.h"
 #include "data/pick_order.h"
 #include "data/quantities.h"
@@ -65,7 +66,7 @@ bool PRECETAS::INICIA(int64_t nRecord) {
         core::Result<RecipeContents> loaded =
             LoadRecipe(*m_tables.master, *m_tables.lines, *m_tables.steps, nRecord, GINGREDIENTES);
         if (!loaded.ok()) {
-            notify::CurrentNotifier().Error(loaded.status().message(), QStringLiteral("Recetas"));
+            notify::CurrentNotifier().Error(FaultText(loaded.status()), QStringLiteral("Recetas"));
             return false;
         }
         contents = std::move(loaded).value();

@@ -13,7 +13,9 @@
 
 namespace {
 
-core::Status Refuse(const QString& text) { return core::Status::InvalidArgument(text); }
+core::Status Refuse(const QString& text) {
+    return core::Status::Worded(core::Status::Code::kInvalidArgument, text);
+}
 
 bool IsIdentifier(const QString& text) {
     static const QRegularExpression kIdentifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -1,5 +1,6 @@
 #include "reports/selreporte.h"
 
+#include "data/fault_text.h"
 #include "data/schema.h"
 #include "platform/core/file_resolver.h"
 #include "platform/gui/class_registry.h"
@@ -47,7 +48,7 @@ SELREPORTE::SELREPORTE(gui::Window* oOwner, const QString& tablas)
         m_rows = std::move(rows).value();
     } else {
         Tell(QStringLiteral(u"No se pudo leer el catálogo de reportes \"%1\".\n%2")
-                 .arg(TableFile(ProgramTable::kReportCatalogue), rows.status().message()));
+                 .arg(TableFile(ProgramTable::kReportCatalogue), FaultText(rows.status())));
     }
     if (auto* list = qobject_cast<gui::ListBox*>(Control(QStringLiteral("SELREPTE")))) {
         // Items are plain text; the file name rides behind the shown description.
@@ -73,7 +74,7 @@ void SELREPORTE::PBSALIDA() { Destroy(); }
 void SELREPORTE::PREPROCESO(const QString& name) {
     core::Result<std::vector<CatalogueRow>> rows = ReadCatalogue(CataloguePath());
     if (!rows.ok()) {
-        Tell(rows.status().message());
+        Tell(FaultText(rows.status()));
         return;
     }
     const CatalogueRow* row = FindRow(*rows, name);
@@ -83,13 +84,13 @@ void SELREPORTE::PREPROCESO(const QString& name) {
     }
     const core::Result<QString> folder = ReportFolder(m_tablas, DataFolder());
     if (!folder.ok()) {
-        Tell(folder.status().message());
+        Tell(FaultText(folder.status()));
         return;
     }
     core::Result<std::unique_ptr<CatalogueRun>> run =
         CatalogueRun::Prepare(*row, *folder, DataFolder(), this);
     if (!run.ok()) {
-        Tell(run.status().message());
+        Tell(FaultText(run.status()));
         return;
     }
     report::RpReport* report = (*run)->report();
@@ -109,7 +110,7 @@ void SELREPORTE::GENREPO(CatalogueRun& run,
                          const std::optional<std::vector<xbase::Value>>& values) {
     const BusyPointer busy(this);
     if (const core::Status applied = run.Apply(values); !applied.ok()) {
-        Tell(applied.message());
+        Tell(FaultText(applied));
         return;
     }
     ReportDestination destination;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "data/fault_text.h"
 #include "data/schema.h"
 #include "platform/gui/class_registry.h"
 #include "platform/notify/notifier.h"
@@ -54,7 +55,7 @@ bool DATOSGRALES::OpenServer() {
         server->Open(TableFile(ProgramTable::kTalvenoraSA), xbase::DbServer::Share::kShared);
     if (!st.ok()) {
         Tell(QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2")
-                 .arg(TableFile(ProgramTable::kTalvenoraSA), st.message()));
+                 .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
         return false;
     }
     m_server = std::move(server);

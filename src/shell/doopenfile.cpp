@@ -37,6 +37,7 @@ STDDATAWINDOW* DOOPENFILE(gui::Window* oShell, const QString& cFile, bool lReadO
     }
     auto server = std::make_unique<xbase::DbServer>();
     if (core::Status s = server->Open(cFile, xbase::DbServer::Share::kShared, lReadOnly); !s.ok()) {
+        // The browse window speaks English, as the platform's own window it stands for did.
         Refuse(cFile, s.message());
         return nullptr;
     }

@@ -5,10 +5,11 @@
 core::Status StatusOfAnswer(const SaveAnswer& answer) {
     switch (answer.kind) {
         case SaveAnswer::Kind::kSaved: return core::Status::Ok();
-        case SaveAnswer::Kind::kInUse: return core::Status::Locked(answer.message);
+        case SaveAnswer::Kind::kInUse:
+            return core::Status::Worded(core::Status::Code::kLocked, answer.message);
         case SaveAnswer::Kind::kRefused: break;
     }
-    return core::Status::InvalidArgument(answer.message);
+    return core::Status::Worded(core::Status::Code::kInvalidArgument, answer.message);
 }
 
 GridWrites::GridWrites() : m_previous(grid::SetTableWritePolicy(this)) {}

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/fault_text.h"
 #include "platform/core/trailing_blanks.h"
 #include "platform/notify/notifier.h"
 
@@ -76,6 +77,6 @@ bool INIFILESPEC::CREATE() {
 
 bool INIFILESPEC::Report(const core::Status& status) {
     if (status.ok()) return true;
-    notify::CurrentNotifier().Error(status.message(), QStringLiteral("ERROR"));
+    notify::CurrentNotifier().Error(FaultText(status), QStringLiteral("ERROR"));
     return false;
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "data/fault_text.h"
 #include "data/record_write.h"
 #include "platform/gui/class_registry.h"
 #include "platform/xbase/db_server.h"

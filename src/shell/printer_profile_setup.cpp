@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "data/fault_text.h"
 #include "platform/notify/notifier.h"
 #include "platform/report/printer_profile.h"
 #include "shell/win_ini_filespec.h"
@@ -13,9 +14,10 @@ bool SetUpPrinterProfile() {
     core::Status filled =
         QDir().mkpath(profile.PATH())
             ? report::PrinterProfile(profile.FULLPATH()).FillFromSystem()
-            : core::Status::IoError(
+            : core::Status::Worded(
+                  core::Status::Code::kIoError,
                   QStringLiteral("No se pudo crear la carpeta %1").arg(profile.PATH()));
     if (filled.ok()) return true;
-    notify::CurrentNotifier().Error(filled.message(), QStringLiteral("Talvenora SA"));
+    notify::CurrentNotifier().Error(FaultText(filled), QStringLiteral("Talvenora SA"));
     return false;
 }

@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include "data/fault_text.h"
+
 namespace {
 
 struct Text {
@@ -66,9 +68,11 @@ SpanishTranslation::SpanishTranslation()
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_qtLoaded) QCoreApplication::installTranslator(m_qt.get());
     QCoreApplication::installTranslator(m_program.get());
+    m_previousWording = core::SetUserWording(&FaultText);
 }
 
 SpanishTranslation::~SpanishTranslation() {
+    core::SetUserWording(m_previousWording);
     QCoreApplication::removeTranslator(m_program.get());
     if (m_qtLoaded) QCoreApplication::removeTranslator(m_qt.get());
 }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 
+#include "data/fault_text.h"
 #include "data/record_write.h"
 #include "platform/grid/b_browser.h"
 #include "platform/grid/cell_text.h"
@@ -163,7 +164,7 @@ bool STDDATAWINDOW::SaveField(int pos) {
     const SaveAnswer answer =
         value ? WriteRecord(*m_server, m_formRecNo, m_record,
                             [&] { return m_server->FieldPut(pos, *value); })
-              : SaveAnswer::Refused(value.status().message());
+              : SaveAnswer::Refused(FaultText(value.status()));
     if (!answer) {
         ShowSaveAnswer(answer, kTitle);
         if (m_server->GoTo(m_formRecNo) && LoadedOf(*m_server) != m_record) LoadForm();

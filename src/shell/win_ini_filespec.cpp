@@ -17,8 +17,9 @@ QString WININIFILESPEC::GETSTRING(const QString& section, const QString& key) co
 bool WININIFILESPEC::WRITESTRING(const QString& section, const QString& key,
                                  const QString& value) {
     if (!QDir().mkpath(PATH())) {
-        return Report(core::Status::IoError(
-            QStringLiteral("No se pudo crear la carpeta %1").arg(PATH())));
+        return Report(
+            core::Status::Worded(core::Status::Code::kIoError,
+                                 QStringLiteral("No se pudo crear la carpeta %1").arg(PATH())));
     }
     return INIFILESPEC::WRITESTRING(section, key, value);
 }

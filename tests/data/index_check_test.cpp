@@ -115,7 +115,8 @@ TEST_F(IndexCheck, ADamagedBagOrOneWithKeysBeyondTheRecordsIsRebuilt) {
     EXPECT_TRUE(log[0].contains(QStringLiteral("\"Personal.DBF\" reconstruido: la etiqueta "))) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(QStringLiteral("2 claves para 1 registros"))) << log[0].toStdString();
     EXPECT_TRUE(log[1].contains(QStringLiteral("reconstruido: ")) &&
-                log[1].contains(QStringLiteral("RecCateg.cdx: damaged index at offset 0xa00")))
+                log[1].contains(QStringLiteral(
+                    u"El índice RecCateg.cdx está dañado (página en la posición 2560)")))
         << log[1].toStdString();
     ExpectEveryRecordInEveryOrder(path(TableFile(ProgramTable::kPersonal)));
     ExpectEveryRecordInEveryOrder(path(TableFile(ProgramTable::kRecCateg)));

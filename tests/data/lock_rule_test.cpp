@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -93,13 +94,18 @@ TEST_F(LockRule, AFaultOtherThanALockIsNotTriedAgain) {
     int attempts = 0;
     const core::Status st = RetryWhileLocked([&] {
         ++attempts;
-        return core::Status::IoError(QStringLiteral("disco lleno"));
+        return core::Status::IoError(QStringLiteral("MenuMaster.DBF: write failed"))
+            .With({.fault = core::Fault::kWriteFailed,
+                   .file = QStringLiteral("MenuMaster.DBF"),
+                   .sysError = ENOSPC});
     });
     EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(pauses.empty());
     const SaveAnswer answer = SaveAnswer::Of(st);
     EXPECT_EQ(answer.kind, SaveAnswer::Kind::kRefused);
-    EXPECT_EQ(answer.message, QStringLiteral("disco lleno"));
+    EXPECT_EQ(
+        answer.message,
+        QStringLiteral(u"No se pudo escribir en la tabla MenuMaster.DBF: el disco está lleno"));
 }
 
 TEST(SaveAnswerOf, TableLocksTakeTheTableWordingCountersKeepTheirOwn) {
@@ -107,7 +113,8 @@ TEST(SaveAnswerOf, TableLocksTakeTheTableWordingCountersKeepTheirOwn) {
                                             LockKind::kTable, QStringLiteral("MenuMaster.DBF"));
     EXPECT_EQ(table.kind, SaveAnswer::Kind::kInUse);
     EXPECT_EQ(table.message, TableInUseMessage(QStringLiteral("MenuMaster.DBF")));
-    const SaveAnswer counter = SaveAnswer::Told(core::Status::Locked(QStringLiteral("contador")));
+    const SaveAnswer counter = SaveAnswer::Told(
+        core::Status::Worded(core::Status::Code::kLocked, QStringLiteral("contador")));
     EXPECT_EQ(counter.kind, SaveAnswer::Kind::kInUse);
     EXPECT_EQ(counter.message, QStringLiteral("contador"));
     EXPECT_TRUE(SaveAnswer::Of(core::Status::Ok()).saved());

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/schema.h"
 #include "menus/common/core/meal_diners.h"
@@ -81,7 +82,7 @@ void REPORTESM::PCONTINUAR() {
     const core::Status st = WriteMealDiners(m_comidas, Diners());
     if (!st.ok()) {
         notify::CurrentNotifier().Message(
-            st.IsLocked() ? TableInUseMessage(TableFile(ProgramTable::kComidas)) : st.message(),
+            st.IsLocked() ? TableInUseMessage(TableFile(ProgramTable::kComidas)) : FaultText(st),
             QStringLiteral("Reportes de Menús"), notify::Icon::kWarning);
         EndDialog(0);
         return;

@@ -1,5 +1,6 @@
 #include "menus/meal_types/meal_types.h"
 
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/schema.h"
 #include "platform/notify/notifier.h"
@@ -16,7 +17,7 @@ std::unique_ptr<xbase::DbServer> OpenMealTypes(xbase::DbServer::Share share,
         TellTableInUse(TableFile(ProgramTable::kComidas), caption);
     } else {
         notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2")
-                                            .arg(TableFile(ProgramTable::kComidas), st.message()),
+                                            .arg(TableFile(ProgramTable::kComidas), FaultText(st)),
                                         caption);
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/fault_text.h"
 #include "data/save_answer.h"
 #include "data/schema_fields.h"
 #include "menus/meal_types/meal_types.h"
@@ -98,7 +99,7 @@ void PCOMIDAS::Finish() {
     const core::Status closed = m_table->Close();
     m_table.reset();
     const core::Status& fault = st.ok() ? closed : st;
-    if (!fault.ok()) notify::CurrentNotifier().Error(fault.message(), Caption());
+    if (!fault.ok()) notify::CurrentNotifier().Error(FaultText(fault), Caption());
 }
 
 void PCOMIDAS::CERRAR() {

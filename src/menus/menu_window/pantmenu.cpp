@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "data/amount_rules.h"
+#include "data/fault_text.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
@@ -231,7 +232,7 @@ void PANTMENU::DinersEdited(double diners) {
     if (const core::Status st = CheckAmount(diners, QStringLiteral("Comensales")); !st.ok()) {
         // The edit shows the diners it had before the message takes the focus.
         if (m_summaryPage) m_summaryPage->SetNCOMENSALES(NNUMCOMENSALES);
-        notify::CurrentNotifier().Error(st.message(), QStringLiteral(u"Menús"));
+        notify::CurrentNotifier().Error(FaultText(st), QStringLiteral(u"Menús"));
         return;
     }
     if (!LFORMA || diners == 0 || diners == NNUMCOMENSALES) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "data/fault_text.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -215,7 +216,7 @@ std::optional<PurchaseList::Result> OpenExclusive(DbServer& table, const QString
     core::Status st = mend.status;
     if (st.ok()) st = table.SetOrder(tag);
     if (!st.ok()) {
-        return PurchaseList::Result{PurchaseList::Outcome::kFailed, {}, st.message(), *mended};
+        return PurchaseList::Result{PurchaseList::Outcome::kFailed, {}, FaultText(st), *mended};
     }
     return std::nullopt;
 }
@@ -447,7 +448,7 @@ PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
     // stamp as they were.
     PurchaseSources sources;
     if (core::Status st = sources.Open(); !st.ok()) {
-        return {Outcome::kFailed, {}, st.message(), mended};
+        return {Outcome::kFailed, {}, FaultText(st), mended};
     }
     ListBuilder builder(sources);
     std::vector<DishLine> lines = dishes();
@@ -469,7 +470,7 @@ PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
     }
     core::Status st = StoreRows(list, number, builder.rows());
     if (st.ok()) st = Stamp(control, number, found, diners);
-    if (!st.ok()) return {Outcome::kFailed, {}, st.message(), mended};
+    if (!st.ok()) return {Outcome::kFailed, {}, FaultText(st), mended};
     return {Outcome::kRebuilt, {}, {}, mended};
 }
 

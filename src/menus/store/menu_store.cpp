@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "data/counters.h"
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
@@ -59,7 +60,8 @@ bool Fits(xbase::DbServer& table, int pos, double value) {
 }
 
 core::Status NotFitting(xbase::DbServer& table, int pos, double value) {
-    return core::Status::OutOfRange(
+    return core::Status::Worded(
+        core::Status::Code::kOutOfRange,
         QStringLiteral(u"El valor %1 no cabe en el campo %2 (N %3.%4) de \"%5\".")
             .arg(value)
             .arg(table.FieldName(pos))
@@ -243,12 +245,12 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
         return Fault(e.description());
     }
     // Numbers too wide for their fields are found before anything is written.
-    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(st.message());
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(FaultText(st));
     // Every write goes to the tables in one go at the commit, or none does; every lock the
     // save needs is held before the first write and to the end.
     xbase::Transaction tx;
     for (xbase::DbServer* t : {m_s.master, m_s.detail}) {
-        if (core::Status st = tx.Enlist(*t); !st.ok()) return Fault(st.message());
+        if (core::Status st = tx.Enlist(*t); !st.ok()) return Fault(FaultText(st));
     }
     std::optional<xbase::FileLock> masterLock, detailLock;
     if (core::Status st = LockTableWithRetry(*m_s.master, masterLock); !st.ok()) {
@@ -275,7 +277,7 @@ SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
     // The number is the menu's from now on, even after a failed write, so that the next
     // save finds the records this one made.
     draft.number = saved.number;
-    if (!written.ok()) return Fault(written.message());
+    if (!written.ok()) return Fault(FaultText(written));
     draft.date = m_date;
     draft.time = m_time;
     draft.stamp = Stamp(draft.number);
@@ -331,12 +333,12 @@ SaveAnswer MenuStore::Retotal(qint64 number) {
     } catch (const ProgramError& e) {
         return Fault(e.description());
     }
-    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(st.message());
+    if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(FaultText(st));
     m_date = draft.date;
     m_time = draft.time;
     core::Status written = Write(draft, totals);
     written = detailLock->Release(masterLock->Release(written));
-    if (!written.ok()) return Fault(written.message());
+    if (!written.ok()) return Fault(FaultText(written));
     return SaveAnswer::Saved();
 }
 
@@ -465,7 +467,7 @@ QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingre
     if (st.ok()) st = detail.SetOrder(QStringLiteral("Principal"));
     if (!st.ok()) {
         return QStringLiteral(u"No se pudieron recalcular los menús que la usan: %1")
-            .arg(st.message());
+            .arg(FaultText(st));
     }
     QStringList problems;
     MenuStore store({&ingreds, &personal, &master, &detail, nullptr});

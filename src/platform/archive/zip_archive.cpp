@@ -57,7 +57,12 @@ core::Result<FILE*> OpenRegular(const QString& path, const QString& name, bool* 
         const int err = errno;
         if (err == ELOOP) return nullptr;  // a symbolic link
         const QString message = name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
-        return err == ENOENT ? core::Status::NotFound(message) : core::Status::IoError(message);
+        if (err == ENOENT) {
+            return core::Status::NotFound(message).With(
+                {.fault = core::Fault::kFileNotFound, .file = path});
+        }
+        return core::Status::IoError(message).With(
+            {.fault = core::Fault::kCannotOpen, .file = path, .sysError = err});
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -67,8 +72,10 @@ core::Result<FILE*> OpenRegular(const QString& path, const QString& name, bool* 
     FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
         ::close(fd);
+        const int err = errno;
         return core::Status::IoError(name + QStringLiteral(": ") +
-                                     QString::fromLocal8Bit(std::strerror(errno)));
+                                     QString::fromLocal8Bit(std::strerror(err)))
+            .With({.fault = core::Fault::kCannotOpen, .file = path, .sysError = err});
     }
     *regular = true;
     return file;
@@ -84,7 +91,8 @@ core::Status AddOne(zip_t* za, const QString& archivePath, const QString& path,
     const auto fail = [&](const QString& what) {
         return core::Status::IoError(archivePath + QStringLiteral(": ") + what +
                                      QStringLiteral(" ") + name + QStringLiteral(": ") +
-                                     ArchiveText(za));
+                                     ArchiveText(za))
+            .With({.fault = core::Fault::kWriteFailed, .file = archivePath});
     };
     // The source owns the open file from here and reads it when the archive is written.
     zip_source_t* source = zip_source_filep(za, *opened, 0, -1);
@@ -140,7 +148,8 @@ core::Result<AddedFiles> AddFiles(const QString& archivePath, const QString& fol
     // libzip writes the whole archive to a temporary file in the archive's folder and renames
     // it over the archive only when everything was written.
     if (zip_close(za.get()) != 0) {
-        return core::Status::IoError(archivePath + QStringLiteral(": ") + ArchiveText(za.get()));
+        return core::Status::IoError(archivePath + QStringLiteral(": ") + ArchiveText(za.get()))
+            .With({.fault = core::Fault::kWriteFailed, .file = archivePath});
     }
     (void)za.release();  // closed successfully: libzip freed it
     return out;
@@ -155,7 +164,8 @@ core::Result<std::vector<Entry>> ListEntries(const QString& archivePath) {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
-            return core::Status::Corruption(archivePath + QStringLiteral(": ") + ArchiveText(za));
+            return core::Status::Corruption(archivePath + QStringLiteral(": ") + ArchiveText(za))
+                .With({.fault = core::Fault::kDamagedFile, .file = archivePath});
         }
         Entry e;
         e.name = QString::fromUtf8(st.name);

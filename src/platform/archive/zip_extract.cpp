@@ -71,13 +71,15 @@ core::Result<std::vector<Chosen>> Choose(zip_t* za, const QString& archivePath,
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || st.name == nullptr ||
             !(st.valid & ZIP_STAT_SIZE)) {
-            return core::Status::Corruption(archivePath + QStringLiteral(": ") + ArchiveText(za));
+            return core::Status::Corruption(archivePath + QStringLiteral(": ") + ArchiveText(za))
+                .With({.fault = core::Fault::kDamagedFile, .file = archivePath});
         }
         const QString name = QString::fromUtf8(st.name);
         // Nothing may land outside the target folder: such an archive is not one of ours.
         if (!IsPlainEntryName(name)) {
             return core::Status::InvalidArgument(
-                archivePath + QStringLiteral(": entry name with a folder refused: ") + name);
+                       archivePath + QStringLiteral(": entry name with a folder refused: ") + name)
+                .With({.fault = core::Fault::kDamagedFile, .file = archivePath});
         }
         if (MatchesAnyMask(name, masks)) {
             chosen.push_back({zip_uint64_t(i), name, int64_t(std::min<zip_uint64_t>(
@@ -95,18 +97,22 @@ core::Status CheckSizes(const std::vector<Chosen>& chosen, const QString& archiv
     }
     if (total > options.maxTotalBytes) {
         return core::Status::InvalidArgument(
-            archivePath + QStringLiteral(": its files would take %1 MiB, more than the %2 MiB "
-                                         "a restore may write")
-                              .arg(Mib(total), Mib(options.maxTotalBytes)));
+                   archivePath +
+                   QStringLiteral(": its files would take %1 MiB, more than the %2 MiB "
+                                  "a restore may write")
+                       .arg(Mib(total), Mib(options.maxTotalBytes)))
+            .With({.fault = core::Fault::kDamagedFile, .file = archivePath});
     }
     const int64_t free = options.freeBytes ? options.freeBytes(folder)
                                            : QStorageInfo(folder).bytesAvailable();
     // A disk that does not tell its free space (-1) is not held against the archive.
     if (free >= 0 && total > free) {
         return core::Status::InvalidArgument(
-            archivePath + QStringLiteral(": its files would take %1 MiB, more than the %2 MiB "
-                                         "free on the disk of %3")
-                              .arg(Mib(total), Mib(free), folder));
+                   archivePath +
+                   QStringLiteral(": its files would take %1 MiB, more than the %2 MiB "
+                                  "free on the disk of %3")
+                       .arg(Mib(total), Mib(free), folder))
+            .With({.fault = core::Fault::kWriteFailed, .file = folder, .sysError = ENOSPC});
     }
     return core::Status::Ok();
 }
@@ -117,13 +123,15 @@ core::Result<QString> StreamEntry(zip_t* za, const QString& archivePath, const C
                                   const QString& folder, std::vector<char>& piece) {
     const auto fail = [&](const QString& why) {
         return core::Status::Corruption(archivePath + QStringLiteral(": ") + c.name +
-                                        QStringLiteral(": ") + why);
+                                        QStringLiteral(": ") + why)
+            .With({.fault = core::Fault::kDamagedFile, .file = archivePath});
     };
     std::unique_ptr<QTemporaryFile> out;
     const QString temp = NewTempFile(folder, &out);
     if (temp.isEmpty()) {
         return core::Status::IoError(folder + QStringLiteral(": cannot create a file to restore ") +
-                                     c.name);
+                                     c.name)
+            .With({.fault = core::Fault::kWriteFailed, .file = folder + QLatin1Char('/') + c.name});
     }
     zip_file_t* in = zip_fopen_index(za, c.index, 0);
     core::Status status = in ? core::Status::Ok() : fail(ArchiveText(za));
@@ -140,14 +148,18 @@ core::Result<QString> StreamEntry(zip_t* za, const QString& archivePath, const C
         } else if (total + got > c.size) {
             status = fail(QStringLiteral("longer than its stated size"));
         } else if (out->write(piece.data(), got) != got) {
-            status = core::Status::IoError(temp + QStringLiteral(": ") + out->errorString());
+            status = core::Status::IoError(temp + QStringLiteral(": ") + out->errorString())
+                         .With({.fault = core::Fault::kWriteFailed,
+                                .file = folder + QLatin1Char('/') + c.name});
         } else {
             total += got;
         }
     }
     if (in) zip_fclose(in);
     if (status.ok() && (!out->flush() || ::fsync(out->handle()) != 0)) {
-        status = core::Status::IoError(temp + QStringLiteral(": ") + out->errorString());
+        status = core::Status::IoError(temp + QStringLiteral(": ") + out->errorString())
+                     .With({.fault = core::Fault::kWriteFailed,
+                            .file = folder + QLatin1Char('/') + c.name});
     }
     if (status.ok()) ::fchmod(out->handle(), 0644);
     out->close();
@@ -190,7 +202,8 @@ core::Status PutInPlace(const std::vector<Staged>& staged, const QString& folder
             undo();
             RemoveTemps(std::vector<Staged>(staged.begin() + qsizetype(i), staged.end()));
             return core::Status::IoError(QFile::decodeName(target) +
-                                         QStringLiteral(": cannot restore (%1): %2").arg(what, why));
+                                         QStringLiteral(": cannot restore (%1): %2").arg(what, why))
+                .With({.fault = core::Fault::kWriteFailed, .file = QFile::decodeName(target)});
         };
         if (::lstat(target.constData(), &st) == 0) {
             aside = Native(NewTempFile(folder));

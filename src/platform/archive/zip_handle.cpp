@@ -15,9 +15,16 @@ QString LibzipText(int code) {
 
 core::Status OpenError(const QString& archivePath, int code) {
     const QString message = archivePath + QStringLiteral(": ") + LibzipText(code);
-    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) return core::Status::Corruption(message);
-    if (code == ZIP_ER_NOENT) return core::Status::NotFound(message);
-    return core::Status::IoError(message);
+    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
+        return core::Status::Corruption(message).With(
+            {.fault = core::Fault::kDamagedFile, .file = archivePath});
+    }
+    if (code == ZIP_ER_NOENT) {
+        return core::Status::NotFound(message).With(
+            {.fault = core::Fault::kFileNotFound, .file = archivePath});
+    }
+    return core::Status::IoError(message).With(
+        {.fault = core::Fault::kCannotOpen, .file = archivePath});
 }
 
 }  // namespace

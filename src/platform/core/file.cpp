@@ -14,6 +14,14 @@ namespace {
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// An I/O fault of `name` for the errno just set: the English message for logs, the kind and
+// the errno as data.
+Status Failed(Fault fault, const QString& name, const QString& what) {
+    const int sysError = errno;
+    return Status::IoError(name + what + ErrnoText())
+        .With({.fault = fault, .file = name, .sysError = sysError});
+}
+
 class PosixFile final : public File {
 public:
     PosixFile(QString name, int fd) : m_name(std::move(name)), m_fd(fd) {}
@@ -28,7 +36,7 @@ public:
             const ssize_t n = ::pread(m_fd, out->data() + done, size - done, offset + done);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return Status::IoError(m_name + QStringLiteral(": read failed: ") + ErrnoText());
+                return Failed(Fault::kReadFailed, m_name, QStringLiteral(": read failed: "));
             }
             if (n == 0) break;
             done += n;
@@ -43,7 +51,7 @@ public:
             const ssize_t n = ::pwrite(m_fd, data + done, size - done, offset + done);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return Status::IoError(m_name + QStringLiteral(": write failed: ") + ErrnoText());
+                return Failed(Fault::kWriteFailed, m_name, QStringLiteral(": write failed: "));
             }
             done += n;
         }
@@ -53,21 +61,21 @@ public:
     Result<int64_t> Size() override {
         struct stat st {};
         if (::fstat(m_fd, &st) != 0) {
-            return Status::IoError(m_name + QStringLiteral(": stat failed: ") + ErrnoText());
+            return Failed(Fault::kReadFailed, m_name, QStringLiteral(": stat failed: "));
         }
         return int64_t(st.st_size);
     }
 
     Status Truncate(int64_t size) override {
         if (::ftruncate(m_fd, size) != 0) {
-            return Status::IoError(m_name + QStringLiteral(": truncate failed: ") + ErrnoText());
+            return Failed(Fault::kWriteFailed, m_name, QStringLiteral(": truncate failed: "));
         }
         return Status::Ok();
     }
 
     Status Sync() override {
         if (::fdatasync(m_fd) != 0) {
-            return Status::IoError(m_name + QStringLiteral(": sync failed: ") + ErrnoText());
+            return Failed(Fault::kWriteFailed, m_name, QStringLiteral(": sync failed: "));
         }
         return Status::Ok();
     }
@@ -83,9 +91,10 @@ public:
         const int op = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
         if (::flock(m_fd, op) != 0) {
             if (errno == EWOULDBLOCK) {
-                return Status::Locked(m_name + QStringLiteral(": in use by another program"));
+                return Status::Locked(m_name + QStringLiteral(": in use by another program"))
+                    .With({.fault = Fault::kFileInUse, .file = m_name});
             }
-            return Status::IoError(m_name + QStringLiteral(": lock failed: ") + ErrnoText());
+            return Failed(Fault::kReadFailed, m_name, QStringLiteral(": lock failed: "));
         }
         return Status::Ok();
     }
@@ -105,9 +114,10 @@ private:
         while (::fcntl(m_fd, F_OFD_SETLK, &fl) != 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EACCES) {
-                return Status::Locked(m_name + QStringLiteral(": locked by another user"));
+                return Status::Locked(m_name + QStringLiteral(": locked by another user"))
+                    .With({.fault = Fault::kRecordInUse, .file = m_name});
             }
-            return Status::IoError(m_name + QStringLiteral(": lock failed: ") + ErrnoText());
+            return Failed(Fault::kReadFailed, m_name, QStringLiteral(": lock failed: "));
         }
         return Status::Ok();
     }
@@ -164,7 +174,8 @@ public:
                 Status half = m_base->WriteAt(offset, data, size / 2);
                 (void)half;
             }
-            return Status::IoError(name() + QStringLiteral(": write failed (injected)"));
+            return Status::IoError(name() + QStringLiteral(": write failed (injected)"))
+                .With({.fault = Fault::kWriteFailed, .file = name(), .sysError = EIO});
         }
         return m_base->WriteAt(offset, data, size);
     }
@@ -252,7 +263,9 @@ public:
             m_budget->writes = 0;
             auto have = m_base->Size();
             if (have.ok() && offset + size <= *have) return m_base->WriteAt(offset, data, size);
-            return Status::IoError(name() + QStringLiteral(": write failed: No space left on device"));
+            return Status::IoError(name() +
+                                   QStringLiteral(": write failed: No space left on device"))
+                .With({.fault = Fault::kWriteFailed, .file = name(), .sysError = ENOSPC});
         }
         if (m_budget->writes == 0 && size > 1) (void)m_base->WriteAt(offset, data, size / 2);
         m_budget->writes = -1;
@@ -267,7 +280,10 @@ public:
     Status UnlockWhole() override { return m_base->UnlockWhole(); }
 
 private:
-    Status Dead() const { return Status::IoError(name() + QStringLiteral(": crashed (injected)")); }
+    Status Dead() const {
+        return Status::IoError(name() + QStringLiteral(": crashed (injected)"))
+            .With({.fault = Fault::kWriteFailed, .file = name(), .sysError = EIO});
+    }
 
     std::unique_ptr<File> m_base;
     std::shared_ptr<WriteBudget> m_budget;
@@ -297,8 +313,11 @@ Result<std::unique_ptr<File>> OpenPosixFile(const QString& path, OpenMode mode,
     int fd = ::open(native.constData(), flags | O_NOATIME, 0664);
     if (fd < 0 && errno == EPERM) fd = ::open(native.constData(), flags, 0664);
     if (fd < 0) {
-        if (errno == ENOENT) return Status::NotFound(path + QStringLiteral(": file not found"));
-        return Status::IoError(path + QStringLiteral(": cannot open: ") + ErrnoText());
+        if (errno == ENOENT) {
+            return Status::NotFound(path + QStringLiteral(": file not found"))
+                .With({.fault = Fault::kFileNotFound, .file = path});
+        }
+        return Failed(Fault::kCannotOpen, path, QStringLiteral(": cannot open: "));
     }
     std::unique_ptr<File> file(new PosixFile(path, fd));
     if (CrashBudget()) file = std::make_unique<CrashingFile>(std::move(file), CrashBudget());
@@ -327,23 +346,27 @@ Status RenameFile(const QString& from, const QString& to) {
     if (const std::shared_ptr<WriteBudget>& budget = CrashBudget(); budget && !budget->diskFull) {
         if (budget->writes <= 0) {
             budget->writes = -1;
-            return Status::IoError(from + QStringLiteral(": crashed (injected)"));
+            return Status::IoError(from + QStringLiteral(": crashed (injected)"))
+                .With({.fault = Fault::kWriteFailed, .file = from, .sysError = EIO});
         }
         --budget->writes;
     }
     if (std::rename(from.toLocal8Bit().constData(), to.toLocal8Bit().constData()) != 0) {
-        return Status::IoError(from + QStringLiteral(": cannot rename to ") + to + QStringLiteral(": ") +
-                               ErrnoText());
+        const int sysError = errno;
+        return Status::IoError(from + QStringLiteral(": cannot rename to ") + to +
+                               QStringLiteral(": ") + ErrnoText())
+            .With({.fault = Fault::kCannotRename, .file = from, .sysError = sysError, .other = to});
     }
     return Status::Ok();
 }
 
 Status RemoveFile(const QString& path) {
     if (const std::shared_ptr<WriteBudget>& budget = CrashBudget(); budget && budget->writes < 0) {
-        return Status::IoError(path + QStringLiteral(": crashed (injected)"));
+        return Status::IoError(path + QStringLiteral(": crashed (injected)"))
+            .With({.fault = Fault::kWriteFailed, .file = path, .sysError = EIO});
     }
     if (std::remove(path.toLocal8Bit().constData()) != 0 && errno != ENOENT) {
-        return Status::IoError(path + QStringLiteral(": cannot remove: ") + ErrnoText());
+        return Failed(Fault::kCannotRemove, path, QStringLiteral(": cannot remove: "));
     }
     return Status::Ok();
 }
@@ -351,14 +374,20 @@ Status RemoveFile(const QString& path) {
 Status SyncFolder(const QString& path) {
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Status::IoError(path + QStringLiteral(": cannot open folder: ") + ErrnoText());
+    if (fd < 0) return Failed(Fault::kCannotOpen, path, QStringLiteral(": cannot open folder: "));
     // A crashed program syncs nothing more.
     const bool dead = CrashBudget() && !CrashBudget()->diskFull && CrashBudget()->writes < 0;
     const int rc = dead ? -1 : ::fsync(fd);
+    const int sysError = rc != 0 && !dead ? errno : 0;
     const QString fault = rc != 0 && !dead ? ErrnoText() : QString();
     ::close(fd);
-    if (dead) return Status::IoError(path + QStringLiteral(": crashed (injected)"));
-    if (rc != 0) return Status::IoError(path + QStringLiteral(": sync failed: ") + fault);
+    if (dead)
+        return Status::IoError(path + QStringLiteral(": crashed (injected)"))
+            .With({.fault = Fault::kWriteFailed, .file = path, .sysError = EIO});
+    if (rc != 0) {
+        return Status::IoError(path + QStringLiteral(": sync failed: ") + fault)
+            .With({.fault = Fault::kWriteFailed, .file = path, .sysError = sysError});
+    }
     return Status::Ok();
 }
 

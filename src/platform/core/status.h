@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -7,6 +8,48 @@
 #include <QString>
 
 namespace core {
+
+// What went wrong, as data: the program words each kind for its user in its own language,
+// from the details below; the English message of a Status stays for logs and this layer's
+// tests.
+enum class Fault {
+    kUnsaid,       // no kind given: the message alone tells (a fault of the code itself)
+    kWorded,       // the message is already the program's own text for its user
+    kFileInUse,    // another program (or another open of this one) holds the file
+    kRecordInUse,  // another user holds a lock on the record (`record`, 0: not known)
+    kSavePending,  // another copy's save on the file is not finished
+    kFileNotFound,
+    kMemoNotFound,  // the memo file of table `file` is missing (`other`: the memo file)
+    kNoRecord,      // record number `record` is past the end of the table
+    kDamagedTable,  // header or records cut short or impossible (`record` where known)
+    kDamagedIndex,  // a page of the index is damaged (`offset` where known)
+    kDamagedMemo,   // a block of the memo file is damaged (`offset` where known)
+    kDamagedFile,   // any other file whose contents are impossible (journal, report, archive)
+    kReadFailed,    // `sysError`: the errno where one is known
+    kWriteFailed,
+    kCannotOpen,
+    kCannotRename,  // `other`: the name it was to take
+    kCannotRemove,
+    kFileExists,     // a file named `file` is already there
+    kReadOnly,       // the table is open for reading only
+    kTableFull,      // the table or memo file reached its largest size
+    kTagNotFound,    // the index of table `file` has no tag `other`
+    kDoesNotFit,     // a value does not fit field `other` of table `file`
+    kNoPrinter,      // no printer to print on (`other`: the one named, where one is)
+    kPrintFailed,    // the printer refused the pages
+    kBadExpression,  // `other`: the expression as written
+    kNotOpen,        // no table is open where one was needed
+};
+
+// The details of a fault: those that do not apply stay empty, 0 or -1.
+struct FaultDetail {
+    Fault fault = Fault::kUnsaid;
+    QString file = QString();   // the file as opened (a path); the user is shown its name
+    int64_t record = 0;         // a record number
+    int64_t offset = -1;        // a byte position in the file
+    int sysError = 0;           // the errno of a failed system call
+    QString other = QString();  // a second name: a rename's target, a tag, an expression
+};
 
 // The outcome of an operation that can fail in an expected way (a missing, locked or damaged
 // file, a bad expression). Cheap to copy; an OK status carries no message.
@@ -37,13 +80,31 @@ public:
     bool IsInvalidArgument() const { return m_code == Code::kInvalidArgument; }
     bool IsOutOfRange() const { return m_code == Code::kOutOfRange; }
 
-    // The message for the user; names the file and the fault where one is known.
+    // The message for logs and tests, in English; names the file and the fault where one is
+    // known. A program words `detail()` for its user instead.
     const QString& message() const { return m_message; }
 
-    // "<prefix>: <message>", keeping the code; for adding context on the way up.
+    // The kind of fault and its details.
+    const FaultDetail& detail() const { return m_detail; }
+    Fault fault() const { return m_detail.fault; }
+
+    // The same status with its fault said as data: `Status::Locked(msg).With({...})`.
+    Status With(FaultDetail detail) const {
+        Status st = *this;
+        st.m_detail = std::move(detail);
+        return st;
+    }
+    // A status whose message is already the program's own text for its user.
+    static Status Worded(Code code, QString text) {
+        return Status(code, std::move(text)).With({.fault = Fault::kWorded});
+    }
+
+    // "<prefix>: <message>", keeping the code and the details; for adding context on the way up.
     Status WithContext(const QString& prefix) const {
         if (ok()) return *this;
-        return Status(m_code, prefix + QStringLiteral(": ") + m_message);
+        Status st(m_code, prefix + QStringLiteral(": ") + m_message);
+        st.m_detail = m_detail;
+        return st;
     }
 
 private:
@@ -51,7 +112,16 @@ private:
 
     Code m_code = Code::kOk;
     QString m_message;
+    FaultDetail m_detail;
 };
+
+// The text a user is shown for `status`: the program's wording when it has set one, else the
+// status's message. This layer's own windows (the grid's cell errors, the report engine's
+// boxes) show statuses through it, so that the program words them in its own language.
+QString UserText(const Status& status);
+using UserWording = QString (*)(const Status&);
+// Sets the program's wording (nullptr: the message again); returns the previous one.
+UserWording SetUserWording(UserWording wording);
 
 // A value or the Status that explains why there is none; shaped like std::expected.
 template <typename T>

@@ -176,7 +176,7 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
     const int64_t recNo = m_source->RecNoAt(index.row());
     auto value = col->ReadText(EditorText(editor));
     if (!value) {
-        ShowCellError(value.status().message(), index.row(), index.column());
+        ShowCellError(core::UserText(value.status()), index.row(), index.column());
         return;
     }
     if (!FitsField(col->FieldSpec(), *value)) {
@@ -209,7 +209,8 @@ void bBrowser::FinishEdit(QWidget* editor, const QModelIndex& index) {
         m_source->CancelEdit();
         m_model->RowChanged(index.row());
         if (!event.Refusal.isEmpty()) {
-            ShowWriteFault(core::Status::InvalidArgument(event.Refusal), index.row(),
+            ShowWriteFault(core::Status::Worded(core::Status::Code::kInvalidArgument, event.Refusal),
+                           index.row(),
                            index.column());
         }
         return;
@@ -257,7 +258,7 @@ void bBrowser::TellWriteFault(const core::Status& fault) {
     if (TableWritePolicy* policy = m_tableSource ? CurrentTableWritePolicy() : nullptr) {
         policy->Tell(this, fault);
     } else {
-        ShowError(fault.message());
+        ShowError(core::UserText(fault));
     }
 }
 

@@ -53,8 +53,10 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
                 QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
             if (!kNumber.match(c).hasMatch()) {
                 return core::Status::InvalidArgument(
-                    QCoreApplication::translate("grid", "The quantity is not a number: \"%1\"")
-                        .arg(t));
+                           QCoreApplication::translate("grid",
+                                                       "The quantity is not a number: \"%1\"")
+                               .arg(t))
+                    .With({.fault = core::Fault::kWorded});
             }
             return xbase::Value(QLocale::c().toDouble(c));
         }
@@ -68,7 +70,9 @@ core::Result<xbase::Value> ValueFromText(const xbase::FieldSpec& field, const QS
             const QDate d = xbase::PicTextToDate(t, QString(), true);
             if (!d.isValid()) {
                 return core::Status::InvalidArgument(
-                    QCoreApplication::translate("grid", "The date is not valid: \"%1\"").arg(t));
+                           QCoreApplication::translate("grid", "The date is not valid: \"%1\"")
+                               .arg(t))
+                    .With({.fault = core::Fault::kWorded});
             }
             return xbase::Value(d);
         }

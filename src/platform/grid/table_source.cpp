@@ -109,6 +109,7 @@ core::Status TableSource::BeginShownEdit(int64_t recNo, const ShownFields& shown
                          QCoreApplication::translate("grid", "%1: record %2 is gone")
                              .arg(m_server->FileName())
                              .arg(recNo))
+                         .With({.fault = core::Fault::kWorded})
                    : m_server->LastError();
     }
     if (TableWritePolicy* policy = CurrentTableWritePolicy()) {
@@ -117,10 +118,11 @@ core::Status TableSource::BeginShownEdit(int64_t recNo, const ShownFields& shown
     } else if (m_server->Shared()) {
         if (core::Status s = m_server->RLock(recNo); !s.ok()) {
             if (!s.IsLocked()) return s;
-            return core::Status::Locked(
-                QCoreApplication::translate("grid", "%1: record %2 is in use by another user")
-                    .arg(m_server->FileName())
-                    .arg(recNo));
+            return core::Status::Locked(QCoreApplication::translate(
+                                            "grid", "%1: record %2 is in use by another user")
+                                            .arg(m_server->FileName())
+                                            .arg(recNo))
+                .With({.fault = core::Fault::kWorded});
         }
         m_editLocked = true;
     }

@@ -107,7 +107,9 @@ QByteArray ReadAll(const QString& path, bool* readable) {
 }
 
 core::Status Unreadable(const QString& path) {
-    return core::Status::IoError(QCoreApplication::translate("gui", "Cannot read the settings file %1").arg(path));
+    return core::Status::IoError(
+               QCoreApplication::translate("gui", "Cannot read the settings file %1").arg(path))
+        .With({.fault = core::Fault::kReadFailed, .file = path});
 }
 
 QByteArray LineEnding(const QByteArray& bytes) {
@@ -120,11 +122,15 @@ core::Status Save(const QString& path, const QByteArray& bytes) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         return core::Status::IoError(
-            QCoreApplication::translate("gui", "Cannot write the settings file %1: %2").arg(path, out.errorString()));
+                   QCoreApplication::translate("gui", "Cannot write the settings file %1: %2")
+                       .arg(path, out.errorString()))
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     if (out.write(bytes) != bytes.size() || !out.commit()) {
         return core::Status::IoError(
-            QCoreApplication::translate("gui", "Cannot write the settings file %1: %2").arg(path, out.errorString()));
+                   QCoreApplication::translate("gui", "Cannot write the settings file %1: %2")
+                       .arg(path, out.errorString()))
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     return core::Status::Ok();
 }

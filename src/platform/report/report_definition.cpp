@@ -20,7 +20,8 @@ public:
 
     bool failed() const { return !m_error.isEmpty(); }
     core::Status status() const {
-        return core::Status::Corruption(m_file + QStringLiteral(": ") + m_error);
+        return core::Status::Corruption(m_file + QStringLiteral(": ") + m_error)
+            .With({.fault = core::Fault::kDamagedFile, .file = m_file});
     }
     void Fail(const QString& where, const QString& what) {
         if (m_error.isEmpty()) m_error = where + QStringLiteral(": ") + what;
@@ -211,24 +212,29 @@ core::Result<Definition> ParseDefinition(const QByteArray& json, const QString& 
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (doc.isNull()) {
-        return core::Status::Corruption(
-            fileName + QStringLiteral(": not a report file (%1 at byte %2)")
-                           .arg(err.errorString())
-                           .arg(err.offset));
+        return core::Status::Corruption(fileName +
+                                        QStringLiteral(": not a report file (%1 at byte %2)")
+                                            .arg(err.errorString())
+                                            .arg(err.offset))
+            .With({.fault = core::Fault::kDamagedFile, .file = fileName, .offset = err.offset});
     }
     if (!doc.isObject()) {
-        return core::Status::Corruption(fileName + QStringLiteral(": not a report file"));
+        return core::Status::Corruption(fileName + QStringLiteral(": not a report file"))
+            .With({.fault = core::Fault::kDamagedFile, .file = fileName});
     }
     const QJsonObject root = doc.object();
     if (root.value(QLatin1String("format")).toString() != QLatin1String("talvenora-report")) {
-        return core::Status::Corruption(fileName + QStringLiteral(": not a report file"));
+        return core::Status::Corruption(fileName + QStringLiteral(": not a report file"))
+            .With({.fault = core::Fault::kDamagedFile, .file = fileName});
     }
     Reader r(fileName);
     Definition def;
     def.version = int(r.Number(root, "version", QStringLiteral("report"), 0));
     if (def.version < 1 || def.version > kFormatVersion) {
         return core::Status::NotSupported(
-            fileName + QStringLiteral(": report format version %1 is not supported").arg(def.version));
+                   fileName +
+                   QStringLiteral(": report format version %1 is not supported").arg(def.version))
+            .With({.fault = core::Fault::kDamagedFile, .file = fileName});
     }
     def.title = r.String(root, "title", QStringLiteral("report"));
     def.paper = ParsePaper(r, r.String(root, "paper", QStringLiteral("report")));
@@ -283,7 +289,8 @@ core::Result<Definition> ParseDefinition(const QByteArray& json, const QString& 
     }
     if (r.failed()) return r.status();
     if (def.sources.empty()) {
-        return core::Status::Corruption(fileName + QStringLiteral(": the report names no table"));
+        return core::Status::Corruption(fileName + QStringLiteral(": the report names no table"))
+            .With({.fault = core::Fault::kDamagedFile, .file = fileName});
     }
     return def;
 }
@@ -291,13 +298,18 @@ core::Result<Definition> ParseDefinition(const QByteArray& json, const QString& 
 core::Result<Definition> LoadDefinition(const QString& path) {
     const QString resolved = core::ResolvePath(path);
     QFile f(resolved);
-    if (!f.exists()) return core::Status::NotFound(path + QStringLiteral(": report file not found"));
+    if (!f.exists()) {
+        return core::Status::NotFound(path + QStringLiteral(": report file not found"))
+            .With({.fault = core::Fault::kFileNotFound, .file = path});
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         return core::Status::IoError(path + QStringLiteral(": cannot read the report file: ") +
-                                     f.errorString());
+                                     f.errorString())
+            .With({.fault = core::Fault::kReadFailed, .file = path});
     }
     if (f.size() > kMaxFileSize) {
-        return core::Status::Corruption(path + QStringLiteral(": report file too large"));
+        return core::Status::Corruption(path + QStringLiteral(": report file too large"))
+            .With({.fault = core::Fault::kDamagedFile, .file = path});
     }
     return ParseDefinition(f.readAll(), path);
 }

@@ -153,7 +153,8 @@ Status Run::Compile(const QString& text, const QString& where, Expression* out) 
     auto r = Expression::Compile(text, this);
     if (!r.ok()) {
         return Status::InvalidArgument(m_in.fileName + QStringLiteral(": ") + where +
-                                       QStringLiteral(": ") + r.status().message());
+                                       QStringLiteral(": ") + r.status().message())
+            .With({.fault = core::Fault::kBadExpression, .file = m_in.fileName, .other = text});
     }
     *out = std::move(r).value();
     return Status::Ok();
@@ -162,8 +163,10 @@ Status Run::Compile(const QString& text, const QString& where, Expression* out) 
 Result<Value> Run::Eval(const Expression& e, const QString& where) {
     auto r = e.Evaluate(*this);
     if (!r.ok()) {
-        return Status::InvalidArgument(m_in.fileName + QStringLiteral(": ") + where + QStringLiteral(" (") +
-                                       e.text() + QStringLiteral("): ") + r.status().message());
+        return Status::InvalidArgument(m_in.fileName + QStringLiteral(": ") + where +
+                                       QStringLiteral(" (") + e.text() + QStringLiteral("): ") +
+                                       r.status().message())
+            .With({.fault = core::Fault::kBadExpression, .file = m_in.fileName, .other = e.text()});
     }
     return r;
 }
@@ -229,13 +232,16 @@ Result<ResetScope> Run::ParseReset(const QString& text, const QString& where) co
         }
     }
     return Status::InvalidArgument(m_in.fileName + QStringLiteral(": ") + where +
-                                   QStringLiteral(": unknown reset \"%1\"").arg(text));
+                                   QStringLiteral(": unknown reset \"%1\"").arg(text))
+        .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
 }
 
 Status Run::PrepareSources() {
     m_sourceCount = int(m_def.sources.size());
     if (int(m_in.cursors.size()) != m_sourceCount) {
-        return Status::InvalidArgument(m_in.fileName + QStringLiteral(": the report is not connected"));
+        return Status::InvalidArgument(m_in.fileName +
+                                       QStringLiteral(": the report is not connected"))
+            .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
     }
     m_parent.assign(m_sourceCount, -1);
     m_underScan.assign(m_sourceCount, false);
@@ -246,26 +252,37 @@ Status Run::PrepareSources() {
             if (m_def.sources[p].alias.compare(s.parent, Qt::CaseInsensitive) == 0) m_parent[i] = p;
         }
         if (m_parent[i] < 0) {
-            return Status::InvalidArgument(m_in.fileName + QStringLiteral(": source \"%1\": parent \"%2\" is not an earlier source")
-                                                               .arg(s.alias, s.parent));
+            return Status::InvalidArgument(
+                       m_in.fileName +
+                       QStringLiteral(": source \"%1\": parent \"%2\" is not an earlier source")
+                           .arg(s.alias, s.parent))
+                .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
         }
         if (s.scan) {
             if (m_scan >= 0) {
-                return Status::NotSupported(m_in.fileName + QStringLiteral(": only one scanned source is supported"));
+                return Status::NotSupported(
+                           m_in.fileName + QStringLiteral(": only one scanned source is supported"))
+                    .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
             }
             m_scan = i;
         }
         if (s.outer) {
             if (m_outer >= 0 || m_parent[i] != 0) {
-                return Status::NotSupported(m_in.fileName + QStringLiteral(": source \"%1\": one outer source is supported, related to the first source")
-                                                                .arg(s.alias));
+                return Status::NotSupported(m_in.fileName +
+                                            QStringLiteral(": source \"%1\": one outer source is "
+                                                           "supported, related to the first source")
+                                                .arg(s.alias))
+                    .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
             }
             m_outer = i;
         }
         m_underScan[i] = s.scan || m_underScan[m_parent[i]];
     }
     if (m_outer >= 0 && m_scan >= 0) {
-        return Status::NotSupported(m_in.fileName + QStringLiteral(": a report with an outer source scans no source"));
+        return Status::NotSupported(
+                   m_in.fileName +
+                   QStringLiteral(": a report with an outer source scans no source"))
+            .With({.fault = core::Fault::kDamagedFile, .file = m_in.fileName});
     }
     return Status::Ok();
 }

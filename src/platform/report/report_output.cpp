@@ -95,23 +95,26 @@ void PaintPage(QPainter& painter, const PageModel& model, size_t index, double d
 
 core::Status PaintAll(QPagedPaintDevice& device, const PageModel& model) {
     QPainter painter;
-    if (!painter.begin(&device)) return core::Status::IoError(QStringLiteral("cannot start printing"));
+    const core::Status refused = core::Status::IoError(QStringLiteral("printing failed"))
+                                     .With({.fault = core::Fault::kPrintFailed});
+    if (!painter.begin(&device)) return refused.WithContext(QStringLiteral("cannot start"));
     const double width = device.width();
     for (size_t i = 0; i < model.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
-            return core::Status::IoError(QStringLiteral("cannot start a new page"));
+            return refused.WithContext(QStringLiteral("cannot start a new page"));
         }
         PaintPage(painter, model, i, width);
     }
-    if (!painter.end()) return core::Status::IoError(QStringLiteral("printing failed"));
+    if (!painter.end()) return refused;
     return core::Status::Ok();
 }
 
 core::Status WritePdf(const PageModel& model, const QString& path, const QString& title) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     {
         QPdfWriter writer(&file);
@@ -126,7 +129,8 @@ core::Status WritePdf(const PageModel& model, const QString& path, const QString
         }
     }
     if (!file.commit()) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     return core::Status::Ok();
 }
@@ -183,14 +187,16 @@ QString ExportText(const PageModel& model, const Definition& definition) {
 core::Status WriteText(const PageModel& model, const Definition& definition, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     const QString text = ExportText(model, definition);
     const QByteArray bytes = definition.textEncoding == Definition::TextEncoding::kUtf8
                                  ? QByteArray("\xEF\xBB\xBF") + text.toUtf8()
                                  : core::ToCp1252(text);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     return core::Status::Ok();
 }

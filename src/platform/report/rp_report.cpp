@@ -55,20 +55,23 @@ core::Result<QPrinterInfo> DefaultPrinter() {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
             return core::Status::NotFound(
-                QCoreApplication::translate("report", "No printer is installed."));
+                       QCoreApplication::translate("report", "No printer is installed."))
+                .With({.fault = core::Fault::kNoPrinter});
         return info;
     }
     const QString name = PrinterProfile(profilePath).DefaultPrinterName();
     if (name.isEmpty()) {
         return core::Status::NotFound(
-            QCoreApplication::translate("report", "No default printer is chosen (%1).")
-                .arg(QDir::toNativeSeparators(profilePath)));
+                   QCoreApplication::translate("report", "No default printer is chosen (%1).")
+                       .arg(QDir::toNativeSeparators(profilePath)))
+            .With({.fault = core::Fault::kNoPrinter});
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
         return core::Status::NotFound(
-            QCoreApplication::translate("report", "The printer \"%1\" is not installed.")
-                .arg(name));
+                   QCoreApplication::translate("report", "The printer \"%1\" is not installed.")
+                       .arg(name))
+            .With({.fault = core::Fault::kNoPrinter, .other = name});
     }
     return info;
 }
@@ -138,7 +141,7 @@ RpReport::RpReport(QObject* owner, const QString& reportFile, const QString& fol
 RpReport::~RpReport() = default;
 
 bool RpReport::Fail(const core::Status& status) {
-    m_error = status.message();
+    m_error = core::UserText(status);
     notify::CurrentNotifier().Error(m_error, QCoreApplication::translate("report", "Report"));
     return false;
 }

@@ -198,11 +198,13 @@ QByteArray RtfDocument(const PageModel& model, const QString& title) {
 core::Status WriteRtf(const PageModel& model, const QString& path, const QString& title) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     const QByteArray bytes = RtfDocument(model, title);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString());
+        return core::Status::IoError(path + QStringLiteral(": cannot write: ") + file.errorString())
+            .With({.fault = core::Fault::kWriteFailed, .file = path});
     }
     return core::Status::Ok();
 }

@@ -165,7 +165,8 @@ core::Status CdxBag::Lock(core::LockKind kind) {
         if (!s.IsLocked()) return s;
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kLockWaitMs)) {
             return core::Status::Locked(fileName() +
-                                        QStringLiteral(": the index is locked by another user"));
+                                        QStringLiteral(": the index is locked by another user"))
+                .With({.fault = core::Fault::kFileInUse, .file = fileName()});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -64,8 +64,8 @@ core::Result<int> CdxBag::AddTag(const CdxTagSpec& spec, const CdxKeyList& sorte
 core::Status CdxBag::Rebuild(
     const std::vector<std::pair<CdxTagSpec, CdxKeyList>>& tags) {
     if (m_shared && !m_sole) {
-        return core::Status::Locked(fileName() +
-                                    QStringLiteral(": rebuilding needs exclusive use"));
+        return core::Status::Locked(fileName() + QStringLiteral(": rebuilding needs exclusive use"))
+            .With({.fault = core::Fault::kFileInUse, .file = fileName()});
     }
     m_inUpdate = true;
     core::Status s = InitEmpty();
@@ -90,8 +90,10 @@ core::Status CdxBag::TakeSole() {
         (void)m_pager.file().LockWhole(core::LockKind::kShared);
         if (s.IsLocked()) {
             return core::Status::Locked(
-                fileName() + QStringLiteral(": the table is in use by another user or window; "
-                                            "its indexes can be rebuilt when it is free"));
+                       fileName() +
+                       QStringLiteral(": the table is in use by another user or window; "
+                                      "its indexes can be rebuilt when it is free"))
+                .With({.fault = core::Fault::kFileInUse, .file = fileName()});
         }
         return s;
     }

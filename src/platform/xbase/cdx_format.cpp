@@ -28,7 +28,8 @@ core::Result<QByteArray> PoolText(const uint8_t* pool, int offset, int length,
 
 core::Status CdxCorruption(const QString& fileName, int64_t offset, const QString& what) {
     return core::Status::Corruption(QStringLiteral("%1: damaged index at offset 0x%2: %3")
-                                        .arg(fileName, QString::number(offset, 16), what));
+                                        .arg(fileName, QString::number(offset, 16), what))
+        .With({.fault = core::Fault::kDamagedIndex, .file = fileName, .offset = offset});
 }
 
 core::Result<CdxHeader> DecodeCdxHeader(const QByteArray& bytes, const QString& fileName,

@@ -258,7 +258,9 @@ core::Status DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& b
     const int64_t recordLength = m_table->recordLength();
     core::Status st = m_table->ForEachRun([&](int64_t first, const char* records, int64_t count) {
         if (size_t(count) > size_t(n) - kept) {
-            return core::Status::Corruption(fileName() + QStringLiteral(": more records than counted"));
+            return core::Status::Corruption(fileName() +
+                                            QStringLiteral(": more records than counted"))
+                .With({.fault = core::Fault::kDamagedTable, .file = fileName()});
         }
         uint8_t* out = entries->keys.data() + kept * len;
         uint32_t* recOut = entries->records.data() + kept;

@@ -19,7 +19,8 @@ bool g_hideDeleted = false;
 }  // namespace
 
 core::Status DbServer::NotOpenError() {
-    return core::Status::InvalidArgument(QStringLiteral("table server not open"));
+    return core::Status::InvalidArgument(QStringLiteral("table server not open"))
+        .With({.fault = core::Fault::kNotOpen});
 }
 
 void DbServer::SetDeleted(bool hide) { g_hideDeleted = hide; }
@@ -194,7 +195,8 @@ Value DbServer::DecodeField(int index) {
     const uint32_t block = ReadMemoBlock(p, f.length);
     if (block == 0) return QString();
     if (!m_table->memo()) {
-        (void)Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file")));
+        (void)Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file"))
+                       .With({.fault = core::Fault::kMemoNotFound, .file = m_table->fileName()}));
         return Value();
     }
     auto data = m_table->memo()->Read(block);
@@ -253,10 +255,14 @@ core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText)
     }
     if (f.type == 'N' && !WriteNumberField(value.number(), f.length, f.decimals, numberText)) {
         return core::Status::OutOfRange(
-            QStringLiteral("%1: value %2 does not fit field %3 (N %4.%5)")
-                .arg(m_table->fileName(),
-                     QString::number(value.number(), 'g', QLocale::FloatingPointShortest), f.name)
-                .arg(f.length).arg(f.decimals));
+                   QStringLiteral("%1: value %2 does not fit field %3 (N %4.%5)")
+                       .arg(m_table->fileName(),
+                            QString::number(value.number(), 'g', QLocale::FloatingPointShortest),
+                            f.name)
+                       .arg(f.length)
+                       .arg(f.decimals))
+            .With(
+                {.fault = core::Fault::kDoesNotFit, .file = m_table->fileName(), .other = f.name});
     }
     return core::Status::Ok();
 }
@@ -293,7 +299,8 @@ core::Status DbServer::FieldPut(int pos, const Value& value) {
 
 core::Status DbServer::PutPending(int index, const QString& text) {
     if (!m_table->memo()) {
-        return Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file")));
+        return Fail(core::Status::NotFound(m_table->fileName() + QStringLiteral(": no memo file"))
+                        .With({.fault = core::Fault::kMemoNotFound, .file = m_table->fileName()}));
     }
     QByteArray data = core::ToCp1252(text);
     for (PendingMemo& pm : m_pendingMemos) {
@@ -312,7 +319,8 @@ core::Status DbServer::CheckWritable(bool needLock) {
     if (!m_table) return Fail(NotOpenError());
     if (m_readOnly) {
         return Fail(core::Status::InvalidArgument(m_table->fileName() +
-                                                  QStringLiteral(": opened read-only")));
+                                                  QStringLiteral(": opened read-only"))
+                        .With({.fault = core::Fault::kReadOnly, .file = m_table->fileName()}));
     }
     if (needLock && m_eof) {
         return Fail(core::Status::InvalidArgument(m_table->fileName() +

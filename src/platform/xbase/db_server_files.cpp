@@ -25,7 +25,8 @@ core::Status HoldExclusive(const FileSpec& spec, std::vector<std::unique_ptr<cor
         if (!f.ok()) return f.status();
         core::Status st = (*f)->LockWhole(core::LockKind::kExclusive);
         if (!st.ok()) {
-            return core::Status::Locked(path + QStringLiteral(": in use by another program"));
+            return core::Status::Locked(path + QStringLiteral(": in use by another program"))
+                .With({.fault = core::Fault::kFileInUse, .file = path});
         }
         held->push_back(std::move(*f));
     }
@@ -61,7 +62,10 @@ core::Status RemoveOthers(const FileSpec& spec, const QString& keep) {
     const QString kept = Normalised(keep);
     for (const QString& p : spec.CaseVariants()) {
         if (Normalised(p) == kept) continue;
-        if (!QFile::remove(p)) return core::Status::IoError(p + QStringLiteral(": cannot remove"));
+        if (!QFile::remove(p)) {
+            return core::Status::IoError(p + QStringLiteral(": cannot remove"))
+                .With({.fault = core::Fault::kCannotRemove, .file = p});
+        }
     }
     return core::Status::Ok();
 }
@@ -69,7 +73,8 @@ core::Status RemoveOthers(const FileSpec& spec, const QString& keep) {
 core::Status RenameOver(const QString& from, const QString& to) {
     if (!core::RenameFile(from, to).ok()) {
         (void)core::RemoveFile(from);
-        return core::Status::IoError(to + QStringLiteral(": cannot be written"));
+        return core::Status::IoError(to + QStringLiteral(": cannot be written"))
+            .With({.fault = core::Fault::kWriteFailed, .file = to});
     }
     return core::Status::Ok();
 }
@@ -116,7 +121,10 @@ core::Status DbServer::Create(const QString& path, const FieldList& fields) {
 
 core::Status DbServer::DropBag(const QString& path) {
     const FileSpec table = FileSpec::ForTable(path);
-    if (!table.Exists()) return core::Status::NotFound(path + QStringLiteral(": table not found"));
+    if (!table.Exists()) {
+        return core::Status::NotFound(path + QStringLiteral(": table not found"))
+            .With({.fault = core::Fault::kFileNotFound, .file = path});
+    }
     const QString dbfPath = table.FullPath();
     const FileSpec bag = FileSpec(dbfPath).WithExtension(QStringLiteral(".CDX"));
     std::vector<std::unique_ptr<core::File>> held;
@@ -141,7 +149,10 @@ core::Status DbServer::DropBag(const QString& path) {
 
 core::Status DbServer::Rename(const QString& path, const QString& newPath) {
     const FileSpec from = FileSpec::ForTable(path);
-    if (!from.Exists()) return core::Status::NotFound(path + QStringLiteral(": table not found"));
+    if (!from.Exists()) {
+        return core::Status::NotFound(path + QStringLiteral(": table not found"))
+            .With({.fault = core::Fault::kFileNotFound, .file = path});
+    }
     const QString dbfPath = from.FullPath();
     QString target = FileSpec::ForTable(newPath).path();
     if (!target.contains(QLatin1Char('/'))) target = from.Folder() + QLatin1Char('/') + target;
@@ -160,14 +171,17 @@ core::Status DbServer::Rename(const QString& path, const QString& newPath) {
     std::vector<std::unique_ptr<core::File>> held;
     for (const Move& m : moves) {
         if (!FileSpec(m.to).CaseVariants().isEmpty()) {
-            return core::Status::InvalidArgument(m.to + QStringLiteral(": a file of that name exists"));
+            return core::Status::InvalidArgument(m.to +
+                                                 QStringLiteral(": a file of that name exists"))
+                .With({.fault = core::Fault::kFileExists, .file = m.to});
         }
         core::Status st = HoldExclusive(FileSpec(m.from), &held);
         if (!st.ok()) return st;
     }
     for (const Move& m : moves) {
         if (!QFile::rename(m.from, m.to)) {
-            return core::Status::IoError(m.from + QStringLiteral(": cannot rename to ") + m.to);
+            return core::Status::IoError(m.from + QStringLiteral(": cannot rename to ") + m.to)
+                .With({.fault = core::Fault::kCannotRename, .file = m.from, .other = m.to});
         }
     }
     return core::Status::Ok();

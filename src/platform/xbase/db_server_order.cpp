@@ -80,7 +80,10 @@ core::Status DbServer::SetOrder(const QString& tag) {
     const int index = m_orders ? m_orders->Find(tag) : -1;
     if (index < 0) {
         return Fail(core::Status::NotFound(
-            QStringLiteral("%1: no index tag %2").arg(FileName(), tag.trimmed())));
+                        QStringLiteral("%1: no index tag %2").arg(FileName(), tag.trimmed()))
+                        .With({.fault = core::Fault::kTagNotFound,
+                               .file = FileName(),
+                               .other = tag.trimmed()}));
     }
     if (!Fail(FlushRecord()).ok()) return m_lastError;
     // The same order again keeps its cursor.

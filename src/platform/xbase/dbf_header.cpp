@@ -11,8 +11,10 @@ namespace {
 const uint8_t* U(const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); }
 
 core::Status Corrupt(const QString& fileName, const QString& fault, int64_t offset) {
-    return core::Status::Corruption(
-        QStringLiteral("%1: damaged table: %2 (at offset %3)").arg(fileName, fault).arg(offset));
+    return core::Status::Corruption(QStringLiteral("%1: damaged table: %2 (at offset %3)")
+                                        .arg(fileName, fault)
+                                        .arg(offset))
+        .With({.fault = core::Fault::kDamagedTable, .file = fileName, .offset = offset});
 }
 
 bool KnownVersion(uint8_t v) {

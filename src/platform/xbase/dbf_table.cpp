@@ -84,7 +84,8 @@ core::Result<std::unique_ptr<DbfTable>> DbfTable::Open(const QString& path,
     if (!table.ok()) return table.status();
     (*table)->m_path = path;
     if ((*table)->m_header.HasMemo() && !(*table)->m_memo) {
-        return core::Status::NotFound(memoPath + QStringLiteral(": memo file not found"));
+        return core::Status::NotFound(memoPath + QStringLiteral(": memo file not found"))
+            .With({.fault = core::Fault::kMemoNotFound, .file = path, .other = memoPath});
     }
     return table;
 }
@@ -136,7 +137,8 @@ core::Status DbfTable::RefreshHeader() {
     auto size = m_file->Size();
     if (!size.ok()) return size.status();
     if (first.size() < kDbfHeaderSize) {
-        return core::Status::Corruption(fileName() + QStringLiteral(": header cut short"));
+        return core::Status::Corruption(fileName() + QStringLiteral(": header cut short"))
+            .With({.fault = core::Fault::kDamagedTable, .file = fileName()});
     }
     const auto* p = reinterpret_cast<const uint8_t*>(first.constData());
     const int64_t stated = core::LoadLe32(p + 4);
@@ -192,7 +194,8 @@ void DbfTable::KeepAppended(int64_t first, const char* records, int64_t count) {
 
 core::Status DbfTable::RecordCutShort(int64_t recNo) const {
     return core::Status::Corruption(
-        QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo));
+               QStringLiteral("%1: damaged table: record %2 cut short").arg(fileName()).arg(recNo))
+        .With({.fault = core::Fault::kDamagedTable, .file = fileName(), .record = recNo});
 }
 
 core::Result<DbfTable::Chunk*> DbfTable::LoadChunk(int64_t recNo, int64_t* at) {
@@ -294,7 +297,8 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
     const int64_t len = m_header.recordLength;
     if (recNo < 1 || recNo > m_count) {
         return core::Status::OutOfRange(
-            QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo));
+                   QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo))
+            .With({.fault = core::Fault::kNoRecord, .file = fileName(), .record = recNo});
     }
     if (recNo > m_onDisk) {
         std::memcpy(dst, m_pending.data() + (recNo - m_onDisk - 1) * len, len);
@@ -358,11 +362,13 @@ core::Status DbfTable::ReadRecord(int64_t recNo, char* dst, bool fresh) {
 core::Status DbfTable::WriteRecord(int64_t recNo, const char* src) {
     const int64_t len = m_header.recordLength;
     if (m_readOnly) {
-        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"));
+        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"))
+            .With({.fault = core::Fault::kReadOnly, .file = fileName()});
     }
     if (recNo < 1 || recNo > m_count) {
         return core::Status::OutOfRange(
-            QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo));
+                   QStringLiteral("%1: no record %2").arg(fileName()).arg(recNo))
+            .With({.fault = core::Fault::kNoRecord, .file = fileName(), .record = recNo});
     }
     if (recNo > m_onDisk) {
         std::memcpy(m_pending.data() + (recNo - m_onDisk - 1) * len, src, len);
@@ -412,10 +418,12 @@ core::Status DbfTable::RefreshCountForAppend() {
 core::Result<int64_t> DbfTable::AppendRecord(const char* src, bool keepLocked) {
     const int64_t len = m_header.recordLength;
     if (m_readOnly) {
-        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"));
+        return core::Status::InvalidArgument(fileName() + QStringLiteral(": opened read-only"))
+            .With({.fault = core::Fault::kReadOnly, .file = fileName()});
     }
     if (m_count >= 0xFFFFFFFFll) {
-        return core::Status::IoError(fileName() + QStringLiteral(": table full"));
+        return core::Status::IoError(fileName() + QStringLiteral(": table full"))
+            .With({.fault = core::Fault::kTableFull, .file = fileName()});
     }
     if (!m_shared) {
         if (m_pending.capacity() == 0) m_pending.reserve(kAppendBatchBytes + len + 1);

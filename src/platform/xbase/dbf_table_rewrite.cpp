@@ -38,7 +38,10 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
         const int64_t count = std::min(perChunk, m_onDisk - first + 1);
         st = m_file->ReadAt(RecordOffset(first), count * len, &chunk);
         if (st.ok() && chunk.size() < count * len) {
-            st = core::Status::Corruption(fileName() + QStringLiteral(": records cut short"));
+            st =
+                core::Status::Corruption(fileName() + QStringLiteral(": records cut short"))
+                    .With(
+                        {.fault = core::Fault::kDamagedTable, .file = fileName(), .record = first});
         }
         buffer.resize(0);  // keeps the room of the last chunk for this one
         buffer.reserve(count * len);
@@ -67,7 +70,8 @@ core::Status DbfTable::Rewrite(const std::vector<bool>& keep) {
     if (st.ok()) st = (*out)->WriteAt(writeAt, &eof, 1);
     if (st.ok()) st = (*out)->Sync();
     if (st.ok() && !core::RenameFile(tmpPath, m_path).ok()) {
-        st = core::Status::IoError(fileName() + QStringLiteral(": cannot replace the table"));
+        st = core::Status::IoError(fileName() + QStringLiteral(": cannot replace the table"))
+                 .With({.fault = core::Fault::kWriteFailed, .file = fileName()});
     }
     if (!st.ok()) {
         out->reset();

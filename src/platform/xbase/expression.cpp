@@ -34,8 +34,10 @@ private:
 };
 
 bool Evaluator::Fail(const Node& node, const QString& what) {
-    m_error = core::Status::InvalidArgument(
-        QStringLiteral("%1 at position %2 of \"%3\"").arg(what).arg(node.pos + 1).arg(m_text));
+    m_error =
+        core::Status::InvalidArgument(
+            QStringLiteral("%1 at position %2 of \"%3\"").arg(what).arg(node.pos + 1).arg(m_text))
+            .With({.fault = core::Fault::kBadExpression, .offset = node.pos + 1, .other = m_text});
     return false;
 }
 
@@ -134,7 +136,10 @@ core::Result<Expression> Expression::Compile(const QString& text, const Binder* 
 }
 
 core::Result<Value> Expression::Evaluate(EvalContext& ctx) const {
-    if (!m_root) return core::Status::InvalidArgument(QStringLiteral("Empty expression"));
+    if (!m_root) {
+        return core::Status::InvalidArgument(QStringLiteral("Empty expression"))
+            .With({.fault = core::Fault::kBadExpression});
+    }
     Evaluator evaluator(m_text, ctx);
     Value out;
     if (!evaluator.Eval(*m_root, out)) return evaluator.error();

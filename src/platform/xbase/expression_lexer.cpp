@@ -60,7 +60,9 @@ core::Status ExpressionLexer::ErrorAt(int pos, const QString& what) const {
     return core::Status::InvalidArgument(QStringLiteral("%1 at position %2 of \"%3\"")
                                              .arg(what)
                                              .arg(pos + 1)
-                                             .arg(m_text.toString()));
+                                             .arg(m_text.toString()))
+        .With(
+            {.fault = core::Fault::kBadExpression, .offset = pos + 1, .other = m_text.toString()});
 }
 
 core::Result<Token> ExpressionLexer::Next() {

@@ -46,7 +46,8 @@ ExpressionParser::ExpressionParser(const QString& text, const Binder* binder)
 core::Result<std::unique_ptr<Expression::Node>> ExpressionParser::Parse() {
     if (!Advance()) return m_error;
     if (m_token.kind == TokenKind::kEnd) {
-        return core::Status::InvalidArgument(QStringLiteral("Empty expression"));
+        return core::Status::InvalidArgument(QStringLiteral("Empty expression"))
+            .With({.fault = core::Fault::kBadExpression});
     }
     NodePtr root = ParseOr();
     if (!root) return m_error;
@@ -69,8 +70,10 @@ bool ExpressionParser::Advance() {
 
 ExpressionParser::NodePtr ExpressionParser::Fail(int pos, const QString& what) {
     if (m_error.ok()) {
-        m_error = core::Status::InvalidArgument(
-            QStringLiteral("%1 at position %2 of \"%3\"").arg(what).arg(pos + 1).arg(m_text));
+        m_error =
+            core::Status::InvalidArgument(
+                QStringLiteral("%1 at position %2 of \"%3\"").arg(what).arg(pos + 1).arg(m_text))
+                .With({.fault = core::Fault::kBadExpression, .offset = pos + 1, .other = m_text});
     }
     return nullptr;
 }

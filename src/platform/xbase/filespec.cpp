@@ -53,22 +53,28 @@ QStringList FileSpec::CaseVariants() const {
 core::Status FileSpec::Rename(const QString& target) const {
     const QString from = FullPath();
     if (!QFileInfo::exists(from)) {
-        return core::Status::NotFound(m_path + QStringLiteral(": file not found"));
+        return core::Status::NotFound(m_path + QStringLiteral(": file not found"))
+            .With({.fault = core::Fault::kFileNotFound, .file = m_path});
     }
     QString to = target;
     if (!target.contains(QLatin1Char('/'))) to = Folder() + QLatin1Char('/') + target;
     if (!FileSpec(to).CaseVariants().isEmpty()) {
-        return core::Status::InvalidArgument(to + QStringLiteral(": a file of that name exists"));
+        return core::Status::InvalidArgument(to + QStringLiteral(": a file of that name exists"))
+            .With({.fault = core::Fault::kFileExists, .file = to});
     }
     if (!QFile::rename(from, to)) {
-        return core::Status::IoError(from + QStringLiteral(": cannot rename to ") + to);
+        return core::Status::IoError(from + QStringLiteral(": cannot rename to ") + to)
+            .With({.fault = core::Fault::kCannotRename, .file = from, .other = to});
     }
     return core::Status::Ok();
 }
 
 core::Status FileSpec::Delete() const {
     for (const QString& p : CaseVariants()) {
-        if (!QFile::remove(p)) return core::Status::IoError(p + QStringLiteral(": cannot remove"));
+        if (!QFile::remove(p)) {
+            return core::Status::IoError(p + QStringLiteral(": cannot remove"))
+                .With({.fault = core::Fault::kCannotRemove, .file = p});
+        }
     }
     return core::Status::Ok();
 }

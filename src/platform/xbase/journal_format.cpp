@@ -60,8 +60,11 @@ public:
         return true;
     }
     core::Status Damage(const QString& what) const {
-        return core::Status::Corruption(
-            QStringLiteral("%1: damaged journal at offset %2: %3").arg(m_name).arg(m_at).arg(what));
+        return core::Status::Corruption(QStringLiteral("%1: damaged journal at offset %2: %3")
+                                            .arg(m_name)
+                                            .arg(m_at)
+                                            .arg(what))
+            .With({.fault = core::Fault::kDamagedFile, .file = m_name, .offset = m_at});
     }
     bool failed() const { return m_failed; }
 

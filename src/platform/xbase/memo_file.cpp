@@ -11,7 +11,9 @@ namespace {
 const uint8_t* U(const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); }
 
 core::Status Corrupt(const QString& fileName, const QString& fault) {
-    return core::Status::Corruption(QStringLiteral("%1: damaged memo file: %2").arg(fileName, fault));
+    return core::Status::Corruption(
+               QStringLiteral("%1: damaged memo file: %2").arg(fileName, fault))
+        .With({.fault = core::Fault::kDamagedMemo, .file = fileName});
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ core::Result<uint32_t> MemoFile::Allocate(const QByteArray& data) {
     const int64_t blocks =
         (kFptBlockHeaderSize + data.size() + m_blockSize - 1) / m_blockSize;
     if (next + blocks > 0xFFFFFFFFll) {
-        return core::Status::IoError(m_file->name() + QStringLiteral(": memo file full"));
+        return core::Status::IoError(m_file->name() + QStringLiteral(": memo file full"))
+            .With({.fault = core::Fault::kTableFull, .file = m_file->name()});
     }
     // Data first, then the pointer past it: a crash in between only wastes the blocks.
     st = WriteAt(uint32_t(next), data);

@@ -100,7 +100,8 @@ core::Result<QString> OwnJournalIn(const QString& folder) {
     if (!bytes.ok()) return bytes.status();
     auto old = DecodeJournal(*bytes, own.path);
     if (old.ok() && old->state != kJournalDone) {
-        return core::Status::Locked(own.path + QStringLiteral(": journal not finished"));
+        return core::Status::Locked(own.path + QStringLiteral(": journal not finished"))
+            .With({.fault = core::Fault::kSavePending, .file = own.path});
     }
     if (!existed) {
         if (core::Status st = core::SyncFolder(folder); !st.ok()) return st;
@@ -385,14 +386,23 @@ core::Status Transaction::WriteAll() {
         for (const auto& [recNo, s] : t.records) memos = memos || !s.memos.empty();
         if (memos) {
             MemoFile* memo = table->memo();
-            if (!memo) return core::Status::NotFound(table->fileName() + QStringLiteral(": no memo file"));
+            if (!memo) {
+                return core::Status::NotFound(table->fileName() + QStringLiteral(": no memo file"))
+                    .With({.fault = core::Fault::kMemoNotFound, .file = table->fileName()});
+            }
             if (core::Status st = LockBriefly(memo->file(), 0, 1); !st.ok()) return st;
             lockedMemos.push_back(memo);
             auto mi = addFile(memo->file(), memo->file()->name(), nullptr);
             if (!mi.ok()) return mi.status();
             auto head = ReadBytes(memo->file(), 0, 4);
             if (!head.ok()) return head.status();
-            if (head->size() < 4) return core::Status::Corruption(memo->file()->name() + QStringLiteral(": header cut short"));
+            if (head->size() < 4) {
+                return core::Status::Corruption(memo->file()->name() +
+                                                QStringLiteral(": header cut short"))
+                    .With({.fault = core::Fault::kDamagedMemo,
+                           .file = memo->file()->name(),
+                           .offset = 0});
+            }
             const int64_t firstNext = core::LoadBe32(reinterpret_cast<const uint8_t*>(head->constData()));
             int64_t next = firstNext;
             const int bs = memo->blockSize();
@@ -416,7 +426,10 @@ core::Status Transaction::WriteAll() {
                     }
                     if (block == 0) {
                         if (next + need > 0xFFFFFFFFll) {
-                            return core::Status::IoError(memo->file()->name() + QStringLiteral(": memo file full"));
+                            return core::Status::IoError(memo->file()->name() +
+                                                         QStringLiteral(": memo file full"))
+                                .With({.fault = core::Fault::kTableFull,
+                                       .file = memo->file()->name()});
                         }
                         block = uint32_t(next);
                         next += need;
@@ -439,13 +452,22 @@ core::Status Transaction::WriteAll() {
         for (const auto& [recNo, s] : t.records) {
             if (s.appended) continue;
             if (recNo < 1 || recNo > table->recordCount()) {
-                return core::Status::OutOfRange(QStringLiteral("%1: no record %2").arg(table->fileName()).arg(recNo));
+                return core::Status::OutOfRange(
+                           QStringLiteral("%1: no record %2").arg(table->fileName()).arg(recNo))
+                    .With({.fault = core::Fault::kNoRecord,
+                           .file = table->fileName(),
+                           .record = recNo});
             }
             auto before = ReadBytes(table->file(), table->RecordOffsetOf(recNo), len);
             if (!before.ok()) return before.status();
             if (*before == s.record) continue;
             if (before->size() != len) {
-                return core::Status::Corruption(QStringLiteral("%1: record %2 cut short").arg(table->fileName()).arg(recNo));
+                return core::Status::Corruption(QStringLiteral("%1: record %2 cut short")
+                                                    .arg(table->fileName())
+                                                    .arg(recNo))
+                    .With({.fault = core::Fault::kDamagedTable,
+                           .file = table->fileName(),
+                           .record = recNo});
             }
             j.records.push_back({*fi, uint32_t(recNo), *before, s.record});
             j.writes.push_back({*fi, table->RecordOffsetOf(recNo), s.record, std::move(*before)});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/program_error.h"
@@ -118,7 +119,7 @@ bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost*
             const core::Status& st = byRecipe.ok() ? m_lines.LastError() : byRecipe.status();
             Note(QStringLiteral(u"No se pudieron leer los ingredientes de la receta %1: %2. Su "
                                 u"costo no se cambió.")
-                     .arg(RecipeName(recipe), st.message()));
+                     .arg(RecipeName(recipe), FaultText(st)));
             return false;
         }
     }
@@ -182,7 +183,7 @@ bool CostPropagation::Recost(int64_t recipe) {
     st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1: %2")
-                 .arg(RecipeName(recipe), st.message()));
+                 .arg(RecipeName(recipe), FaultText(st)));
         return false;
     }
     m_recosted[recipe] = now;
@@ -214,7 +215,7 @@ bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) 
     st = lock->Release(st);
     if (!st.ok()) {
         Note(QStringLiteral(u"No se pudo guardar el costo de la receta %1 en \"%2\": %3")
-                 .arg(RecipeName(recipe), TableFile(ProgramTable::kPersonal), st.message()));
+                 .arg(RecipeName(recipe), TableFile(ProgramTable::kPersonal), FaultText(st)));
         return false;
     }
     return true;

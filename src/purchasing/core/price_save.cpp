@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
@@ -32,7 +33,7 @@ PriceSave::PriceSave(const PriceTables& tables)
         if (!t) continue;
         if (core::Status st = m_tx.Enlist(*t); !st.ok()) {
             m_failed = true;
-            Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(st.message()));
+            Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(FaultText(st)));
         }
     }
 }
@@ -128,7 +129,7 @@ void PriceSave::Propagate() {
     m_propagation.Run();
     if (core::Status st = m_failed ? core::Status::Ok() : m_tx.Commit(); !st.ok()) {
         m_failed = true;
-        Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(st.message()));
+        Note(QStringLiteral(u"No se guardó ningún cambio: %1").arg(FaultText(st)));
     }
     m_tx.Abandon();
     if (m_failed) return;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "data/counters.h"
+#include "data/fault_text.h"
 #include "data/lock_rule.h"
 #include "data/schema_fields.h"
 #include "platform/core/trailing_blanks.h"
@@ -54,10 +55,11 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
                           const SupplierForm& loaded, xbase::DbServer* general) {
     SupplierSave out;
     auto fail = [&out, &t](const core::Status& st) {
-        out.answer = st.IsLocked() ? SaveAnswer::InUse()
-                                   : SaveAnswer::Refused(
-                                         QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
-                                             .arg(QFileInfo(t.FileName()).fileName(), st.message()));
+        out.answer = st.IsLocked()
+                         ? SaveAnswer::InUse()
+                         : SaveAnswer::Refused(
+                               QStringLiteral(u"No se pudo guardar el proveedor en \"%1\".\n%2")
+                                   .arg(QFileInfo(t.FileName()).fileName(), FaultText(st)));
         return out;
     };
     // The record and its memo texts go to the table in one go, or not at all.
@@ -78,7 +80,10 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
     } else {
         if (!t.GoTo(recNo) || t.Eof()) {
             st = t.LastError().ok()
-                     ? core::Status::NotFound(QStringLiteral("registro %1").arg(recNo))
+                     ? core::Status::NotFound(QStringLiteral("no record %1").arg(recNo))
+                           .With({.fault = core::Fault::kNoRecord,
+                                  .file = t.FileName(),
+                                  .record = recNo})
                      : t.LastError();
         }
         if (st.ok()) st = LockRecordWithRetry(t, lock);

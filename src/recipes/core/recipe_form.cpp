@@ -16,7 +16,8 @@ using xbase::Value;
 
 core::Status ReadFault(xbase::DbServer& table) {
     if (!table.LastError().ok()) return table.LastError();
-    return core::Status::Corruption(
+    return core::Status::Worded(
+        core::Status::Code::kCorruption,
         QStringLiteral(u"No se pudo leer la tabla \"%1\".").arg(table.FileName()));
 }
 

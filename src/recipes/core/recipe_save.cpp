@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/counters.h"
+#include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
@@ -454,7 +455,7 @@ QString SaveAgain(RecipeStore& s, qint64 number) {
         return QStringLiteral(u"no está en \"%1\"").arg(TableFile(ProgramTable::kTlRecetasMast));
     const core::Result<RecipeContents> loaded =
         LoadRecipe(s.master, s.lines, s.steps, record, GINGREDIENTES);
-    if (!loaded.ok()) return loaded.status().message();
+    if (!loaded.ok()) return FaultText(loaded.status());
     const RecipeHeader& h = loaded->header;
     RecipeDraft d;
     d.number = h.number;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "data/fault_text.h"
 #include "data/general_data.h"
 #include "data/lock_rule.h"
 #include "data/schema.h"
@@ -63,5 +64,5 @@ QString GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::S
                               u"no se guardaron. Intente de nuevo.");
     }
     return QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
-        .arg(TableFile(ProgramTable::kTalvenoraSA), st.message());
+        .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st));
 }

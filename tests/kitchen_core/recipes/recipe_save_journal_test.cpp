@@ -250,7 +250,8 @@ TEST_F(RecipeJournalTest, AFullDiskAtEachWriteLeavesTheRecipeAsItWasAndANewOneOu
             const SaveOutcome out = Save(edited);
             if (!out.answer.saved()) {
                 ++refused;
-                EXPECT_TRUE(out.answer.message.contains(u"No space left"));
+                EXPECT_TRUE(out.answer.message.contains(u"el disco está lleno"))
+                    << out.answer.message.toStdString();
                 EXPECT_TRUE(Contents() == before) << out.answer.message.toStdString();
             }
             // A new recipe refused there is not listed.

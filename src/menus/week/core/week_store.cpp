@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "data/counters.h"
+#include "data/fault_text.h"
+#include "data/in_use_message.h"
 #include "data/lock_rule.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
@@ -129,7 +131,7 @@ SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& 
     listByName();
     if (!st.ok()) {
         return SaveAnswer::Refused(
-            QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(st.message()));
+            QStringLiteral(u"No se pudo guardar el programa semanal.\n%1").arg(FaultText(st)));
     }
     return SaveAnswer::Saved();
 }
