@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("CALCULADATOS/20_lines", [&](benchmark::State& state) {
         const int64_t before = calls->total();
         for (auto _ : state) {
-            Totals totals = CALCULADATOS(catalogue, personal, rows, 4, 1);
+            core::Result<Totals> totals = CALCULADATOS(catalogue, personal, rows, 4, 1);
             benchmark::DoNotOptimize(totals);
-            if (totals.size() != size_t(kTotalsSize)) state.SkipWithError("empty totals");
+            if (!totals.ok()) state.SkipWithError("no totals");
         }
         state.counters["catalogue"] = n;
         state.counters["calls"] =

@@ -48,8 +48,10 @@ bool AppendIngredients(xbase::DbServer& table, int firstKey, int count, const QS
 // A data folder after a first start, then filled.
 bool MakeDataFolder(const QString& folder, int ingredients, int recipes) {
     QDir::setCurrent(folder);
-    CopyShippedFiles(QStringLiteral(TALVENORA_SOURCE_DIR "/resources/shipped"), folder);
-    CheckFirstStart();
+    Notices told;
+    CopyShippedFiles(QStringLiteral(TALVENORA_SOURCE_DIR "/resources/shipped"), folder, told);
+    CheckFirstStart(told);
+    if (!told.empty()) return Fail(core::Status::IoError(told.texts().join(QLatin1Char('\n'))));
     xbase::DbServer personal;
     core::Status st =
         personal.Open(TableFile(ProgramTable::kPersonal), xbase::DbServer::Share::kExclusive);
@@ -133,7 +135,8 @@ void BM_StartupKeyCheck(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const QStringList log = CheckIndexKeyCounts();
+        Notices told;
+        const QStringList log = CheckIndexKeyCounts(told);
         if (!log.isEmpty()) state.SkipWithError(qPrintable(log.join(QLatin1Char('\n'))));
     }
     state.counters["recipes"] = recipes;

@@ -75,11 +75,13 @@ const IngredientRow* ByKey(int key) {
 }
 
 bool SaveKitchen() {
-    auto master =
-        OpenSharedTable(TableFile(ProgramTable::kTlRecetasMast), QStringLiteral("NOMBRE"));
-    auto lines = OpenSharedTable(QStringLiteral("TlRecetasIng.DBF"), QStringLiteral("RECETA"));
-    auto steps = OpenSharedTable(QStringLiteral("TlRecetasProc.DBF"), QStringLiteral("PROCESO"));
-    if (!master || !lines || !steps) return false;
+    auto masterOpen = OpenSharedTable(TableFile(ProgramTable::kTlRecetasMast), QStringLiteral("NOMBRE"));
+    auto linesOpen = OpenSharedTable(QStringLiteral("TlRecetasIng.DBF"), QStringLiteral("RECETA"));
+    auto stepsOpen = OpenSharedTable(QStringLiteral("TlRecetasProc.DBF"), QStringLiteral("PROCESO"));
+    if (!masterOpen.ok() || !linesOpen.ok() || !stepsOpen.ok()) return false;
+    auto master = std::move(masterOpen).value();
+    auto lines = std::move(linesOpen).value();
+    auto steps = std::move(stepsOpen).value();
     RecipeStore store{*master, *lines, *steps, *GDBINGRED, *GDBPERSONAL};
     for (const Recipe& r : kRecipes) {
         RecipeDraft d;

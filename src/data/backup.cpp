@@ -7,7 +7,6 @@
 #include "data/table_mend.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/core/file_resolver.h"
-#include "platform/notify/notifier.h"
 
 namespace {
 
@@ -76,11 +75,11 @@ core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const 
     return BackupWritten{archivePath, added->leftOut};
 }
 
-bool RunBackup(const QString& dataFolder, const QDate& day) {
+bool RunBackup(const QString& dataFolder, const QDate& day, Notices& told) {
     const QString caption = QStringLiteral("Respaldo");
     auto written = WriteBackupArchive(dataFolder, day);
     if (!written.ok()) {
-        notify::CurrentNotifier().Error(
+        told.Error(
             QStringLiteral(u"No se pudo realizar el respaldo.\n") + FaultText(written.status()),
             caption);
         return false;
@@ -91,6 +90,6 @@ bool RunBackup(const QString& dataFolder, const QDate& day) {
                                u"son tablas: ") +
                 written->leftOut.join(QStringLiteral(", "));
     }
-    notify::CurrentNotifier().Message(text, caption, notify::Icon::kInformation);
+    told.Info(text, caption);
     return true;
 }

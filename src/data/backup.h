@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/notices.h"
 #include "platform/core/status.h"
 
 // The daily backup of the data folder: the table files of a fixed list of masks, into the
@@ -38,8 +39,8 @@ struct BackupWritten {
 // leaves an existing archive of the day as it was.
 core::Result<BackupWritten> WriteBackupArchive(const QString& dataFolder, const QDate& day);
 
-// What "Continuar" does: writes the archive and tells the user what really happened through
-// the Notifier, "El proceso de respaldo concluyó satisfactoriamente" or an error box with the
-// cause (caption "Respaldo" both); files left out as links are named after the first.
-// True when the archive was written.
-bool RunBackup(const QString& dataFolder, const QDate& day);
+// What "Continuar" does: writes the archive and hands what really happened into `told` for
+// the dialog to show: "El proceso de respaldo concluyó satisfactoriamente" (information) or
+// the cause (an error), caption "Respaldo" both; files left out as links are named after the
+// first. True when the archive was written.
+bool RunBackup(const QString& dataFolder, const QDate& day, Notices& told);

@@ -4,18 +4,11 @@
 
 #include "data/fault_text.h"
 #include "data/lock_rule.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
-
-[[noreturn]] void Abandon(const QString& text) {
-    notify::CurrentNotifier().Error(text, QStringLiteral("Talvenora SA"));
-    throw ProgramError(text, QStringLiteral("número nuevo"), TableFile(ProgramTable::kTalvenoraSA));
-}
 
 core::Status Refusal(const QString& text) {
     return core::Status::Worded(core::Status::Code::kInvalidArgument, text);
@@ -72,16 +65,12 @@ core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter coun
     return NextUnderLock(*general, rule);
 }
 
-qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter) {
-    const core::Result<qint64> next = TryTakeCounterNumber(general, counter);
-    if (!next.ok()) Abandon(FaultText(next.status()));
-    return next.value();
+core::Result<qint64> TakeCounterNumber(Counter counter) {
+    return TryTakeCounterNumber(GDBGENERAL.get(), counter);
 }
 
-qint64 TakeCounterNumber(Counter counter) { return TakeCounterNumber(GDBGENERAL.get(), counter); }
-
-qint64 GETNUMINGRED() { return TakeCounterNumber(Counter::kIngred); }
-qint64 GETNUMRECETA() { return TakeCounterNumber(Counter::kReceta); }
-qint64 GETNUMPROV() { return TakeCounterNumber(Counter::kProv); }
-qint64 GETNUMMENU() { return TakeCounterNumber(Counter::kMenu); }
-qint64 GETNUMSEMANA() { return TakeCounterNumber(Counter::kSemana); }
+core::Result<qint64> GETNUMINGRED() { return TakeCounterNumber(Counter::kIngred); }
+core::Result<qint64> GETNUMRECETA() { return TakeCounterNumber(Counter::kReceta); }
+core::Result<qint64> GETNUMPROV() { return TakeCounterNumber(Counter::kProv); }
+core::Result<qint64> GETNUMMENU() { return TakeCounterNumber(Counter::kMenu); }
+core::Result<qint64> GETNUMSEMANA() { return TakeCounterNumber(Counter::kSemana); }

@@ -11,24 +11,20 @@
 // number.
 
 // Takes the next number of `counter` on `general` (a server of "TalvenoraSA.DBF"): moves to
-// its first record, locks it (by the lock rule of data/lock_rule.h), re-reads the counter, writes the
-// number after it, commits and unlocks. Returns the number. When there is no general-data
-// record, the lock cannot be had, the number would leave its key range or field width, or
-// the write fails, the user is told through the Notifier and ProgramError is thrown: the
-// caller appends and writes nothing.
-qint64 TakeCounterNumber(xbase::DbServer* general, Counter counter);
-
-// The same without telling anyone and without throwing: a failure is the status whose message
-// the caller shows (kLocked when another user holds the record), for the saves, whose window
-// shows the one answer of the save.
+// its first record, locks it (by the lock rule of data/lock_rule.h), re-reads the counter,
+// writes the number after it, commits and unlocks. Returns the number. When there is no
+// general-data record, the lock cannot be had, the number would leave its key range or field
+// width, or the write fails, the answer is the status whose message names the table and the
+// fault (kLocked when another user holds the record): the caller appends and writes nothing,
+// and its window shows the message. Tells nobody.
 core::Result<qint64> TryTakeCounterNumber(xbase::DbServer* general, Counter counter);
 
-// The same on GDBGENERAL: the routine the menu and weekly windows call too.
-qint64 TakeCounterNumber(Counter counter);
+// The same on GDBGENERAL.
+core::Result<qint64> TakeCounterNumber(Counter counter);
 
-qint64 GETNUMINGRED();
-qint64 GETNUMRECETA();
-qint64 GETNUMPROV();
-qint64 GETNUMMENU();
-qint64 GETNUMSEMANA();
+core::Result<qint64> GETNUMINGRED();
+core::Result<qint64> GETNUMRECETA();
+core::Result<qint64> GETNUMPROV();
+core::Result<qint64> GETNUMMENU();
+core::Result<qint64> GETNUMSEMANA();
 

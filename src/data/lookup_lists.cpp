@@ -5,7 +5,6 @@
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
-#include "platform/notify/notifier.h"
 
 QList<IngredientRow> GINGREDIENTES;
 QStringList GNOMBRESING;
@@ -20,10 +19,9 @@ QList<int> GANCHOS;
 
 namespace {
 
-void TellUnreadable(const QString& file, const core::Status& st) {
-    notify::CurrentNotifier().Error(
-        QStringLiteral("No se pudo leer la tabla \"%1\".\n%2").arg(file, FaultText(st)),
-        QStringLiteral("Talvenora SA"));
+void TellUnreadable(const QString& file, const core::Status& st, Notices& told) {
+    told.Error(QStringLiteral("No se pudo leer la tabla \"%1\".\n%2").arg(file, FaultText(st)),
+               QStringLiteral("Talvenora SA"));
 }
 
 IngredientRow ReadIngredient(xbase::DbServer& t) {
@@ -44,7 +42,7 @@ IngredientRow ReadIngredient(xbase::DbServer& t) {
 
 // Appends every visible record of `file` in the order `tag` gives ("" for record order).
 void AppendIngredients(const QString& file, const QString& tag, QList<IngredientRow>& rows,
-                       QStringList& names) {
+                       QStringList& names, Notices& told) {
     xbase::DbServer t;
     core::Status st = t.Open(file, xbase::DbServer::Share::kShared, false);
     if (st.ok()) st = tag.isEmpty() ? UseRecordOrder(t) : UseTag(t, tag);
@@ -54,7 +52,7 @@ void AppendIngredients(const QString& file, const QString& tag, QList<Ingredient
         names.push_back(rows.back().name);
         if (!t.Skip()) st = t.LastError();
     }
-    if (!st.ok()) TellUnreadable(file, st);
+    if (!st.ok()) TellUnreadable(file, st, told);
     (void)t.Close();
 }
 
@@ -65,22 +63,25 @@ void DEFENCABEZADOS() {
     GANCHOS = NutrientGridWidths();
 }
 
-void FILLINGREDS() {
+Notices FILLINGREDS() {
+    Notices told;
     QList<IngredientRow> rows;
     QStringList names;
-    AppendIngredients(GBASEINGRED, QStringLiteral("Nombre"), rows, names);
-    AppendIngredients(TableFile(ProgramTable::kPersonal), QString(), rows, names);
+    AppendIngredients(GBASEINGRED, QStringLiteral("Nombre"), rows, names, told);
+    AppendIngredients(TableFile(ProgramTable::kPersonal), QString(), rows, names, told);
     GINGREDIENTES = rows;
     GNOMBRESING = names;
 
     GUNIDADES = UnitList();
     GGRUPOS = FoodGroupList();
     GEQUIVALENTES = ExchangeGroupList();
-    FillCategories();
+    told.Append(FillCategories());
+    return told;
 }
 
-void FillCategories() {
-    if (!GDBCATEGORIAS) return;  // the category window has the table; keep the list
+Notices FillCategories() {
+    Notices told;
+    if (!GDBCATEGORIAS) return told;  // the category window has the table; keep the list
     QList<CategoryRow> categories;
     xbase::DbServer& c = *GDBCATEGORIAS;
     bool ok = c.GoTop();
@@ -89,14 +90,15 @@ void FillCategories() {
                                          c.FieldGet(category_field::kCatNum.name).number()});
         ok = c.Skip();
     }
-    if (!ok) TellUnreadable(TableFile(ProgramTable::kRecCateg), c.LastError());
+    if (!ok) TellUnreadable(TableFile(ProgramTable::kRecCateg), c.LastError(), told);
     GCATEGORIAS = categories;
+    return told;
 }
 
 namespace {
 
 // GPROVEEDORES and GNOMBRESPROV from `p`, from its first record to its end in its order.
-void ReadSuppliers(xbase::DbServer& p) {
+void ReadSuppliers(xbase::DbServer& p, Notices& told) {
     QList<SupplierRow> rows;
     QStringList names;
     bool ok = p.GoTop();
@@ -106,26 +108,33 @@ void ReadSuppliers(xbase::DbServer& p) {
         names.push_back(rows.back().shortName);
         ok = p.Skip();
     }
-    if (!ok) TellUnreadable(TableFile(ProgramTable::kProveedores), p.LastError());
+    if (!ok) TellUnreadable(TableFile(ProgramTable::kProveedores), p.LastError(), told);
     GPROVEEDORES = rows;
     GNOMBRESPROV = names;
 }
 
 }  // namespace
 
-void LLENAPROVEEDORES() {
-    if (!GDBPROVEEDORES) return;
-    ReadSuppliers(*GDBPROVEEDORES);
+Notices LLENAPROVEEDORES() {
+    Notices told;
+    if (!GDBPROVEEDORES) return told;
+    ReadSuppliers(*GDBPROVEEDORES, told);
     (void)GDBPROVEEDORES->Close();
     GDBPROVEEDORES.reset();
+    return told;
 }
 
-void ReloadSupplierLists() {
-    std::unique_ptr<xbase::DbServer> p =
-        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
-    if (!p) return;
-    ReadSuppliers(*p);
+Notices ReloadSupplierLists() {
+    Notices told;
+    auto opened = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
+    if (!opened.ok()) {
+        told.Error(FaultText(opened.status()), QStringLiteral("Talvenora SA"));
+        return told;
+    }
+    std::unique_ptr<xbase::DbServer> p = std::move(opened).value();
+    ReadSuppliers(*p, told);
     (void)p->Close();
+    return told;
 }
 
 QString GETCATEGORIA(double number) {

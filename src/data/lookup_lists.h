@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/notices.h"
 #include "data/fixed_lists.h"
 
 // The program-wide pick lists the windows fill their combo boxes and grid captions from.
@@ -56,25 +57,28 @@ void DEFENCABEZADOS();
 // GGRUPOS and GEQUIVALENTES; rebuilds GCATEGORIAS from GDBCATEGORIAS, leaving that server at
 // its end. While the category window holds the category table for itself (GDBCATEGORIAS
 // empty) the category list it has is kept. A table that cannot be read is named in a
-// message and the lists take what could be read.
-void FILLINGREDS();
+// notice and the lists take what could be read. Tells nobody: the window that refilled the
+// lists shows the notices.
+Notices FILLINGREDS();
 
 // The entry of GINGREDIENTES whose key is `key`, or nullptr.
 const IngredientRow* IngredientOfKey(qint64 key);
 
 // Rebuilds GCATEGORIAS alone from GDBCATEGORIAS, from its first record to its end, leaving
-// the server at its end; keeps the list while GDBCATEGORIAS is empty.
-void FillCategories();
+// the server at its end; keeps the list while GDBCATEGORIAS is empty. A table that cannot be
+// read is a notice.
+Notices FillCategories();
 
 // Rebuilds GPROVEEDORES and GNOMBRESPROV from GDBPROVEEDORES in the order it has, then
-// closes that server and empties the global. Does nothing when the global is empty.
-void LLENAPROVEEDORES();
+// closes that server and empties the global. Does nothing when the global is empty. A table
+// that cannot be read is a notice.
+Notices LLENAPROVEEDORES();
 
 // Rebuilds GPROVEEDORES and GNOMBRESPROV from "Proveedores.DBF" read through a server of
 // its own, in supplier-number order as at start-up, so that every supplier saved so far is
 // offered whichever windows are open; GDBPROVEEDORES is left as it is. A table that cannot be
-// opened is named in a message and the lists stay as they were.
-void ReloadSupplierLists();
+// opened is named in a notice and the lists stay as they were.
+Notices ReloadSupplierLists();
 
 // The description of category `number` in GCATEGORIAS, or "" when no row has that number.
 QString GETCATEGORIA(double number);

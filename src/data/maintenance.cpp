@@ -9,7 +9,6 @@
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/core/file_resolver.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 
 namespace {
@@ -21,8 +20,9 @@ QString TableFile(const SharedServerPause& pause, const std::unique_ptr<xbase::D
     return file.isEmpty() ? core::ResolveInFolder(dataFolder, fileName) : file;
 }
 
-// Opens `file` exclusively into `server`; names the table in a box when it cannot.
-bool OpenExclusive(xbase::DbServer& server, const QString& file, const QString& caption) {
+// Opens `file` exclusively into `server`; names the table in a notice when it cannot.
+bool OpenExclusive(xbase::DbServer& server, const QString& file, const QString& caption,
+                   Notices& told) {
     const core::Status st = server.Open(file, xbase::DbServer::Share::kExclusive, false);
     if (st.ok()) return true;
     const QString text =
@@ -32,36 +32,37 @@ bool OpenExclusive(xbase::DbServer& server, const QString& file, const QString& 
                   u"Ciérrela e intente de nuevo.")
                   .arg(file)
             : QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st));
-    notify::CurrentNotifier().Error(text, caption);
+    told.Error(text, caption);
     return false;
 }
 
-bool ReportFailure(const core::Status& st, const QString& caption) {
+bool ReportFailure(const core::Status& st, const QString& caption, Notices& told) {
     if (st.ok()) return true;
-    notify::CurrentNotifier().Error(FaultText(st), caption);
+    told.Error(FaultText(st), caption);
     return false;
 }
 
 }  // namespace
 
-void RESPALDO(const std::function<void()>& showDialog) {
-    SharedServerPause pause;
+void RESPALDO(const std::function<void()>& showDialog, Notices& told) {
+    SharedServerPause pause(told);
     showDialog();
     (void)pause.Resume();
 }
 
-bool RESTAURACION_SELECCIONAR(const QString& dataFolder, const QString& archiveFileName) {
-    SharedServerPause pause;
+bool RESTAURACION_SELECCIONAR(const QString& dataFolder, const QString& archiveFileName,
+                              Notices& told) {
+    SharedServerPause pause(told);
     auto written = RestoreArchive(dataFolder, archiveFileName);
     if (!written.ok()) {
-        notify::CurrentNotifier().Error(
+        told.Error(
             QStringLiteral(u"No se pudo restaurar la información.\n") + FaultText(written.status()),
             QStringLiteral(u"Restaura la información"));
     }
     return pause.Resume() && written.ok();
 }
 
-bool COMPACTAR(const QString& dataFolder) {
+bool COMPACTAR(const QString& dataFolder, Notices& told) {
     static const QStringList kPatientTables = {
         QStringLiteral("Pacientes.DBF"),   QStringLiteral("Consulta1.DBF"),
         QStringLiteral("Consulta2.DBF"),   QStringLiteral("Consulta3.DBF"),
@@ -81,20 +82,19 @@ bool COMPACTAR(const QString& dataFolder) {
         const QString file = core::ResolveInFolder(dataFolder, name);
         if (!xbase::DbServer::Exists(file)) continue;
         xbase::DbServer table;
-        if (!OpenExclusive(table, file, caption)) {
+        if (!OpenExclusive(table, file, caption, told)) {
             ok = false;
             continue;
         }
-        ok = ReportFailure(table.Pack(), caption) && ok;
-        ok = ReportFailure(table.Close(), caption) && ok;
+        ok = ReportFailure(table.Pack(), caption, told) && ok;
+        ok = ReportFailure(table.Close(), caption, told) && ok;
     }
-    SharedServerPause pause({&GDBPERSONAL});
+    SharedServerPause pause({&GDBPERSONAL}, told);
     xbase::DbServer personal;
-    if (OpenExclusive(personal,
-                      TableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal)),
-                      caption)) {
-        ok = ReportFailure(personal.Pack(), caption) && ok;
-        ok = ReportFailure(personal.Close(), caption) && ok;
+    if (OpenExclusive(personal, TableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal)),
+                      caption, told)) {
+        ok = ReportFailure(personal.Pack(), caption, told) && ok;
+        ok = ReportFailure(personal.Close(), caption, told) && ok;
     } else {
         ok = false;
     }

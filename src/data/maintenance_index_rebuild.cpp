@@ -10,7 +10,6 @@
 #include "data/schema.h"
 #include "data/shared_servers.h"
 #include "platform/core/file_resolver.h"
-#include "platform/notify/notifier.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ QString PausedTableFile(const SharedServerPause& pause,
 
 }  // namespace
 
-IndexRebuild::IndexRebuild(QString file, std::vector<TagDef> tags)
-    : m_file(std::move(file)), m_tags(std::move(tags)) {}
+IndexRebuild::IndexRebuild(QString file, std::vector<TagDef> tags, Notices& told)
+    : m_file(std::move(file)), m_tags(std::move(tags)), m_told(told) {}
 
 QString IndexRebuild::BagPath() const {
     const QFileInfo table(m_file);
@@ -39,7 +38,7 @@ QString IndexRebuild::BagPath() const {
 
 bool IndexRebuild::Report(const core::Status& st) {
     if (st.ok()) return true;
-    notify::CurrentNotifier().Error(FaultText(st), Caption());
+    m_told.Error(FaultText(st), Caption());
     return false;
 }
 
@@ -47,7 +46,7 @@ bool IndexRebuild::Take() {
     const core::Status st = m_server.Open(m_file, xbase::DbServer::Share::kExclusive, false);
     if (st.ok()) return true;
     if (m_server.NetErr() || st.IsLocked()) {
-        notify::CurrentNotifier().Error(
+        m_told.Error(
             QStringLiteral(u"La tabla \"%1\" está en uso por otra ventana o programa.\n"
                            u"Ciérrela e intente de nuevo.")
                 .arg(QFileInfo(m_file).fileName()),
@@ -55,7 +54,7 @@ bool IndexRebuild::Take() {
         return false;
     }
     if (!QFileInfo::exists(BagPath())) {
-        notify::CurrentNotifier().Error(
+        m_told.Error(
             QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2").arg(m_file, FaultText(st)),
             Caption());
         return false;
@@ -115,7 +114,8 @@ namespace {
 // A shared server that did not open (its bag was too damaged) opens once the bag is mended,
 // so the program goes on without a restart; an object windows already hold opens in place.
 // A table that still does not open is named, as at start.
-bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file) {
+bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file,
+                  Notices& told) {
     if (global && global->Used()) return true;
     const bool made = !global;
     if (made) global = std::make_unique<xbase::DbServer>();
@@ -123,9 +123,8 @@ bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file)
     if (st.ok()) st = UseRecordOrder(*global);
     if (st.ok() && !global->GoTop()) st = global->LastError();
     if (st.ok()) return true;
-    notify::CurrentNotifier().Error(
-        QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)),
-        Caption());
+    told.Error(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)),
+               Caption());
     (void)global->Close();
     if (made) global.reset();
     return false;
@@ -133,19 +132,18 @@ bool OpenIfClosed(std::unique_ptr<xbase::DbServer>& global, const QString& file)
 
 }  // namespace
 
-bool REGENERAINDICES(const QString& dataFolder) {
-    SharedServerPause pause;
+bool REGENERAINDICES(const QString& dataFolder, Notices& told) {
+    SharedServerPause pause(told);
     const QString catalogueFile = PausedTableFile(pause, GDBINGRED, dataFolder, GBASEINGRED);
-    const QString personalFile =
-        PausedTableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal));
-    IndexRebuild catalogue(catalogueFile, TableLayoutOf(ProgramTable::kTlIngredSA).tags);
-    IndexRebuild personal(personalFile, TableLayoutOf(ProgramTable::kPersonal).tags);
+    const QString personalFile = PausedTableFile(pause, GDBPERSONAL, dataFolder, TableFile(ProgramTable::kPersonal));
+    IndexRebuild catalogue(catalogueFile, TableLayoutOf(ProgramTable::kTlIngredSA).tags, told);
+    IndexRebuild personal(personalFile, TableLayoutOf(ProgramTable::kPersonal).tags, told);
     // Both tables are taken before either is touched: a table in use leaves both as they are.
     if (!catalogue.Take() || !personal.Take()) return false;
     const bool catalogueOk = catalogue.Rebuild();
     const bool personalOk = personal.Rebuild();
     bool ok = pause.Resume() && catalogueOk && personalOk;
-    if (catalogueOk) ok = OpenIfClosed(GDBINGRED, catalogueFile) && ok;
-    if (personalOk) ok = OpenIfClosed(GDBPERSONAL, personalFile) && ok;
+    if (catalogueOk) ok = OpenIfClosed(GDBINGRED, catalogueFile, told) && ok;
+    if (personalOk) ok = OpenIfClosed(GDBPERSONAL, personalFile, told) && ok;
     return ok;
 }

@@ -3,13 +3,13 @@
 #include "data/fault_text.h"
 #include "data/index_ops.h"
 #include "data/shared_servers.h"
-#include "platform/notify/notifier.h"
 
-SharedServerPause::SharedServerPause()
-    : SharedServerPause({&GDBGENERAL, &GDBINGRED, &GDBPERSONAL, &GDBCATEGORIAS}) {}
+SharedServerPause::SharedServerPause(Notices& told)
+    : SharedServerPause({&GDBGENERAL, &GDBINGRED, &GDBPERSONAL, &GDBCATEGORIAS}, told) {}
 
 SharedServerPause::SharedServerPause(
-    std::initializer_list<std::unique_ptr<xbase::DbServer>*> globals) {
+    std::initializer_list<std::unique_ptr<xbase::DbServer>*> globals, Notices& told)
+    : m_told(told) {
     for (std::unique_ptr<xbase::DbServer>* global : globals) Pause(global);
 }
 
@@ -22,7 +22,7 @@ void SharedServerPause::Pause(std::unique_ptr<xbase::DbServer>* global) {
     if (server == nullptr || !server->Used()) return;
     Paused paused{server, server->FileName(), server->Alias()};
     const core::Status st = server->Close();
-    if (!st.ok()) notify::CurrentNotifier().Error(FaultText(st), QStringLiteral("Talvenora SA"));
+    if (!st.ok()) m_told.Error(FaultText(st), QStringLiteral("Talvenora SA"));
     m_paused.push_back(std::move(paused));
 }
 
@@ -36,9 +36,9 @@ bool SharedServerPause::Resume() {
         if (st.ok() && !paused.server->GoTop()) st = paused.server->LastError();
         if (!st.ok()) {
             all = false;
-            notify::CurrentNotifier().Error(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2")
-                                                .arg(paused.file, FaultText(st)),
-                                            QStringLiteral("Talvenora SA"));
+            m_told.Error(
+                QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(paused.file, FaultText(st)),
+                QStringLiteral("Talvenora SA"));
         }
     }
     return all;

@@ -7,14 +7,15 @@
 #include <QStringList>
 #include <QVariant>
 
-// The one exception with which program code abandons an operation (a unit without a
-// weight, a counter that cannot be locked, a number that does not fit its field). It is
-// caught where the command started; the message has usually been shown already.
+// An error as the error log prints it (LOGFILE::DUMPERROR) and the command-error dialog shows
+// it: what reached the start of a command unexpectedly (shell/command_error_report.h). The
+// program's expected failures (a unit without a weight, a counter that cannot be locked, a
+// table in use) are answers, never exceptions; nothing throws this.
 //
-// Beside the description, operation and file it carries the details an error log prints
-// (LOGFILE::DUMPERROR): where it arose, its codes, the call stack, the argument at fault and
-// what the handler may do. All of them are optional and set with the chained setters:
-//     throw ProgramError(text, QStringLiteral("Seek"), file).SetSubSystem("DBFCDX").SetTries(3);
+// Beside the description, operation and file it carries the details the log prints: where it
+// arose, its codes, the call stack, the argument at fault and what a handler may do. All of
+// them are optional and set with the chained setters:
+//     ProgramError(text, QStringLiteral("Seek"), file).SetSubSystem("DBFCDX").SetTries(3);
 // Value types (ARGTYPE, ARGTYPEREQ, SUBSTITUTETYPE) are QMetaType ids, 0 for none.
 class ProgramError : public std::runtime_error {
 public:

@@ -2,9 +2,6 @@
 
 #include <QFileInfo>
 
-#include "data/fault_text.h"
-#include "platform/notify/notifier.h"
-
 SaveAnswer SaveAnswer::Of(const core::Status& status, LockKind lock, const QString& fileName) {
     if (status.ok()) return Saved();
     if (status.IsLocked()) return InUse(LockFailureMessage(status, lock, fileName));
@@ -21,16 +18,6 @@ SaveAnswer TableLockAnswer(const xbase::DbServer& table, const core::Status& sta
     if (status.ok()) return SaveAnswer::Saved();
     if (status.IsLocked()) return SaveAnswer::InUse(TableInUseMessage(QFileInfo(table.FileName()).fileName()));
     return SaveAnswer::Refused(FaultText(lead, status));
-}
-
-void ShowSaveAnswer(const SaveAnswer& answer, const QString& title) {
-    if (answer.saved() || answer.message.isEmpty()) return;
-    if (answer.kind == SaveAnswer::Kind::kInUse) {
-        // Nothing is wrong: the user tries again once the other user is done.
-        notify::CurrentNotifier().Message(answer.message, title, notify::Icon::kWarning);
-    } else {
-        notify::CurrentNotifier().Error(answer.message, title);
-    }
 }
 
 RecordStamp StampOf(xbase::DbServer& table, bool memos) {

@@ -39,10 +39,6 @@ struct SaveAnswer {
 SaveAnswer TableLockAnswer(const xbase::DbServer& table, const core::Status& status,
                            const QString& lead);
 
-// Shows a refused answer in an error box titled `title`, an in-use one in a warning box; a
-// saved one shows nothing.
-void ShowSaveAnswer(const SaveAnswer& answer, const QString& title);
-
 // What a window keeps of a record it loaded, to find at its save whether another user saved
 // the record meanwhile: the values of the record's fields (memo texts only with `memos`, since
 // reading them costs a read of the memo file). The save compares it with the record it has

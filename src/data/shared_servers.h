@@ -4,12 +4,14 @@
 
 #include <QString>
 
+#include "data/notices.h"
 #include "data/schema.h"
+#include "platform/core/status.h"
 #include "platform/xbase/db_server.h"
 
 // The table servers the whole program shares. Each global holds an open server or nothing
-// (nullptr): a table that could not be opened has been named to the user and leaves its
-// global empty, so callers test the pointer before use.
+// (nullptr): a table that could not be opened leaves its global empty (its notice names it),
+// so callers test the pointer before use.
 
 extern std::unique_ptr<xbase::DbServer> GDBGENERAL;     // "TalvenoraSA.DBF"
 extern std::unique_ptr<xbase::DbServer> GDBINGRED;      // the catalogue named by GBASEINGRED
@@ -25,19 +27,22 @@ extern QString GINDICEINGRED;
 
 // Opens GDBGENERAL, GDBINGRED (on the file GBASEINGRED names at this moment), GDBPERSONAL
 // and GDBCATEGORIAS, in that order, shared and read-write, each in record order on its first
-// record with its bag open. A table that cannot be opened is named in a message; the others
-// open all the same.
-void ABREBD();
+// record with its bag open. A table that cannot be opened is named in a notice; the others
+// open all the same. Tells nobody: the main window shows the notices.
+Notices ABREBD();
 
 // Closes the four servers in the same order and empties their globals; an empty global is
-// passed over (the category window holds "RecCateg.Dbf" for itself while it is open).
-void CIERRABD();
+// passed over (the category window holds "RecCateg.Dbf" for itself while it is open). A
+// close that fails is a notice.
+Notices CIERRABD();
 
 // Opens `fileName` shared and read-write in the current folder, in the order of tag `tag`
-// (record order when empty), on its first record; nullptr after a message naming the table
-// when it cannot be opened or has no such tag. The start-up opens GDBPROVEEDORES on
-// "NUMERO", the supplier window on "NOMBRE".
-std::unique_ptr<xbase::DbServer> OpenSharedTable(const QString& fileName,
-                                                 const QString& tag = {});
+// (record order when empty), on its first record; when it cannot be opened or has no such
+// tag, the answer is the fault in the words the user is told: "No se pudo abrir la tabla
+// "<file>"." and the cause. The start-up opens GDBPROVEEDORES on "NUMERO", the supplier
+// window on "NOMBRE". Windows use OpenSharedTableOrTell (shell/answer_boxes.h).
+core::Result<std::unique_ptr<xbase::DbServer>> OpenSharedTable(const QString& fileName,
+                                                               const QString& tag = {});
 // The same on the program's table `table` (its one file name, TableFile).
-std::unique_ptr<xbase::DbServer> OpenSharedTable(ProgramTable table, const QString& tag = {});
+core::Result<std::unique_ptr<xbase::DbServer>> OpenSharedTable(ProgramTable table,
+                                                               const QString& tag = {});

@@ -7,7 +7,6 @@
 
 #include "data/schema.h"
 #include "platform/core/file_resolver.h"
-#include "platform/notify/notifier.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ QStringList ShippedTableFiles() {
             TableFile(ProgramTable::kRecCateg)};
 }
 
-QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataFolder) {
+QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataFolder,
+                             Notices& told) {
     QStringList copied;
     const QFileInfoList entries =
         QDir(resourceFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -64,7 +64,7 @@ QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataF
         if (core::PathExists(core::ResolveInFolder(dataFolder, name))) continue;
         QString error;
         if (!CopyThroughTemporary(entry.filePath(), QDir(dataFolder).filePath(name), &error)) {
-            notify::CurrentNotifier().Error(
+            told.Error(
                 QStringLiteral("No se pudo copiar \"%1\" a la carpeta de datos %2: %3")
                     .arg(name, QDir::toNativeSeparators(dataFolder), error),
                 QStringLiteral("Talvenora SA"));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/notices.h"
+
 // The files that come with the program (the ingredient catalogue with its index, the
 // recipe categories, report files) sit in the program's resource folder; a data folder that
 // lacks one gets a copy before the first-start check, so that a new data folder works at
@@ -16,6 +18,7 @@ QStringList ShippedTableFiles();
 
 // Copies every regular file of `resourceFolder` that `dataFolder` lacks (names compared
 // without regard to case), through a temporary file and a rename so that no half-copied
-// file is left. A copy that fails is told through the Notifier, naming the file, and the
-// others go on. Returns the names copied.
-QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataFolder);
+// file is left. A copy that fails is a notice in `told`, naming the file, and the others go
+// on. Returns the names copied.
+QStringList CopyShippedFiles(const QString& resourceFolder, const QString& dataFolder,
+                             Notices& told);

@@ -6,12 +6,10 @@
 
 #include "data/fault_text.h"
 #include "data/general_data.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shipped_files.h"
 #include "data/table_builders.h"
 #include "data/table_mend.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/transaction.h"
 
@@ -24,7 +22,7 @@ const QString& Caption() {
     return caption;
 }
 
-void Tell(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
+void Tell(Notices& told, const QString& text) { told.Error(text, Caption()); }
 
 // The tables a check of this start has told the user it could not open: each is told once.
 QStringList& ToldTables() {
@@ -32,23 +30,21 @@ QStringList& ToldTables() {
     return told;
 }
 
-// Runs a builder; its failure has been told already, so the start goes on.
-bool TryBuild(const std::function<void()>& builder) {
-    try {
-        builder();
-        return true;
-    } catch (const ProgramError&) {
-        return false;
-    }
+// Runs a builder; its failure is told, naming the table, and the start goes on.
+bool TryBuild(const std::function<core::Status()>& builder, Notices& told) {
+    const core::Status st = builder();
+    if (!st.ok()) Tell(told, FaultText(st));
+    return st.ok();
 }
 
-void MakeGeneralData() {
-    if (!TryBuild([] { BuildTableOrAbandon(TableLayoutOf(ProgramTable::kTalvenoraSA)); })) {
+void MakeGeneralData(Notices& told) {
+    if (!TryBuild([] { return BuildTableNamed(TableLayoutOf(ProgramTable::kTalvenoraSA)); },
+                  told)) {
         return;
     }
     const core::Status st = RefillGeneralDataFile(GeneralDataOldFile());
     if (!st.ok()) {
-        Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+        Tell(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
     }
 }
@@ -77,7 +73,7 @@ QStringList& EarlierMends() {
     return lines;
 }
 
-Probe ProbeTable(const QString& file, const TableLayout& layout) {
+Probe ProbeTable(const QString& file, const TableLayout& layout, Notices& told) {
     Probe p;
     xbase::DbServer table;
     core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
@@ -93,7 +89,7 @@ Probe ProbeTable(const QString& file, const TableLayout& layout) {
         }
     }
     if (!st.ok()) {
-        Tell(QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)));
+        Tell(told, QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)));
         ToldTables() << file;
         return p;
     }
@@ -105,20 +101,20 @@ Probe ProbeTable(const QString& file, const TableLayout& layout) {
     return p;
 }
 
-void UpgradeGeneralData() {
+void UpgradeGeneralData(Notices& told) {
     const core::Status renamed =
         xbase::DbServer::Rename(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile());
     if (!renamed.ok()) {
-        Tell(QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
+        Tell(told, QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
                             "se pudo actualizar: no se pudo renombrar a \"%2\".\n%3")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile(),
                       FaultText(renamed)));
         return;
     }
-    MakeGeneralData();
+    MakeGeneralData(told);
     // The programme days and export rows of the older layout go with it.
-    TryBuild(CREATE_TLSAMSEMANA);
-    TryBuild(CREATE_TLSAPSEMANA);
+    TryBuild(CREATE_TLSAMSEMANA, told);
+    TryBuild(CREATE_TLSAPSEMANA, told);
 }
 
 // The tables the index check looks at, with the layouts their bags are made from.
@@ -146,7 +142,7 @@ QStringList BagFaults(const QString& file) {
 
 // Another running copy holds `file`: its bag is only read. Faults are logged, not mended,
 // and a bag that cannot be opened is told, since nothing can use the table until it is free.
-QStringList CheckHeldTable(const QString& file) {
+QStringList CheckHeldTable(const QString& file, Notices& told) {
     {
         xbase::DbServer table;
         const core::Status st = table.Open(file, xbase::DbServer::Share::kShared, true);
@@ -155,7 +151,7 @@ QStringList CheckHeldTable(const QString& file) {
                 file, QStringLiteral("su índice está dañado y no se puede reconstruir mientras "
                                      "otro usuario o ventana tenga abierta la tabla.\n%1")
                           .arg(FaultText(st)));
-            Tell(text);
+            Tell(told, text);
             return {text};
         }
     }
@@ -171,61 +167,61 @@ QStringList CheckHeldTable(const QString& file) {
 
 }  // namespace
 
-void CREABASES() {
+void CREABASES(Notices& told) {
     for (ProgramTable t : KeptTables()) {
         const TableLayout& layout = TableLayoutOf(t);
         if (xbase::DbServer::Exists(TableFileOf(layout))) continue;
         switch (t) {
-            case ProgramTable::kTalvenoraSA: MakeGeneralData(); break;
-            case ProgramTable::kProveedores: TryBuild(CREATE_PROVEEDORES); break;
-            case ProgramTable::kComidas: TryBuild(CREATE_COMIDAS); break;
-            default: TryBuild([&layout] { BuildTableOrAbandon(layout); }); break;
+            case ProgramTable::kTalvenoraSA: MakeGeneralData(told); break;
+            case ProgramTable::kProveedores: TryBuild(CREATE_PROVEEDORES, told); break;
+            case ProgramTable::kComidas: TryBuild(CREATE_COMIDAS, told); break;
+            default: TryBuild([&layout] { return BuildTableNamed(layout); }, told); break;
         }
     }
 }
 
-void CheckFirstStart() {
+void CheckFirstStart(Notices& told) {
     ToldTables().clear();
     EarlierMends().clear();
     GBASESNUEVAS = !xbase::DbServer::Exists(TableFile(ProgramTable::kTalvenoraSA));
-    if (GBASESNUEVAS) CREABASES();
+    if (GBASESNUEVAS) CREABASES(told);
 }
 
-void CheckPurchaseLists() {
+void CheckPurchaseLists(Notices& told) {
     const TableLayout& ings = TableLayoutOf(ProgramTable::kMenuIngs);
     const QString ingsFile = TableFileOf(ings);
     const QString ctlFile = TableFileOf(TableLayoutOf(ProgramTable::kMenuIngCtl));
     bool remake = !xbase::DbServer::Exists(ingsFile);
     if (!remake) {
-        const Probe p = ProbeTable(ingsFile, ings);
+        const Probe p = ProbeTable(ingsFile, ings, told);
         if (!p.opened) return;
         remake = p.fieldCount < ings.fieldCount();
     }
     if (remake) {
-        if (TryBuild([] { CREATE_MENUINGS(); })) TryBuild([] { CREATE_MENUINGCTL(); });
+        if (TryBuild([] { return CREATE_MENUINGS(); }, told)) {
+            TryBuild([] { return CREATE_MENUINGCTL(); }, told);
+        }
     } else if (!xbase::DbServer::Exists(ctlFile)) {
-        TryBuild([] { CREATE_MENUINGCTL(); });
+        TryBuild([] { return CREATE_MENUINGCTL(); }, told);
     }
 }
 
-void CheckGeneralData() {
-    if (!xbase::DbServer::Exists(TableFile(ProgramTable::kTalvenoraSA)))
-        return;  // told by the first-start check
-    const Probe p = ProbeTable(TableFile(ProgramTable::kTalvenoraSA),
-                               TableLayoutOf(ProgramTable::kTalvenoraSA));
+void CheckGeneralData(Notices& told) {
+    if (!xbase::DbServer::Exists(TableFile(ProgramTable::kTalvenoraSA))) return;  // told by the first-start check
+    const Probe p = ProbeTable(TableFile(ProgramTable::kTalvenoraSA), TableLayoutOf(ProgramTable::kTalvenoraSA), told);
     if (!p.opened) return;
     if (!p.currentGeneral) {
-        UpgradeGeneralData();
+        UpgradeGeneralData(told);
     } else if (p.records == 0) {
         const core::Status st = RefillGeneralDataFile(QString());
         if (!st.ok()) {
-            Tell(QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+            Tell(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
                      .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
         }
     }
 }
 
-QStringList CheckIndexKeyCounts() {
+QStringList CheckIndexKeyCounts(Notices& told) {
     QStringList log = std::exchange(EarlierMends(), {});
     for (const auto& [file, layout] : CheckedTables()) {
         if (!xbase::DbServer::Exists(file) || !NeedsMending(file, *layout)) continue;
@@ -233,9 +229,9 @@ QStringList CheckIndexKeyCounts() {
         const TableMend mend = OpenMended(table, file, *layout);
         log << mend.log;
         if (mend.busy) {
-            log << CheckHeldTable(file);
+            log << CheckHeldTable(file, told);
         } else if (!mend.status.ok()) {
-            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(FaultText(mend.status));
+            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(told, FaultText(mend.status));
             log << mend.status.message();
         }
         (void)table.Close();
@@ -243,12 +239,12 @@ QStringList CheckIndexKeyCounts() {
     return log;
 }
 
-QStringList RunStartupChecks() {
+QStringList RunStartupChecks(Notices& told) {
     // A save killed in another run is finished (or put back) before any table is read.
     QStringList log = xbase::Transaction::Recover(QDir::currentPath());
-    CopyShippedFiles(ProgramResourceFolder(), QDir::currentPath());
-    CheckFirstStart();
-    CheckPurchaseLists();
-    CheckGeneralData();
-    return log + CheckIndexKeyCounts();
+    CopyShippedFiles(ProgramResourceFolder(), QDir::currentPath(), told);
+    CheckFirstStart(told);
+    CheckPurchaseLists(told);
+    CheckGeneralData(told);
+    return log + CheckIndexKeyCounts(told);
 }

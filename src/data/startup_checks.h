@@ -2,9 +2,13 @@
 
 #include <QStringList>
 
+#include "data/notices.h"
+
 // What every start does to the data folder (the current folder) before the shared servers
 // open: create the tables of a first start, and bring two outdated layouts up to date. The
-// start-up sequence calls RunStartupChecks, or the checks one by one, in this order.
+// start-up sequence calls RunStartupChecks, or the checks one by one, in this order. What a
+// check has to tell the user (a table it could not make, open or mend) goes into `told`, in
+// order, for the start-up to show; nothing here shows a box.
 
 // True when this start created the tables (the general-data table was missing).
 extern bool GBASESNUEVAS;
@@ -14,19 +18,19 @@ extern bool GBASESNUEVAS;
 // The general-data record is made with its counters continuing after the keys in use, and
 // takes the organisation's name and lines back from "TalvenoraSX.DBF" when that is there.
 // A table that cannot be made is named in a message and the others are made all the same.
-void CREABASES();
+void CREABASES(Notices& told);
 
 // 1. When "TalvenoraSA.DBF" is missing: CREABASES, and GBASESNUEVAS becomes true.
-void CheckFirstStart();
+void CheckFirstStart(Notices& told);
 // 2. "MenuIngs.DBF" with fewer than its 12 fields, or missing, is made anew and empty with
 // "MenuIngCtl.DBF"; a missing "MenuIngCtl.DBF" alone is made anew. Both hold derived data.
-void CheckPurchaseLists();
+void CheckPurchaseLists(Notices& told);
 // 3. A general-data table of an older layout (fewer fields, or lacking one by name) is
 // renamed "TalvenoraSX.DBF", made anew and refilled by field name; only then are the two
 // week tables "TLSAMSEMANA" and "TLSAPSEMANA" made anew. When the rename fails nothing is
 // emptied and the user is told once, naming the file. An empty general-data table gets its
 // record back.
-void CheckGeneralData();
+void CheckGeneralData(Notices& told);
 
 // 4. Each table of the program (the kept tables, the shipped catalogue and the category
 // table) that no other running copy holds is mended as table_mend.h says: the temporaries of
@@ -39,9 +43,9 @@ void CheckGeneralData();
 // made again) is told in one message naming it and why. A table another copy holds is only
 // read: a wrong bag is logged, one that cannot be opened told. Returns the log lines, one
 // per thing mended or left; the start goes on either way.
-QStringList CheckIndexKeyCounts();
+QStringList CheckIndexKeyCounts(Notices& told);
 
 // Saves killed in an earlier run are finished from their journals (xbase::Transaction), the
 // shipped files the folder lacks are copied from the program's resource folder, then the
 // four checks run in order. Returns the log lines of the journals and of the index check.
-QStringList RunStartupChecks();
+QStringList RunStartupChecks(Notices& told);

@@ -2,9 +2,7 @@
 
 #include "data/fault_text.h"
 #include "data/index_ops.h"
-#include "data/program_error.h"
 #include "data/schema_fields.h"
-#include "platform/notify/notifier.h"
 
 namespace {
 
@@ -43,13 +41,13 @@ core::Status BuildTable(const TableLayout& layout, const FirstRecord& firstRecor
     return st;
 }
 
-void BuildTableOrAbandon(const TableLayout& layout, const FirstRecord& firstRecord) {
+core::Status BuildTableNamed(const TableLayout& layout, const FirstRecord& firstRecord) {
     const core::Status st = BuildTable(layout, firstRecord);
-    if (st.ok()) return;
+    if (st.ok()) return st;
     const QString text = QStringLiteral("No se pudo crear la tabla \"%1\".\n%2")
                              .arg(TableFileOf(layout), FaultText(st));
-    notify::CurrentNotifier().Error(text, QStringLiteral("Talvenora SA"));
-    throw ProgramError(text, QStringLiteral("crear tabla"), TableFileOf(layout));
+    return core::Status::Worded(st.IsLocked() ? core::Status::Code::kLocked : core::Status::Code::kIoError,
+                                text);
 }
 
 core::Status WriteDefaultSupplier(xbase::DbServer& t) {
@@ -84,35 +82,35 @@ core::Status WriteFirstGeneralData(xbase::DbServer& t) {
 
 namespace {
 
-void Build(ProgramTable table, const FirstRecord& first = {}) {
-    BuildTableOrAbandon(TableLayoutOf(table), first);
+core::Status Build(ProgramTable table, const FirstRecord& first = {}) {
+    return BuildTableNamed(TableLayoutOf(table), first);
 }
 
 }  // namespace
 
-void CREATE_MENUMASTER() { Build(ProgramTable::kMenuMaster); }
-void CREATE_MENUDETAIL() { Build(ProgramTable::kMenuDetail); }
-void CREATE_PERSONAL() { Build(ProgramTable::kPersonal); }
-void CREATE_TLRECETASMAST() { Build(ProgramTable::kTlRecetasMast); }
-void CREATE_TLRECETASING() { Build(ProgramTable::kTlRecetasIng); }
-void CREATE_TALVENORASA(bool firstRecord) {
-    Build(ProgramTable::kTalvenoraSA, firstRecord ? FirstRecord(WriteFirstGeneralData) : nullptr);
+core::Status CREATE_MENUMASTER() { return Build(ProgramTable::kMenuMaster); }
+core::Status CREATE_MENUDETAIL() { return Build(ProgramTable::kMenuDetail); }
+core::Status CREATE_PERSONAL() { return Build(ProgramTable::kPersonal); }
+core::Status CREATE_TLRECETASMAST() { return Build(ProgramTable::kTlRecetasMast); }
+core::Status CREATE_TLRECETASING() { return Build(ProgramTable::kTlRecetasIng); }
+core::Status CREATE_TALVENORASA(bool firstRecord) {
+    return Build(ProgramTable::kTalvenoraSA, firstRecord ? FirstRecord(WriteFirstGeneralData) : nullptr);
 }
-void CREATE_PROVEEDORES() { Build(ProgramTable::kProveedores, WriteDefaultSupplier); }
-void CREATE_COMIDAS() { Build(ProgramTable::kComidas, WriteDefaultMeal); }
-void CREATE_MENUINGS(const QString& name) {
-    BuildTableOrAbandon(TableLayoutOf(ProgramTable::kMenuIngs).renamed(name));
+core::Status CREATE_PROVEEDORES() { return Build(ProgramTable::kProveedores, WriteDefaultSupplier); }
+core::Status CREATE_COMIDAS() { return Build(ProgramTable::kComidas, WriteDefaultMeal); }
+core::Status CREATE_MENUINGS(const QString& name) {
+    return BuildTableNamed(TableLayoutOf(ProgramTable::kMenuIngs).renamed(name));
 }
-void CREATE_MENUINGCTL(const QString& name) {
-    BuildTableOrAbandon(TableLayoutOf(ProgramTable::kMenuIngCtl).renamed(name));
+core::Status CREATE_MENUINGCTL(const QString& name) {
+    return BuildTableNamed(TableLayoutOf(ProgramTable::kMenuIngCtl).renamed(name));
 }
-void CREATE_TLRECETASPROC() { Build(ProgramTable::kTlRecetasProc); }
-void CREATE_PRECIOS() { Build(ProgramTable::kPrecios); }
-void CREATE_TLSAMSEMANA() { Build(ProgramTable::kTlSamSemana); }
-void CREATE_TLSAPSEMANA() { Build(ProgramTable::kTlSapSemana); }
-void CREATE_TLSEMANA() { Build(ProgramTable::kTlSemana); }
-void CREATE_PERSONAL1() { Build(ProgramTable::kPersonal1); }
-void CREATE_TLINGREDS() { Build(ProgramTable::kTlIngreds); }
-void CREATE_TLRECETASMAST1() { Build(ProgramTable::kTlRecetasMast1); }
-void CREATE_RECOMIENDA() { Build(ProgramTable::kRecomienda); }
-void CREATE_EQUIVALENTES() { Build(ProgramTable::kEquivalentes); }
+core::Status CREATE_TLRECETASPROC() { return Build(ProgramTable::kTlRecetasProc); }
+core::Status CREATE_PRECIOS() { return Build(ProgramTable::kPrecios); }
+core::Status CREATE_TLSAMSEMANA() { return Build(ProgramTable::kTlSamSemana); }
+core::Status CREATE_TLSAPSEMANA() { return Build(ProgramTable::kTlSapSemana); }
+core::Status CREATE_TLSEMANA() { return Build(ProgramTable::kTlSemana); }
+core::Status CREATE_PERSONAL1() { return Build(ProgramTable::kPersonal1); }
+core::Status CREATE_TLINGREDS() { return Build(ProgramTable::kTlIngreds); }
+core::Status CREATE_TLRECETASMAST1() { return Build(ProgramTable::kTlRecetasMast1); }
+core::Status CREATE_RECOMIENDA() { return Build(ProgramTable::kRecomienda); }
+core::Status CREATE_EQUIVALENTES() { return Build(ProgramTable::kEquivalentes); }

@@ -5,11 +5,12 @@
 
 namespace {
 
-void AddLine(const TotalsLine& line, const IngredientFacts& facts,
-             const TotalsDecimals& decimals, std::array<double, kTotalsSize>& sums) {
-    const double factor = UnitFactor(line.unit, line.baseUnit, facts.unitWeight,
-                                     facts.purchaseUnit, facts.content);
-    const double net = line.quantity * factor * facts.edible;
+core::Status AddLine(const TotalsLine& line, const IngredientFacts& facts,
+                     const TotalsDecimals& decimals, std::array<double, kTotalsSize>& sums) {
+    const core::Result<double> factor = UnitFactor(line.unit, line.baseUnit, facts.unitWeight,
+                                                   facts.purchaseUnit, facts.content);
+    if (!factor.ok()) return factor.status();
+    const double net = line.quantity * factor.value() * facts.edible;
     const double hundreds = net / 100;
     for (int i = 0; i < kBlockSize; ++i) {
         sums[i] += RoundDecimals(facts.block[i] * hundreds, decimals[i]);
@@ -19,6 +20,7 @@ void AddLine(const TotalsLine& line, const IngredientFacts& facts,
     }
     sums[kNetWeightPosition - 1] += net;
     sums[kCostPosition - 1] += RoundDecimals(facts.price100 * hundreds, 4);
+    return core::Status::Ok();
 }
 
 }  // namespace
@@ -32,22 +34,20 @@ TotalsDecimals MakeTotalsDecimals(const std::array<int, kBlockSize>& blockDecima
     return decimals;
 }
 
-Totals SumTotals(std::span<const TotalsLine> lines, IngredientSource& catalogue,
-                 IngredientSource& personal, const TotalsDecimals& decimals,
-                 int64_t portions) {
+core::Result<Totals> SumTotals(std::span<const TotalsLine> lines, IngredientSource& catalogue,
+                               IngredientSource& personal, const TotalsDecimals& decimals,
+                               int64_t portions) {
     // Callers pass at least one portion; a zero would divide every total into infinity.
     if (portions < 1) portions = 1;
     std::array<double, kTotalsSize> sums{};
-    try {
-        for (const TotalsLine& line : lines) {
-            if (!(line.quantity > 0)) continue;
-            IngredientSource& source = line.key >= kFirstPersonalKey ? personal : catalogue;
-            const IngredientFacts* facts = source.Find(line.key);
-            if (facts == nullptr) continue;
-            AddLine(line, *facts, decimals, sums);
-        }
-    } catch (const UnitWeightError&) {
-        return {};  // the box has been shown; the partial sums go
+    for (const TotalsLine& line : lines) {
+        if (!(line.quantity > 0)) continue;
+        IngredientSource& source = line.key >= kFirstPersonalKey ? personal : catalogue;
+        const core::Result<const IngredientFacts*> facts = source.Find(line.key);
+        if (!facts.ok()) return facts.status();
+        if (facts.value() == nullptr) continue;
+        // The partial sums of an abandoned calculation go with it.
+        if (core::Status st = AddLine(line, *facts.value(), decimals, sums); !st.ok()) return st;
     }
     Totals totals(kTotalsSize);
     for (int i = 0; i < kTotalsSize; ++i) {

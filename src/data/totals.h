@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "data/schema.h"
+#include "platform/core/status.h"
 
 // The nutrient, exchange, liquid, weight and cost totals of a list of ingredient lines,
 // widget-free and table-free: the ingredient records come from an IngredientSource, so the
@@ -18,8 +19,8 @@ constexpr int kLiquidsPosition = 47;
 constexpr int kNetWeightPosition = 48;
 constexpr int kCostPosition = 49;
 
-// 49 numbers per portion (position p at index p - 1), or empty when the calculation was
-// abandoned for a unit without a known weight.
+// 49 numbers per portion (position p at index p - 1). A calculation that cannot give them
+// answers why instead (core::Result<Totals>).
 using Totals = std::vector<double>;
 
 // The decimals each of the 49 positions is rounded to.
@@ -51,9 +52,9 @@ struct TotalsLine {
 class IngredientSource {
 public:
     virtual ~IngredientSource() = default;
-    // The record of `key`, or nullptr when there is none. The pointer stays valid until the
-    // next call.
-    virtual const IngredientFacts* Find(double key) = 0;
+    // The record of `key`, nullptr when there is none, or the fault that kept it from being
+    // read. The pointer stays valid until the next call.
+    virtual core::Result<const IngredientFacts*> Find(double key) = 0;
 };
 
 // The decimals of the 49 positions: positions 1 to 46 take `blockDecimals` (the declared
@@ -64,7 +65,8 @@ TotalsDecimals MakeTotalsDecimals(const std::array<int, kBlockSize>& blockDecima
 // A line adds nothing when its quantity is not above 0 or its key is in neither source
 // (keys from kFirstPersonalKey on in `personal`, the rest in `catalogue`). Each line's share of
 // every position is rounded to that position's decimals before it is added (the net weight
-// is not), and each per-portion value is rounded again. A unit without a known weight shows
-// its box (PESOTEORICO) and abandons the whole sum: the result is then empty.
-Totals SumTotals(std::span<const TotalsLine> lines, IngredientSource& catalogue,
+// is not), and each per-portion value is rounded again. A unit without a known weight
+// abandons the whole sum: the answer is PESOTEORICO's (UnitWithoutWeight); a source's fault
+// abandons it too, with that fault. Tells nobody.
+core::Result<Totals> SumTotals(std::span<const TotalsLine> lines, IngredientSource& catalogue,
                  IngredientSource& personal, const TotalsDecimals& decimals, int64_t portions);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include <QFileInfo>
+
 #include "data/fault_text.h"
-#include "data/program_error.h"
+#include "data/totals_units.h"
 #include "platform/xbase/server_guards.h"
 
 namespace {
@@ -16,25 +18,30 @@ const QString& KeyTag() {
     return kTag;
 }
 
-[[noreturn]] void TableFault(xbase::DbServer& server, const QString& what) {
+// A table the totals cannot read, naming it and the fault. Never InvalidArgument, which is
+// the answer of a unit without weight (IsUnitWithoutWeight).
+core::Status TableFault(xbase::DbServer& server, const QString& what) {
+    const core::Status& last = server.LastError();
+    // The engine's own fault carries the table and the damage; its wording is FaultText's.
+    if (!last.ok() && !last.IsInvalidArgument()) return last;
     const QString message =
-        server.FileName() + QStringLiteral(": ") + what +
-        (server.LastError().ok()
-             ? QString()
-             : QStringLiteral(" (") + FaultText(server.LastError()) + QStringLiteral(")"));
-    throw ProgramError(message, QStringLiteral("CALCULADATOS"), server.FileName());
+        QFileInfo(server.FileName()).fileName() + QStringLiteral(": ") + what +
+        (last.ok() ? QString() : QStringLiteral(" (") + FaultText(last) + QStringLiteral(")"));
+    return core::Status::Worded(core::Status::Code::kCorruption, message);
 }
 
 // Sets the order "CLAVE" for the calculation; the server gets its own order and record back
-// when the calculation ends, on every path.
+// when the calculation ends, on every path. `fault()` is not ok when the tag is missing.
 class KeyOrderGuard {
 public:
     explicit KeyOrderGuard(xbase::DbServer& server) : m_guard(server, KeyTag()) {
-        if (!m_guard.ok()) TableFault(server, QStringLiteral("no index tag CLAVE"));
+        if (!m_guard.ok()) m_fault = TableFault(server, QStringLiteral(u"no tiene la etiqueta CLAVE"));
     }
+    const core::Status& fault() const { return m_fault; }
 
 private:
     xbase::OrderGuard m_guard;
+    core::Status m_fault;
 };
 
 // The fields the totals read, in one list: liquid, unit weight, edible part, the block, price,
@@ -61,9 +68,9 @@ public:
     explicit TableSource(xbase::DbServer& server)
         : m_server(server), m_logicLiquid(server.FieldType(ingr::kAgua.position) == 'L') {}
 
-    const IngredientFacts* Find(double key) override {
+    core::Result<const IngredientFacts*> Find(double key) override {
         if (!m_server.Seek(xbase::Value(key))) {
-            if (!m_server.LastError().ok()) TableFault(m_server, QStringLiteral("lookup failed"));
+            if (!m_server.LastError().ok()) return TableFault(m_server, QStringLiteral(u"no se pudo buscar la clave"));
             return nullptr;
         }
         std::array<double, kFactCount> numbers;
@@ -78,7 +85,7 @@ public:
         m_facts.content = content;
         m_facts.purchaseUnit =
             content > 0 ? m_server.FieldGet(ingr::kUnidadCmp.position).string() : QString();
-        return &m_facts;
+        return static_cast<const IngredientFacts*>(&m_facts);
     }
 
 private:
@@ -116,14 +123,15 @@ std::vector<TotalsLine> TotalsLinesOf(std::span<const TotalsRow> rows, int mode)
     return lines;
 }
 
-Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
-                    std::span<const TotalsRow> aRows, int64_t nPortions, int nMode) {
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsRow> aRows, int64_t nPortions,
+                                  int nMode) {
     const std::vector<TotalsLine> lines = TotalsLinesOf(aRows, nMode);
     return CALCULADATOS(oIngreds, oPersonal, std::span<const TotalsLine>(lines), nPortions);
 }
 
-Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
-                    std::span<const TotalsLine> lines, int64_t nPortions) {
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsLine> lines, int64_t nPortions) {
     const TotalsDecimals decimals = DecimalsOf(oIngreds);
     // One pass of reads per table: every ingredient record comes from the file, the index's
     // change counter is read once and the header only when a key leads past the known end.
@@ -131,18 +139,22 @@ Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
     xbase::ReadPass personalPass(oPersonal);
     KeyOrderGuard catalogueOrder(oIngreds);
     KeyOrderGuard personalOrder(oPersonal);
+    if (!catalogueOrder.fault().ok()) return catalogueOrder.fault();
+    if (!personalOrder.fault().ok()) return personalOrder.fault();
     TableSource catalogue(oIngreds);
     TableSource personal(oPersonal);
     return SumTotals(lines, catalogue, personal, decimals, nPortions);
 }
 
-std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
-                                                xbase::DbServer& oPersonal, double key) {
+core::Result<std::optional<IngredientWeights>> CurrentWeights(xbase::DbServer& oIngreds,
+                                                              xbase::DbServer& oPersonal,
+                                                              double key) {
     xbase::DbServer& table = key >= kFirstPersonalKey ? oPersonal : oIngreds;
     KeyOrderGuard order(table);
+    if (!order.fault().ok()) return order.fault();
     if (!table.Seek(xbase::Value(key))) {
-        if (!table.LastError().ok()) TableFault(table, QStringLiteral("lookup failed"));
-        return std::nullopt;
+        if (!table.LastError().ok()) return TableFault(table, QStringLiteral(u"no se pudo buscar la clave"));
+        return std::optional<IngredientWeights>();
     }
     IngredientWeights w;
     w.baseUnit = table.FieldGet(ingr::kUIndiv.position).string().trimmed();
@@ -150,6 +162,6 @@ std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
     w.edible = table.FieldGet(ingr::kPorComes.position).number();
     w.purchaseUnit = table.FieldGet(ingr::kUnidadCmp.position).string().trimmed();
     w.content = table.FieldGet(ingr::kContenido.position).number();
-    if (!table.LastError().ok()) TableFault(table, QStringLiteral("record unreadable"));
-    return w;
+    if (!table.LastError().ok()) return TableFault(table, QStringLiteral(u"no se pudo leer el registro"));
+    return std::optional<IngredientWeights>(std::move(w));
 }

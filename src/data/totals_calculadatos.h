@@ -24,16 +24,18 @@ std::vector<TotalsLine> TotalsLinesOf(std::span<const TotalsRow> rows, int mode)
 // "Personal.DBF" `oPersonal` (the rest) through their tags "CLAVE". Positions 1 to 46 take
 // the decimals the catalogue declares for their fields, read at every call. A number of
 // portions below 1 counts as 1.
-// A unit without a known weight shows its box and gives the empty result. Both servers get
-// back the order they had, whatever happens; their record position is left where the last
-// lookup put it. A table fault (no tag "CLAVE", an unreadable record) throws ProgramError
-// naming the table, so the command that called shows it rather than asking for a unit.
-Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
-                    std::span<const TotalsRow> aRows, int64_t nPortions, int nMode);
+// A unit without a known weight abandons the calculation with PESOTEORICO's answer
+// (IsUnitWithoutWeight); a table fault (no tag "CLAVE", an unreadable record) with a fault
+// naming the table, so the window shows it rather than asking for a unit. Tells nobody.
+// Both servers get back the order they had, whatever happens; their record position is left
+// where the last lookup put it.
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsRow> aRows, int64_t nPortions,
+                                  int nMode);
 
 // The same over lines already read from their rows.
-Totals CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
-                    std::span<const TotalsLine> lines, int64_t nPortions);
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsLine> lines, int64_t nPortions);
 
 // What an ingredient record says about weighing a line of it: its base unit (trimmed), the
 // grams in one base unit, the edible fraction, its purchase unit (trimmed) and the content
@@ -50,6 +52,7 @@ struct IngredientWeights {
 // "Personal.DBF" from there, tag "CLAVE"), so that a saved line is weighed with its
 // ingredient's present unit weight (a recipe used as an ingredient changes its grams per
 // portion when it is saved). Nothing when neither table has the key. Both servers keep
-// their order; a table fault throws ProgramError as CALCULADATOS does.
-std::optional<IngredientWeights> CurrentWeights(xbase::DbServer& oIngreds,
-                                                xbase::DbServer& oPersonal, double key);
+// their order; a table fault is answered as CALCULADATOS answers it.
+core::Result<std::optional<IngredientWeights>> CurrentWeights(xbase::DbServer& oIngreds,
+                                                              xbase::DbServer& oPersonal,
+                                                              double key);

@@ -1,6 +1,5 @@
 #include "data/totals_units.h"
 
-#include "platform/notify/notifier.h"
 
 namespace {
 
@@ -22,13 +21,23 @@ QString UnitWeightMessage(const QString& unit, const QString& baseUnit) {
            QStringLiteral(", g, Kg, ml, o litro");
 }
 
-double PESOTEORICO(const QString& unit, const QString& baseUnit) {
+core::Status UnitWithoutWeight(const QString& unit, const QString& baseUnit) {
+    return core::Status::Worded(core::Status::Code::kInvalidArgument,
+                                UnitWeightMessage(unit, baseUnit));
+}
+
+bool IsUnitWithoutWeight(const core::Status& status) { return status.IsInvalidArgument(); }
+
+std::optional<double> MeasureGrams(const QString& unit) {
     for (const Measure& measure : kMeasures) {
         if (unit == QLatin1String(measure.name)) return measure.grams;
     }
-    const QString message = UnitWeightMessage(unit, baseUnit);
-    notify::CurrentNotifier().Error(message, QStringLiteral("Error"));
-    throw UnitWeightError(message, QStringLiteral("PESOTEORICO"));
+    return std::nullopt;
+}
+
+core::Result<double> PESOTEORICO(const QString& unit, const QString& baseUnit) {
+    if (const std::optional<double> grams = MeasureGrams(unit)) return *grams;
+    return UnitWithoutWeight(unit, baseUnit);
 }
 
 QString NormalizeUnit(const QString& unit) { return unit.trimmed().toLower(); }
@@ -129,11 +138,11 @@ std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit
     return std::nullopt;
 }
 
-double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
-                  const QString& purchaseUnit, double content) {
+core::Result<double> UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
+                                const QString& purchaseUnit, double content) {
     if (const std::optional<double> grams =
             LineUnitGrams(unit, baseUnit, unitWeight, purchaseUnit, content)) {
         return *grams;
     }
-    return PESOTEORICO(NormalizeUnit(unit), NormalizeUnit(baseUnit));  // shows the box
+    return PESOTEORICO(NormalizeUnit(unit), NormalizeUnit(baseUnit));
 }

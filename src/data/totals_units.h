@@ -4,27 +4,31 @@
 
 #include <QString>
 
-#include "data/program_error.h"
+#include "platform/core/status.h"
 
 // Grams in one unit of an ingredient line: the weight units, the ingredient's own base unit
-// and the five household measures.
+// and the five household measures. Nothing here tells the user anything: a unit without a
+// known weight is an answer, and the window that asked shows it.
 
-// The abandon of a calculation that met a unit without a known weight. Its box has been shown
-// already; the calculation's recovery point drops what it had summed.
-class UnitWeightError : public ProgramError {
-public:
-    using ProgramError::ProgramError;
-};
-
-// The text of the box for a unit without a weight: the unit in upper case, the base unit in
-// lower case, in the program's fixed sentence.
+// The text for a unit without a weight: the unit in upper case, the base unit in lower case,
+// in the program's fixed sentence.
 QString UnitWeightMessage(const QString& unit, const QString& baseUnit);
 
+// The answer of a calculation that met a unit without a known weight: InvalidArgument with
+// UnitWeightMessage, so its window shows the unit to correct, once.
+core::Status UnitWithoutWeight(const QString& unit, const QString& baseUnit);
+// Whether `status` is that answer (the totals give only it and table faults, which are not
+// InvalidArgument).
+bool IsUnitWithoutWeight(const core::Status& status);
+
 // Grams in one of the five household measures, the unit compared exactly (whole text, case
-// as given): "cucharadita" 5, "cucharada" 15, "taza" 240, "copa" 150, "vaso" 300.
-// Any other unit shows the error box through the Notifier and throws UnitWeightError; the
-// base unit serves only for the message.
-double PESOTEORICO(const QString& unit, const QString& baseUnit);
+// as given): "cucharadita" 5, "cucharada" 15, "taza" 240, "copa" 150, "vaso" 300; nothing
+// for any other text.
+std::optional<double> MeasureGrams(const QString& unit);
+
+// MeasureGrams, or for any other unit the answer UnitWithoutWeight; the base unit serves only
+// for the message.
+core::Result<double> PESOTEORICO(const QString& unit, const QString& baseUnit);
 
 // Grams in one `unit` of an ingredient whose record states `unitWeight` grams in one
 // `baseUnit`: the one weight of a line wherever it is weighed (the recipe and meal grids,
@@ -44,9 +48,9 @@ std::optional<double> LineUnitGrams(const QString& unit, const QString& baseUnit
                                     double unitWeight, const QString& purchaseUnit = QString(),
                                     double content = 0);
 
-// LineUnitGrams for the totals: a unit it cannot weigh shows PESOTEORICO's box naming the
-// trimmed, lower-cased unit and base unit and throws UnitWeightError.
-double UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
+// LineUnitGrams for the totals: a unit it cannot weigh is PESOTEORICO's answer naming the
+// trimmed, lower-cased unit and base unit.
+core::Result<double> UnitFactor(const QString& unit, const QString& baseUnit, double unitWeight,
                   const QString& purchaseUnit = QString(), double content = 0);
 
 // The form in which totals compare units: trimmed and lower-cased.

@@ -18,6 +18,7 @@
 #include "shell/standard_shell_window.h"
 #include "shell/unsaved_edits.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -71,13 +72,12 @@ PPROVEEDORES::~PPROVEEDORES() {
     // are rebuilt in short-name order and the server closed, whichever way the window ended.
     delete m_browser;
     m_browser = nullptr;
-    LLENAPROVEEDORES();
+    ShowNotices(LLENAPROVEEDORES());
 }
 
 void PPROVEEDORES::PREINIT() {
     if (!GDBPROVEEDORES) {
-        GDBPROVEEDORES =
-            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
+        GDBPROVEEDORES = OpenSharedTableOrTell(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
     } else {
         (void)GDBPROVEEDORES->SetOrder(QStringLiteral("NOMBRE"));
     }
@@ -186,15 +186,10 @@ bool PPROVEEDORES::GUARDAR() {
                  .arg(TableFile(ProgramTable::kProveedores)));
         return false;
     }
-    // The short name is what the supplier lists and pick lists show: without it the supplier
-    // would be a blank row. Blanks around the names are not stored.
+    // Blanks around the names are not stored; the save refuses a blank short name.
     SupplierForm form = Form();
     form.shortName = form.shortName.trimmed();
     form.name = form.name.trimmed();
-    if (form.shortName.isEmpty()) {
-        Tell(QStringLiteral(u"Debe indicar el nombre corto del proveedor"));
-        return false;
-    }
     SupplierSave saved = SaveSupplier(*GDBPROVEEDORES, m_recNo, form, m_loaded, GDBGENERAL.get());
     if (!saved.answer.saved()) {
         // The form keeps what the user typed.
@@ -206,7 +201,7 @@ bool PPROVEEDORES::GUARDAR() {
     SetControlValue(QStringLiteral("CNUMPROVEEDOR"), QString::number(m_loaded.number));
     if (m_browser) m_browser->Refresh();
     // The price window offers the supplier at once, not only after this window ends.
-    ReloadSupplierLists();
+    ShowNotices(ReloadSupplierLists());
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include "shell/standard_shell_window.h"
 #include "shell/unsaved_edits.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace pf = price_field;
 
@@ -86,9 +87,9 @@ PRECIOS::~PRECIOS() {
 
 void PRECIOS::PREINIT() {
     APRECIOS.clear();
-    DBPRECIOS = OpenSharedTable(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
-    DBRECDETAIL = OpenSharedTable(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
-    DBRECETAS = OpenSharedTable(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
+    DBPRECIOS = OpenSharedTableOrTell(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
+    DBRECDETAIL = OpenSharedTableOrTell(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
+    DBRECETAS = OpenSharedTableOrTell(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
     if (DBPRECIOS) {
         const core::Status st = BuildPriceRows(GINGREDIENTES, GPROVEEDORES, *DBPRECIOS, APRECIOS);
         if (!st.ok()) {
@@ -180,7 +181,7 @@ void PRECIOS::BeforeEdit(grid::CellEditEvent& event) {
     if (!combo) return;
     // A supplier saved since the window opened, here or by another window or copy of the
     // program, is offered at once.
-    if (IsSupplierField(pos)) ReloadSupplierLists();
+    if (IsSupplierField(pos)) ShowNotices(ReloadSupplierLists());
     combo->FillUsing(IsUnitField(pos) ? GUNIDADES : GNOMBRESPROV);
     // No row stands picked until the user picks one: a pick is then told from typed text.
     combo->setCurrentIndex(-1);
@@ -224,7 +225,9 @@ void PRECIOS::AfterEdit(grid::CellEditEvent& event) {
     }
     const grid::Row before = CurrentValues();
     PriceRow row = PriceRowFrom(before);
-    ApplyPriceEdit(row, pos, entry, GPROVEEDORES);
+    if (const QString told = ApplyPriceEdit(row, pos, entry, GPROVEEDORES); !told.isEmpty()) {
+        notify::CurrentNotifier().Error(told, QStringLiteral("Error"));
+    }
     const grid::Row after = PriceRowValues(row);
     // The grid writes the entered value itself, unless the rules settled on another one (a
     // content filled in, a slot's supplier kept when its name was emptied): then the row
@@ -276,7 +279,7 @@ bool PRECIOS::QUERYCLOSE() {
 
 void PRECIOS::CERRAR() {
     GUARDAR();
-    FILLINGREDS();
+    ShowNotices(FILLINGREDS());
     DBPRECIOS.reset();
     DBRECDETAIL.reset();
     DBRECETAS.reset();

@@ -23,6 +23,7 @@
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ INGREDIENTES::INGREDIENTES(gui::Window* oOwner, bool extra)
 INGREDIENTES::~INGREDIENTES() {
     // Whatever ends the personal catalogue (its button, the program's end, the window
     // layer), the recipe, menu and price windows must see its new and changed ingredients.
-    if (LACTUALIZABLE) FILLINGREDS();
+    if (LACTUALIZABLE) ShowNotices(FILLINGREDS());
 }
 
 grid::bBrowser* INGREDIENTES::BRINGREDIENTES() const {
@@ -249,6 +250,7 @@ void INGREDIENTES::NUEVO() {
         ShowSaveAnswer(SaveAnswer::Told(key.status()), Caption());
         return;
     }
+    const qint64 key = number.value();
     g->SuspendNotification();
     (void)s->SetOrder(0);
     // The new record reaches the table whole with its key, and is let go at once: it is the

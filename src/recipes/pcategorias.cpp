@@ -16,6 +16,7 @@
 #include "recipes/pcategorias_template.h"
 #include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ PCATEGORIAS::~PCATEGORIAS() {
     }
     if (held) (void)m_server->Close();
     m_server.reset();
-    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTable(TableFile(ProgramTable::kRecCateg));
-    if (held) FillCategories();
+    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTableOrTell(TableFile(ProgramTable::kRecCateg));
+    if (held) ShowNotices(FillCategories());
 }
 
 grid::bBrowser* PCATEGORIAS::BRCATEGORIAS() const {

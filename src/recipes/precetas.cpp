@@ -11,6 +11,7 @@
 
 #include "controls/calcsle.h"
 #include "controls/right_sle.h"
+#include "data/fault_text.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
@@ -29,6 +30,7 @@
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -65,8 +67,12 @@ int HeaderWidth(int index) {
 }  // namespace
 
 gui::Window* PRECETAS::Create(gui::Window* oOwner) {
-    RecipeTables tables = RecipeTables::Open();
-    if (!tables.master) return nullptr;
+    core::Status fault;
+    RecipeTables tables = RecipeTables::Open(&fault);
+    if (!tables.master) {
+        notify::CurrentNotifier().Error(FaultText(fault), QStringLiteral("Talvenora SA"));
+        return nullptr;
+    }
     return new PRECETAS(oOwner, std::move(tables));
 }
 

@@ -1,7 +1,9 @@
 #include "recipes/precetas_reports.h"
 
+#include "data/fault_text.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
+#include "data/totals_units.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
@@ -29,7 +31,15 @@ void OpenRecipeReports(PRECETAS& window) {
         recipe.costPerPortion = master->FieldGet(recipe_master_field::kCosto.position).number();
     }
     if (xbase::DbServer* lines = window.ORECETASDETALLE(); lines && GDBINGRED && GDBPERSONAL) {
-        recipe.recipeCost = RecipeLinesCost(*lines, *GDBINGRED, *GDBPERSONAL, recipe.number);
+        const core::Result<double> cost =
+            RecipeLinesCost(*lines, *GDBINGRED, *GDBPERSONAL, recipe.number);
+        if (cost.ok()) {
+            recipe.recipeCost = cost.value();
+        } else if (IsUnitWithoutWeight(cost.status())) {
+            // The reports still open, costed from the cost per portion; the cook learns which
+            // unit to correct. A table that cannot be read costs the same way, silently.
+            notify::CurrentNotifier().Error(FaultText(cost.status()), QStringLiteral("Recetas"));
+        }
     }
     auto* dialog = new REPORTESR(&window, recipe);
     dialog->Show();

@@ -1,5 +1,4 @@
 // Saving and deleting a recipe from the recipe window.
-#include "data/program_error.h"
 #include "data/shared_servers.h"
 #include "platform/notify/notifier.h"
 #include "platform/rows/b_array_server.h"
@@ -7,6 +6,7 @@
 #include "recipes/core/recipe_save.h"
 #include "recipes/precetas.h"
 #include "shell/unsaved_edits.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -53,13 +53,7 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     if (!store) return false;
     RecipeDraft draft = FormDraft();
     draft.loaded = m_loaded;
-    SaveOutcome saved;
-    try {
-        saved = SaveRecipe(*store, std::move(draft));
-    } catch (const ProgramError& e) {
-        Tell(e.description());
-        return false;
-    }
+    SaveOutcome saved = SaveRecipe(*store, std::move(draft));
     if (!saved.answer.saved()) {
         // The form keeps what the user typed.
         ShowSaveAnswer(saved.answer, QStringLiteral("Recetas"));
@@ -73,6 +67,7 @@ bool PRECETAS::GUARDAR(bool lFlag) {
     m_ingredTable->Refresh();
     OBROWSER()->Refresh();
     m_shown = FormDraft();
+    ShowNotices(saved.told);
     // The recipe is saved; what uses it and could not follow is told, not refused.
     if (!saved.dependents.isEmpty()) {
         notify::CurrentNotifier().Message(saved.dependents, QStringLiteral("Recetas"),
@@ -86,7 +81,8 @@ void PRECETAS::BORRAR(int64_t nRecord) {
     if (!store) return;
     BMYBROWSER* list = OBROWSER();
     list->SuspendNotification();
-    const QString fault = DeleteRecipe(*store, nRecord);
+    Notices told;
+    const SaveAnswer answer = DeleteRecipe(*store, nRecord, told);
     // The recipe after the deleted one in name order becomes current.
     if (m_tables.master->GoTo(nRecord)) (void)m_tables.master->Skip(1);
     list->ResetNotification();
@@ -94,5 +90,6 @@ void PRECETAS::BORRAR(int64_t nRecord) {
     list->Redraw();
     // A grid given the focus without a current row would make its first row current.
     if (list->CurrentRecNo() > 0) list->setFocus();
-    Tell(fault);
+    ShowSaveAnswer(answer, QStringLiteral("Recetas"));
+    ShowNotices(told);
 }

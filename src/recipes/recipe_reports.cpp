@@ -1,6 +1,5 @@
 #include "recipes/recipe_reports.h"
 
-#include "data/program_error.h"
 #include "data/quantities.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
@@ -44,12 +43,12 @@ std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
     return variables;
 }
 
-std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
+core::Result<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
                                       xbase::DbServer& personal, qint64 number) {
     std::vector<TotalsLine> read;
     {
         xbase::OrderGuard byRecipe(lines, QStringLiteral("RECETA"));
-        if (!byRecipe.ok()) return std::nullopt;
+        if (!byRecipe.ok()) return byRecipe.status();
         namespace l = recipe_line_field;
         lines.Seek(xbase::Value(xbase::FormatNumber(double(number), 7, 0)), true);
         while (!lines.Eof() && qint64(lines.FieldGet(l::kReceta.position).number()) == number) {
@@ -59,16 +58,12 @@ std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& c
                             lines.FieldGet(l::kUnidadB.position).string()});
             if (!lines.Skip()) break;
         }
-        if (!lines.LastError().ok()) return std::nullopt;
+        if (!lines.LastError().ok()) return lines.LastError();
     }
-    try {
-        const Totals totals =
-            CALCULADATOS(catalogue, personal, std::span<const TotalsLine>(read), 1);
-        if (totals.empty()) return std::nullopt;
-        return totals[kCostPosition - 1];
-    } catch (const ProgramError&) {
-        return std::nullopt;
-    }
+    const core::Result<Totals> totals =
+        CALCULADATOS(catalogue, personal, std::span<const TotalsLine>(read), 1);
+    if (!totals.ok()) return totals.status();
+    return totals.value()[kCostPosition - 1];
 }
 
 bool RunRecipeReport(QObject* owner, const QString& file, const RecipeReportSubject& recipe,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/core/status.h"
 #include "platform/xbase/value.h"
 
 class QObject;
@@ -56,9 +57,9 @@ std::vector<std::pair<QString, xbase::Value>> RecipeReportVariables(
 
 // The cost of every portion of recipe `number`: the totals (CALCULADATOS, one portion) of
 // its lines in `lines` ("TlRecetasIng.DBF", any order; it gets its order back) over the
-// catalogue and "Personal.DBF". Nothing when a unit has no weight (its box shown) or a table
-// cannot be read.
-std::optional<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
+// catalogue and "Personal.DBF". A unit without weight (IsUnitWithoutWeight) or a table that
+// cannot be read is the answer instead; tells nobody.
+core::Result<double> RecipeLinesCost(xbase::DbServer& lines, xbase::DbServer& catalogue,
                                       xbase::DbServer& personal, qint64 number);
 
 // Runs report `file` of the current folder for `recipe` scaled to `diners` through the

@@ -23,6 +23,7 @@
 #include "shell/splash_screen.h"
 #include "shell/standard_shell_window.h"
 #include "shell/window_centring.h"
+#include "shell/answer_boxes.h"
 
 APP::APP() : m_spanish(std::make_unique<SpanishTranslation>()) {
     RegisterShellClasses();
@@ -57,14 +58,16 @@ void APP::PrepareData() {
     SetDataFolder(QDir::currentPath());
     INITIALIZE();
     DEFENCABEZADOS();
+    Notices told;
     CopyShippedFiles(m_resourceFolder.isEmpty() ? ProgramResourceFolder() : m_resourceFolder,
-                     DataFolder());
-    CheckFirstStart();
-    CheckPurchaseLists();
-    CheckGeneralData();
-    LogStartupLines(CheckIndexKeyCounts());
+                     DataFolder(), told);
+    CheckFirstStart(told);
+    CheckPurchaseLists(told);
+    CheckGeneralData(told);
+    LogStartupLines(CheckIndexKeyCounts(told));
+    ShowNotices(told);
     ReadFolderSettings();
-    GDBGENERAL = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
+    GDBGENERAL = OpenSharedTableOrTell(TableFile(ProgramTable::kTalvenoraSA));
     if (GDBGENERAL) GDBGENERAL->GoTop();
     SETGLOBALES();
     if (GDBGENERAL) (void)GDBGENERAL->Close();
@@ -93,11 +96,11 @@ STANDARDSHELLWINDOW* APP::OpenMainWindow() {
         m_firstStartWindow = general;
         general->Show();
     }
-    GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores));
+    GDBPROVEEDORES = OpenSharedTableOrTell(TableFile(ProgramTable::kProveedores));
     if (GDBPROVEEDORES) {
         // Without the tag the list keeps record order, which is number order as numbers grow.
         (void)UseTag(*GDBPROVEEDORES, QStringLiteral("NUMERO"));
-        LLENAPROVEEDORES();
+        ShowNotices(LLENAPROVEEDORES());
     }
     return main;
 }

@@ -13,6 +13,7 @@
 #include "shell/report_globals.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/unsaved_edits.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -86,13 +87,14 @@ GeneralDataForm DATOSGRALES::Edits() const {
 bool DATOSGRALES::Save() {
     if (!m_server && !OpenServer()) return false;
     const GeneralDataForm form = Edits();
-    if (const core::Status saved = form.Save(*m_server); !saved.ok()) {
-        Tell(GeneralDataForm::SaveFailure(*m_server, saved));
+    if (const SaveAnswer saved = form.Save(*m_server); !saved.saved()) {
+        ShowSaveAnswer(saved, QStringLiteral(u"Información General"));
         return false;
     }
     const core::Status closed = m_server->Close();
     if (!closed.ok()) {
-        Tell(GeneralDataForm::SaveFailure(*m_server, closed));
+        ShowSaveAnswer(GeneralDataForm::SaveFailure(*m_server, closed),
+                       QStringLiteral(u"Información General"));
         m_server.reset();
         return false;
     }

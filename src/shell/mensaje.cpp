@@ -8,6 +8,7 @@
 #include "platform/xbase/runtime_settings.h"
 #include "resources/shell_templates.h"
 #include "shell/rpreport2.h"
+#include "shell/answer_boxes.h"
 
 MENSAJE::MENSAJE(gui::Window* oOwner) : gui::DialogWindow(oOwner, &kMensaje, true) {
     // Until "Continuar" nothing happens: the dialog says what will, not what is going on.
@@ -34,7 +35,9 @@ void MENSAJE::CONTINUAR() {
     setCursor(Qt::WaitCursor);
     if (text) text->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    RunBackup(DataFolder(), xbase::Now().date());
+    Notices told;
+    (void)RunBackup(DataFolder(), xbase::Now().date(), told);
+    ShowNotices(told);  // what really happened, over the dialog
     unsetCursor();
     EndDialog(0);
 }

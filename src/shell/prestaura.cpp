@@ -11,6 +11,7 @@
 #include "resources/shell_templates.h"
 #include "shell/button_refusal.h"
 #include "shell/rpreport2.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ void PRESTAURA::SELECCIONAR() {
         return;
     }
     const QString archive = m_archivos->FieldGet(QStringLiteral("Archivo")).string().trimmed();
-    (void)RESTAURACION_SELECCIONAR(DataFolder(), archive);
+    Notices told;
+    (void)RESTAURACION_SELECCIONAR(DataFolder(), archive, told);
+    ShowNotices(told);
     EndDialog(0);
 }
 

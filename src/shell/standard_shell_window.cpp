@@ -22,6 +22,7 @@
 #include "shell/prestaura.h"
 #include "shell/rpreport2.h"
 #include "shell/window_centring.h"
+#include "shell/answer_boxes.h"
 
 STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(gui::Window* oOwner) : gui::ShellWindow(oOwner) {
     xbase::DbServer::SetDeleted(true);
@@ -37,7 +38,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(gui::Window* oOwner) : gui::ShellWindow
     SetSize(QSize(990, 720));
     SHELLWITHCENTREDBITMAP();
     ABREBD();
-    FILLINGREDS();
+    ShowNotices(FILLINGREDS());
     m_printer = std::make_unique<QPrinter>();
 }
 
@@ -137,22 +138,34 @@ void STANDARDSHELLWINDOW::dropEvent(QDropEvent* event) {
 
 // ---- Shared tables and maintenance ----
 
-void STANDARDSHELLWINDOW::ABREBD() { ::ABREBD(); }
-void STANDARDSHELLWINDOW::CIERRABD() { ::CIERRABD(); }
+void STANDARDSHELLWINDOW::ABREBD() { ShowNotices(::ABREBD()); }
+void STANDARDSHELLWINDOW::CIERRABD() { ShowNotices(::CIERRABD()); }
 
 void STANDARDSHELLWINDOW::RESPALDO() {
-    ::RESPALDO([this] {
-        MENSAJE dialog(this);
-        WINCENTRE2(&dialog);
-        dialog.Show();
-    });
+    Notices told;
+    ::RESPALDO(
+        [this] {
+            MENSAJE dialog(this);
+            WINCENTRE2(&dialog);
+            dialog.Show();
+        },
+        told);
+    ShowNotices(told);
 }
 
 void STANDARDSHELLWINDOW::RESTAURACION() { (new PRESTAURA(this))->Show(); }
 
-void STANDARDSHELLWINDOW::REGENERAINDICES() { ::REGENERAINDICES(DataFolder()); }
+void STANDARDSHELLWINDOW::REGENERAINDICES() {
+    Notices told;
+    (void)::REGENERAINDICES(DataFolder(), told);
+    ShowNotices(told);
+}
 
-void STANDARDSHELLWINDOW::COMPACTAR() { ::COMPACTAR(DataFolder()); }
+void STANDARDSHELLWINDOW::COMPACTAR() {
+    Notices told;
+    (void)::COMPACTAR(DataFolder(), told);
+    ShowNotices(told);
+}
 
 void STANDARDSHELLWINDOW::REPORTES() {
     if (gui::Window* w = gui::ClassRegistry::Instance().Create(QStringLiteral("SELREPORTE1"), this)) {

@@ -7,6 +7,7 @@
 #include "data/backup.h"
 #include "platform/notify/notifier.h"
 #include "test_support.h"
+#include "told_by_window.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "data/counters.h"
 #include "data/lock_rule.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/startup_checks.h"
 #include "data_folder_fixture.h"
@@ -43,23 +42,23 @@ protected:
 };
 
 TEST_F(Counters, FirstNumbersAfterAFirstStart) {
-    EXPECT_EQ(GETNUMINGRED(), 20001);
-    EXPECT_EQ(GETNUMRECETA(), 40001);
-    EXPECT_EQ(GETNUMPROV(), 2);
-    EXPECT_EQ(GETNUMMENU(), 1);
-    EXPECT_EQ(GETNUMSEMANA(), 1);
+    EXPECT_EQ(GETNUMINGRED().value(), 20001);
+    EXPECT_EQ(GETNUMRECETA().value(), 40001);
+    EXPECT_EQ(GETNUMPROV().value(), 2);
+    EXPECT_EQ(GETNUMMENU().value(), 1);
+    EXPECT_EQ(GETNUMSEMANA().value(), 1);
 }
 
 TEST_F(Counters, ConsecutiveCallsGiveConsecutiveNumbersAndTheRecordHoldsTheLast) {
-    EXPECT_EQ(GETNUMRECETA(), 40001);
-    EXPECT_EQ(GETNUMRECETA(), 40002);
+    EXPECT_EQ(GETNUMRECETA().value(), 40001);
+    EXPECT_EQ(GETNUMRECETA().value(), 40002);
     EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40002);
 }
 
 TEST_F(Counters, ReReadsTheRecordAnotherCopyChanged) {
-    EXPECT_EQ(GETNUMPROV(), 2);
+    EXPECT_EQ(GETNUMPROV().value(), 2);
     Store("NUMPROV", 50);  // another copy of the program took numbers meanwhile
-    EXPECT_EQ(GETNUMPROV(), 51);
+    EXPECT_EQ(GETNUMPROV().value(), 51);
 }
 
 TEST_F(Counters, LockHeldElsewhereIsToldAndNothingIsWritten) {
@@ -68,11 +67,13 @@ TEST_F(Counters, LockHeldElsewhereIsToldAndNothingIsWritten) {
     int pauses = 0;
     SetLockPause([&pauses](int) { ++pauses; });
 
-    EXPECT_THROW(GETNUMRECETA(), ProgramError);
+    const core::Result<qint64> number = GETNUMRECETA();
 
     EXPECT_EQ(pauses, kLockAttempts - 1);
-    ASSERT_EQ(m_notifier.entries().size(), 1u);
-    EXPECT_TRUE(m_notifier.entries()[0].text.contains(TableFile(ProgramTable::kTalvenoraSA)));
+    ASSERT_FALSE(number.ok());
+    EXPECT_TRUE(number.status().IsLocked());
+    EXPECT_TRUE(number.status().message().contains(TableFile(ProgramTable::kTalvenoraSA)));
+    EXPECT_TRUE(m_notifier.entries().empty()) << "the window that asked tells it";
     ASSERT_TRUE(other.Unlock().ok());
     EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMRECETA"), 40000);
 }
@@ -85,7 +86,7 @@ TEST_F(Counters, LockFreedWhileRetryingGivesTheNumber) {
     SetLockPause([&](int) {
         if (++pauses == 3) (void)other->Unlock();
     });
-    EXPECT_EQ(GETNUMINGRED(), 20001);
+    EXPECT_EQ(GETNUMINGRED().value(), 20001);
     EXPECT_EQ(pauses, 3);
     EXPECT_TRUE(m_notifier.entries().empty());
 }
@@ -94,7 +95,7 @@ TEST_F(Counters, NumbersPastTheirRangeAreRefused) {
     struct Case {
         const char* field;
         int stored;
-        qint64 (*take)();
+        core::Result<qint64> (*take)();
     };
     const Case cases[] = {
         {"NUMINGRED", 39999, GETNUMINGRED},  // would run into the recipe keys
@@ -104,18 +105,22 @@ TEST_F(Counters, NumbersPastTheirRangeAreRefused) {
         SCOPED_TRACE(c.field);
         Store(c.field, c.stored);
         m_notifier.clear();
-        EXPECT_THROW(c.take(), ProgramError);
-        EXPECT_EQ(m_notifier.entries().size(), 1u);
+        const core::Result<qint64> number = c.take();
+        EXPECT_FALSE(number.ok());
+        EXPECT_FALSE(number.status().message().isEmpty());
+        EXPECT_TRUE(m_notifier.entries().empty());
         EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, c.field), c.stored);
     }
     // The lock was released: another counter still works.
-    EXPECT_EQ(GETNUMPROV(), 2);
+    EXPECT_EQ(GETNUMPROV().value(), 2);
 }
 
 TEST_F(Counters, WithoutTheGeneralDataServerNothingIsTaken) {
     CIERRABD();
-    EXPECT_THROW(GETNUMRECETA(), ProgramError);
-    EXPECT_EQ(m_notifier.entries().size(), 1u);
+    const core::Result<qint64> number = GETNUMRECETA();
+    EXPECT_FALSE(number.ok());
+    EXPECT_TRUE(number.status().message().contains(TableFile(ProgramTable::kTalvenoraSA)));
+    EXPECT_TRUE(m_notifier.entries().empty());
 }
 
 TEST_F(Counters, TwentyProcessesGetTwentyDistinctConsecutiveNumbers) {

@@ -14,6 +14,7 @@
 #include "data/shipped_files.h"
 #include "platform/notify/notifier.h"
 #include "test_support.h"
+#include "told_by_window.h"
 
 // A fresh data folder made current for the test (tables are opened by bare file names), with
 // the shared servers closed again afterwards.

@@ -101,7 +101,7 @@ TEST_F(LookupLists, CategoryWindowHoldingTheTableKeepsTheList) {
     xbase::DbServer exclusive(TableFile(ProgramTable::kRecCateg),
                               xbase::DbServer::Share::kExclusive);
     ASSERT_TRUE(exclusive.Used());
-    FILLINGREDS();
+    EXPECT_TRUE(FILLINGREDS().empty());
     EXPECT_EQ(GCATEGORIAS.size(), before.size());
     EXPECT_EQ(GNOMBRESING.size(), 6);
     EXPECT_TRUE(m_notifier.entries().empty());
@@ -113,8 +113,7 @@ TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
             {{"NUMERO", 4}, {"NCORTO", QStringLiteral("Dulces")}},
             {{"NUMERO", 2}, {"NCORTO", QStringLiteral("Carnes")}}});
     // As the start-up opens it: by number, whatever the record order.
-    GDBPROVEEDORES =
-        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
+    GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO")).value();
     ASSERT_TRUE(GDBPROVEEDORES);
     LLENAPROVEEDORES();
     EXPECT_FALSE(GDBPROVEEDORES);
@@ -126,8 +125,7 @@ TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
     EXPECT_EQ(GPROVEEDORES[1].number, 2);
 
     // As the supplier window opens it: by short name.
-    GDBPROVEEDORES =
-        OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
+    GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE")).value();
     LLENAPROVEEDORES();
     EXPECT_EQ(Trimmed(GNOMBRESPROV).join(QLatin1Char(',')),
               QString::fromUtf8("*Omisión,Abarrote,Carnes,Dulces"));
@@ -136,9 +134,11 @@ TEST_F(LookupLists, SupplierListsFollowTheServerOrderAndCloseIt) {
     LLENAPROVEEDORES();
     EXPECT_EQ(GPROVEEDORES.size(), 4);
 
-    // A tag the bag does not hold is named.
-    EXPECT_FALSE(OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOSUCH")));
-    EXPECT_EQ(m_notifier.entries().size(), 1u);
+    // A tag the bag does not hold is named in the answer; nobody is told here.
+    const auto opened = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NOSUCH"));
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.status().message().contains(TableFile(ProgramTable::kProveedores)));
+    EXPECT_TRUE(m_notifier.entries().empty());
 }
 
 TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {
@@ -154,7 +154,7 @@ TEST_F(LookupLists, SharedServersOpenInRecordOrderOnTheirFirstRecord) {
     // The category window holds its table: CIERRABD passes over the empty global.
     (void)GDBCATEGORIAS->Close();
     GDBCATEGORIAS.reset();
-    CIERRABD();
+    EXPECT_TRUE(CIERRABD().empty());
     EXPECT_FALSE(GDBGENERAL || GDBINGRED || GDBPERSONAL || GDBCATEGORIAS);
     EXPECT_TRUE(m_notifier.entries().empty());
 }
@@ -172,13 +172,14 @@ TEST_F(LookupLists, CatalogueOpensUnderTheNameTheGlobalHolds) {
 }
 
 TEST_F(LookupLists, TableThatCannotBeOpenedIsNamedAndTheOthersOpen) {
-    testing_support::WriteFileBytes(path(TableFile(ProgramTable::kRecCateg)),
-                                    QByteArray("\x03", 1));
-    ABREBD();
+    testing_support::WriteFileBytes(path(TableFile(ProgramTable::kRecCateg)), QByteArray("\x03", 1));
+    const Notices told = ABREBD();
     EXPECT_TRUE(GDBGENERAL && GDBINGRED && GDBPERSONAL);
     EXPECT_FALSE(GDBCATEGORIAS);
-    ASSERT_EQ(m_notifier.entries().size(), 1u);
-    EXPECT_TRUE(m_notifier.entries()[0].text.contains(TableFile(ProgramTable::kRecCateg)));
+    EXPECT_TRUE(m_notifier.entries().empty()) << "the main window shows it";
+    ASSERT_EQ(told.all().size(), 1u);
+    EXPECT_TRUE(told.all()[0].text.contains(TableFile(ProgramTable::kRecCateg)));
+    EXPECT_EQ(told.all()[0].icon, notify::Icon::kError);
 }
 
 TEST(LookupListsFixed, HeadersAreSetOnce) {

@@ -45,10 +45,10 @@ TEST_F(MaintenanceTest, IndexRebuildOpensTheServerADamagedBagKeptClosed) {
     CIERRABD();
     QFile cdx(path(QStringLiteral("Personal.CDX")));
     ASSERT_TRUE(cdx.resize(100));
-    ABREBD();
+    const Notices told = ABREBD();
     ASSERT_FALSE(GDBPERSONAL && GDBPERSONAL->Used());
-    ASSERT_EQ(m_notifier.texts().size(), 1);
-    m_notifier.clear();
+    ASSERT_EQ(told.texts().size(), 1);
+    EXPECT_TRUE(m_notifier.texts().isEmpty());
 
     EXPECT_TRUE(REGENERAINDICES(folder())) << m_notifier.texts().join(u'|').toStdString();
     EXPECT_TRUE(m_notifier.texts().isEmpty()) << m_notifier.texts().join(u'|').toStdString();

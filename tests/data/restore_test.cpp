@@ -8,6 +8,7 @@
 #include "data/restore.h"
 #include "platform/notify/notifier.h"
 #include "test_support.h"
+#include "told_by_window.h"
 
 namespace {
 

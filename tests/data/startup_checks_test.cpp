@@ -5,13 +5,13 @@
 
 #include "data/counters.h"
 #include "data/lookup_lists.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/startup_checks.h"
 #include "data/table_builders.h"
 #include "data_folder_fixture.h"
 #include "platform/xbase/journal_format.h"
 #include "table_rows.h"
+#include "told_by_window.h"
 
 namespace {
 
@@ -161,11 +161,11 @@ TEST_F(StartupChecks, FolderThatLostOnlyTheGeneralDataKeepsRowsAndCountersContin
     EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMMENU"), 33);
     EXPECT_EQ(Number(TableFile(ProgramTable::kTalvenoraSA), 1, "NUMSemana"), 4);
     ABREBD();
-    EXPECT_EQ(GETNUMINGRED(), 20010);
-    EXPECT_EQ(GETNUMRECETA(), 40008);
-    EXPECT_EQ(GETNUMPROV(), 13);
-    EXPECT_EQ(GETNUMMENU(), 34);
-    EXPECT_EQ(GETNUMSEMANA(), 5);
+    EXPECT_EQ(GETNUMINGRED().value(), 20010);
+    EXPECT_EQ(GETNUMRECETA().value(), 40008);
+    EXPECT_EQ(GETNUMPROV().value(), 13);
+    EXPECT_EQ(GETNUMMENU().value(), 34);
+    EXPECT_EQ(GETNUMSEMANA().value(), 5);
 }
 
 TEST_F(StartupChecks, LostGeneralDataTakesNameAndLinesBackFromTheOldCopy) {
@@ -342,8 +342,8 @@ TEST(TableBuilders, SemanaIngsGetsThePurchaseListTagsInItsOwnBag) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    CREATE_MENUINGS(QStringLiteral("SemanaIngs"));
-    CREATE_MENUINGCTL(QStringLiteral("SemanaIngCtl"));
+    ASSERT_TRUE(CREATE_MENUINGS(QStringLiteral("SemanaIngs")).ok());
+    ASSERT_TRUE(CREATE_MENUINGCTL(QStringLiteral("SemanaIngCtl")).ok());
     const QStringList tags = TagsOf(dir.filePath(QStringLiteral("SemanaIngs.CDX")));
     QDir::setCurrent(previous);
     EXPECT_EQ(tags.size(), 2);
@@ -355,9 +355,9 @@ TEST(TableBuilders, BuildersWithoutCallerMakeTheirNamedLayouts) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    CREATE_TLINGREDS();
-    CREATE_EQUIVALENTES();
-    CREATE_RECOMIENDA();
+    ASSERT_TRUE(CREATE_TLINGREDS().ok());
+    ASSERT_TRUE(CREATE_EQUIVALENTES().ok());
+    ASSERT_TRUE(CREATE_RECOMIENDA().ok());
     EXPECT_EQ(FieldCount(QStringLiteral("TlIngreds.DBF")), 79);
     EXPECT_EQ(FieldCount(QStringLiteral("EQUIVALENTES.DBF")), 10);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("EQUIVALENTES.CDX"))));
@@ -365,16 +365,18 @@ TEST(TableBuilders, BuildersWithoutCallerMakeTheirNamedLayouts) {
     QDir::setCurrent(previous);
 }
 
-TEST(TableBuilders, FailureIsNamedAndAbandoned) {
+TEST(TableBuilders, FailureIsAnswerNamingTheTableAndTellsNobody) {
     QTemporaryDir dir;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    CREATE_PRECIOS();
+    ASSERT_TRUE(CREATE_PRECIOS().ok());
     xbase::DbServer holder(QStringLiteral("PRECIOS.DBF"), xbase::DbServer::Share::kShared);
     notify::RecordingNotifier notifier;
-    EXPECT_THROW(CREATE_PRECIOS(), ProgramError);
-    ASSERT_EQ(notifier.entries().size(), 1u);
-    EXPECT_TRUE(notifier.entries()[0].text.contains(QStringLiteral("PRECIOS.DBF")));
+    const core::Status st = CREATE_PRECIOS();
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.message().startsWith(QStringLiteral("No se pudo crear la tabla \"PRECIOS.DBF\".")))
+        << st.message().toStdString();
+    EXPECT_TRUE(notifier.entries().empty());
     (void)holder.Close();
     QDir::setCurrent(previous);
 }

@@ -11,6 +11,7 @@
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/totals_calculadatos.h"
+#include "data/totals_units.h"
 #include "platform/notify/notifier.h"
 #include "test_support.h"
 
@@ -116,7 +117,9 @@ TEST_F(CalculadatosTest, AddsEveryPositionRoundedLineByLine) {
         Row(101, 0, QStringLiteral("vaso"), QStringLiteral("pieza")),     // zero: skipped
     };
     const int portions = 3;
-    const Totals totals = CALCULADATOS(ingreds, personal, rows, portions, 1);
+    const core::Result<Totals> answer = CALCULADATOS(ingreds, personal, rows, portions, 1);
+    ASSERT_TRUE(answer.ok()) << answer.status().message().toStdString();
+    const Totals& totals = answer.value();
     ASSERT_EQ(totals.size(), size_t(kTotalsSize));
 
     TableLayout catalogue = TableLayoutOf(ProgramTable::kPersonal);
@@ -152,17 +155,17 @@ TEST_F(CalculadatosTest, ReadsTheBaseUnitWhereTheModeSaysAndKeepsOrders) {
     dish[5] = QStringLiteral("pieza");
     dish[6] = QStringLiteral("pieza");
     const std::vector<TotalsRow> dishes = {dish};
-    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, dishes, 1, 2)[kNetWeightPosition - 1], 60);
+    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, dishes, 1, 2).value()[kNetWeightPosition - 1],
+                     60);
     EXPECT_EQ(ingreds.OrderName(), ingredsOrder);
     EXPECT_EQ(personal.OrderName(), personalOrder);
 
     // The same row read as a recipe row has no base unit at 12: "pieza" weighs nothing.
-    notify::RecordingNotifier notifier;
-    EXPECT_TRUE(CALCULADATOS(ingreds, personal, dishes, 1, 1).empty());
-    EXPECT_EQ(notifier.texts().size(), 1);
+    const core::Result<Totals> asRecipe = CALCULADATOS(ingreds, personal, dishes, 1, 1);
+    EXPECT_TRUE(!asRecipe.ok() && IsUnitWithoutWeight(asRecipe.status()));
 }
 
-TEST_F(CalculadatosTest, AUnitWithoutWeightGivesTheBoxAndNothingElse) {
+TEST_F(CalculadatosTest, AUnitWithoutWeightGivesItsTextAndNothingElse) {
     Fill(TableFile(ProgramTable::kTlIngredSA), {{101, 60, 1, false, 10, 0}});
     Fill(TableFile(ProgramTable::kPersonal), {{20001, 60, 1, false, 10, 0}});
     OpenServers();
@@ -174,12 +177,13 @@ TEST_F(CalculadatosTest, AUnitWithoutWeightGivesTheBoxAndNothingElse) {
         Row(101, 100, QStringLiteral("g"), QStringLiteral("pieza")),
         Row(20001, 1, QStringLiteral("Pieza "), QStringLiteral("Taza")),
     };
-    EXPECT_TRUE(CALCULADATOS(ingreds, personal, rows, 1, 1).empty());
-    ASSERT_EQ(notifier.entries().size(), 1u);
-    EXPECT_EQ(notifier.entries()[0].icon, notify::Icon::kError);
-    EXPECT_EQ(notifier.texts()[0],
+    const core::Result<Totals> answer = CALCULADATOS(ingreds, personal, rows, 1, 1);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_TRUE(IsUnitWithoutWeight(answer.status()));
+    EXPECT_EQ(answer.status().message(),
               QStringLiteral(u"No se puede determinar el peso con la unidad indicada PIEZA "
                              u"Favor de substituírla por taza, g, Kg, ml, o litro"));
+    EXPECT_TRUE(notifier.entries().empty()) << "the window that asked shows it, once";
     EXPECT_EQ(ingreds.OrderName(), ingredsOrder);
     EXPECT_EQ(personal.OrderName(), personalOrder);
 }
@@ -197,7 +201,7 @@ TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
     };
     // Energy keeps one decimal in this catalogue: 10 + 1/7 and 20 + 1/7 are stored as 10.1
     // and 20.1.
-    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1)[0], Round(10.1 + 20.1, 1));
+    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1).value()[0], Round(10.1 + 20.1, 1));
 
     QProcess other;
     other.start(testing_support::BinaryDir() + QStringLiteral("/tests/xbase_field_setter"),
@@ -207,16 +211,16 @@ TEST_F(CalculadatosTest, SeesAnotherProgramsChangeBetweenTwoCalls) {
     ASSERT_TRUE(other.waitForFinished(30000));
     ASSERT_EQ(other.readAllStandardOutput().trimmed(), QByteArray("done"));
 
-    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1)[0], Round(55.5 + 20.1, 1));
+    EXPECT_DOUBLE_EQ(CALCULADATOS(ingreds, personal, rows, 1, 1).value()[0], Round(55.5 + 20.1, 1));
 }
 
 TEST_F(CalculadatosTest, NoLinesGiveFortyNineZeros) {
     Fill(TableFile(ProgramTable::kTlIngredSA), {});
     Fill(TableFile(ProgramTable::kPersonal), {});
     OpenServers();
-    EXPECT_EQ(CALCULADATOS(ingreds, personal, std::vector<TotalsRow>{}, 1, 1),
+    EXPECT_EQ(CALCULADATOS(ingreds, personal, std::vector<TotalsRow>{}, 1, 1).value(),
               Totals(kTotalsSize, 0.0));
-    EXPECT_EQ(CALCULADATOS(ingreds, personal, std::vector<TotalsRow>{}, 0, 1),
+    EXPECT_EQ(CALCULADATOS(ingreds, personal, std::vector<TotalsRow>{}, 0, 1).value(),
               Totals(kTotalsSize, 0.0));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "data/net_grams.h"
@@ -24,24 +25,29 @@ TEST(Pesoteorico, GivesTheFiveMeasuresByExactName) {
     };
     notify::RecordingNotifier notifier;
     for (const Case& c : cases) {
-        EXPECT_EQ(PESOTEORICO(QString::fromUtf8(c.unit), QStringLiteral("pieza")), c.grams);
+        const core::Result<double> grams =
+            PESOTEORICO(QString::fromUtf8(c.unit), QStringLiteral("pieza"));
+        ASSERT_TRUE(grams.ok()) << c.unit;
+        EXPECT_EQ(grams.value(), c.grams);
+        EXPECT_EQ(MeasureGrams(QString::fromUtf8(c.unit)), c.grams);
     }
     EXPECT_TRUE(notifier.entries().empty());
 }
 
-TEST(Pesoteorico, RejectsAnyOtherUnitWithItsBox) {
+TEST(Pesoteorico, AnswersAnyOtherUnitWithItsTextAndTellsNobody) {
     // The comparison is exact: case and blanks count, as the callers pass the unit.
     const char* units[] = {"pieza", "Taza", "taza ", "g", "", "cucharadas"};
     for (const char* unit : units) {
         notify::RecordingNotifier notifier;
-        EXPECT_THROW(PESOTEORICO(QString::fromUtf8(unit), QStringLiteral("Taza")),
-                     UnitWeightError)
-            << unit;
-        ASSERT_EQ(notifier.entries().size(), 1u) << unit;
-        EXPECT_EQ(notifier.entries()[0].icon, notify::Icon::kError);
-        EXPECT_EQ(notifier.entries()[0].text,
+        const core::Result<double> grams =
+            PESOTEORICO(QString::fromUtf8(unit), QStringLiteral("Taza"));
+        ASSERT_FALSE(grams.ok()) << unit;
+        EXPECT_TRUE(IsUnitWithoutWeight(grams.status())) << unit;
+        EXPECT_EQ(grams.status().message(),
                   kErrorStart + QString::fromUtf8(unit).toUpper() +
                       QStringLiteral(u" Favor de substituírla por taza, g, Kg, ml, o litro"));
+        EXPECT_FALSE(MeasureGrams(QString::fromUtf8(unit)).has_value()) << unit;
+        EXPECT_TRUE(notifier.entries().empty()) << unit;
     }
 }
 
@@ -62,23 +68,23 @@ TEST(UnitFactor, WeighsEveryUnitOfTheUnitList) {
     notify::RecordingNotifier notifier;
     for (const Case& c : cases) {
         const QString unit = QString::fromUtf16(c.unit);
+        const core::Result<double> other = UnitFactor(unit, QStringLiteral("diente"), 7);
         if (c.withOtherBase < 0) {
-            EXPECT_THROW(UnitFactor(unit, QStringLiteral("diente"), 7), UnitWeightError)
-                << unit.toStdString();
+            EXPECT_TRUE(!other.ok() && IsUnitWithoutWeight(other.status())) << unit.toStdString();
         } else {
-            EXPECT_EQ(UnitFactor(unit, QStringLiteral("diente"), 7), c.withOtherBase)
-                << unit.toStdString();
+            EXPECT_EQ(other.value_or(-2), c.withOtherBase) << unit.toStdString();
         }
         // As its own base unit, a unit weighs the record's unit weight, unless it is one of
         // the four weight units, which always weigh what they say.
         const bool weightUnit = unit == u"g" || unit == u"ml" || unit == u"Kg" || unit == u"litro";
-        const double own = UnitFactor(unit, unit, 60);
+        const double own = UnitFactor(unit, unit, 60).value_or(-2);
         if (weightUnit) {
             EXPECT_NE(own, 60) << unit.toStdString();
         } else {
             EXPECT_EQ(own, 60) << unit.toStdString();
         }
     }
+    EXPECT_TRUE(notifier.entries().empty());
 }
 
 // One line has one weight wherever it is weighed: the totals give a spoon or cup line the
@@ -107,7 +113,7 @@ TEST(UnitFactor, WeighsASpoonOrCupLineAsTheGridsDo) {
     for (const Case& c : cases) {
         const QString unit = QString::fromUtf16(c.unit);
         const QString base = QString::fromUtf16(c.base);
-        EXPECT_DOUBLE_EQ(UnitFactor(unit, base, c.unitWeight), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(UnitFactor(unit, base, c.unitWeight).value_or(-2), c.expected) << c.name;
         EXPECT_DOUBLE_EQ(NetGrams(2, unit, base, c.unitWeight, 1),
                          RoundDecimals(2 * c.expected, 3))
             << c.name;
@@ -146,22 +152,21 @@ TEST(UnitFactor, ComparesWholeTrimmedLowerCasedNames) {
         notify::RecordingNotifier notifier;
         const QString unit = QString::fromUtf16(c.unit);
         const QString base = QString::fromUtf16(c.base);
+        const core::Result<double> grams = UnitFactor(unit, base, 60);
         if (c.expected < 0) {
-            EXPECT_THROW(UnitFactor(unit, base, 60), UnitWeightError) << c.name;
-            EXPECT_EQ(notifier.entries().size(), 1u) << c.name;
+            EXPECT_TRUE(!grams.ok() && IsUnitWithoutWeight(grams.status())) << c.name;
         } else {
-            EXPECT_EQ(UnitFactor(unit, base, 60), c.expected) << c.name;
-            EXPECT_TRUE(notifier.entries().empty()) << c.name;
+            EXPECT_EQ(grams.value_or(-2), c.expected) << c.name;
         }
+        EXPECT_TRUE(notifier.entries().empty()) << c.name;
     }
 }
 
-TEST(UnitFactor, NamesTheTrimmedUnitsInItsBox) {
-    notify::RecordingNotifier notifier;
-    EXPECT_THROW(UnitFactor(QStringLiteral("Pieza  "), QStringLiteral("TAZA "), 60),
-                 UnitWeightError);
-    ASSERT_EQ(notifier.texts().size(), 1);
-    EXPECT_EQ(notifier.texts()[0],
+TEST(UnitFactor, NamesTheTrimmedUnitsInItsAnswer) {
+    const core::Result<double> grams =
+        UnitFactor(QStringLiteral("Pieza  "), QStringLiteral("TAZA "), 60);
+    ASSERT_FALSE(grams.ok());
+    EXPECT_EQ(grams.status().message(),
               kErrorStart +
                   QStringLiteral(u"PIEZA Favor de substituírla por taza, g, Kg, ml, o litro"));
 }
@@ -170,10 +175,12 @@ class MapSource : public IngredientSource {
 public:
     std::map<double, IngredientFacts> records;
     std::vector<double> asked;
-    const IngredientFacts* Find(double key) override {
+    std::set<double> unreadable;  // keys whose record cannot be read
+    core::Result<const IngredientFacts*> Find(double key) override {
         asked.push_back(key);
+        if (unreadable.count(key) != 0) return core::Status::Corruption(QStringLiteral("dañado"));
         auto it = records.find(key);
-        return it == records.end() ? nullptr : &it->second;
+        return it == records.end() ? nullptr : static_cast<const IngredientFacts*>(&it->second);
     }
 };
 
@@ -196,8 +203,12 @@ struct Fixture {
     MapSource catalogue;
     MapSource personal;
     TotalsDecimals decimals = PersonalDecimals();
-    Totals Sum(const std::vector<TotalsLine>& lines, int64_t portions = 1) {
+    core::Result<Totals> Answer(const std::vector<TotalsLine>& lines, int64_t portions = 1) {
         return SumTotals(lines, catalogue, personal, decimals, portions);
+    }
+    // The totals, or none when the sum was abandoned.
+    Totals Sum(const std::vector<TotalsLine>& lines, int64_t portions = 1) {
+        return Answer(lines, portions).value_or(Totals());
     }
 };
 
@@ -333,15 +344,29 @@ TEST(SumTotals, AUnitWithoutWeightAbandonsEverything) {
     facts.block[0] = 100;
     f.catalogue.records[1] = facts;
     notify::RecordingNotifier notifier;
-    const Totals t = f.Sum({{1, 100, QStringLiteral("g"), {}},
-                            {1, 2, QStringLiteral("pieza"), QStringLiteral("taza")},
-                            {1, 100, QStringLiteral("g"), {}}});
-    EXPECT_TRUE(t.empty());
-    ASSERT_EQ(notifier.texts().size(), 1);
-    EXPECT_EQ(notifier.texts()[0],
+    const core::Result<Totals> t = f.Answer({{1, 100, QStringLiteral("g"), {}},
+                                             {1, 2, QStringLiteral("pieza"), QStringLiteral("taza")},
+                                             {1, 100, QStringLiteral("g"), {}}});
+    ASSERT_FALSE(t.ok());
+    EXPECT_TRUE(IsUnitWithoutWeight(t.status()));
+    EXPECT_EQ(t.status().message(),
               kErrorStart +
                   QStringLiteral(u"PIEZA Favor de substituírla por taza, g, Kg, ml, o litro"));
+    EXPECT_TRUE(notifier.entries().empty()) << "the window tells it, once";
     EXPECT_EQ(f.catalogue.asked.size(), 2u) << "the calculation stops at the bad line";
+}
+
+TEST(SumTotals, ARecordThatCannotBeReadAbandonsWithItsFault) {
+    Fixture f;
+    f.catalogue.records[1] = Plain();
+    f.personal.unreadable.insert(20001);
+    const core::Result<Totals> t = f.Answer(
+        {{1, 100, QStringLiteral("g"), {}}, {20001, 1, QStringLiteral("g"), {}},
+         {1, 100, QStringLiteral("g"), {}}});
+    ASSERT_FALSE(t.ok());
+    EXPECT_TRUE(t.status().IsCorruption());
+    EXPECT_FALSE(IsUnitWithoutWeight(t.status()));
+    EXPECT_EQ(f.catalogue.asked.size(), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QDir>
 
 #include "data/counters.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
 
@@ -24,15 +23,16 @@ int main(int argc, char** argv) {
         if (r.field.compare(field, Qt::CaseInsensitive) == 0) rule = &r;
     }
     if (rule == nullptr) return 2;
-    GDBGENERAL = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
-    if (!GDBGENERAL) return 1;
-    try {
-        for (int i = 0; i < std::atoi(argv[3]); ++i) {
-            std::printf("%lld\n", static_cast<long long>(TakeCounterNumber(rule->counter)));
+    auto opened = OpenSharedTable(TableFile(ProgramTable::kTalvenoraSA));
+    if (!opened.ok()) return 1;
+    GDBGENERAL = std::move(opened).value();
+    for (int i = 0; i < std::atoi(argv[3]); ++i) {
+        const core::Result<qint64> number = TakeCounterNumber(rule->counter);
+        if (!number.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(number.status().message()));
+            return 1;
         }
-    } catch (const ProgramError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        std::printf("%lld\n", static_cast<long long>(number.value()));
     }
     (void)GDBGENERAL->Close();
     return 0;

@@ -98,8 +98,7 @@ protected:
             ASSERT_TRUE(t.Unlock().ok());
         }
         ASSERT_TRUE(t.Close().ok());
-        GDBPROVEEDORES =
-            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
+        GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO")).value();
         LLENAPROVEEDORES();
     }
 

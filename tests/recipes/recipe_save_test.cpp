@@ -231,10 +231,10 @@ TEST_F(RecipeSaveTest, EachRefusalShowsItsTextAndWritesNothing) {
         {"same process and order", 2, true,
          {{oats, "500", "g", "1", "1"}, {QStringLiteral("Huevo de gallina"), "2", "", "1", "1"}},
          {QStringLiteral("Hay ingredientes con el mismo número de proceso y orden")}},
+        // Told once: the text names the unit and what to put instead.
         {"unit that cannot be weighed", 2, true, {{oats, "2", "pieza", "1", "1"}},
          {QStringLiteral("No se puede determinar el peso con la unidad indicada PIEZA Favor de "
-                         "substituírla por g, g, Kg, ml, o litro"),
-          QStringLiteral("Corrija la unidad")}},
+                         "substituírla por g, g, Kg, ml, o litro")}},
         {"no ingredient", 2, true, {},
          {QStringLiteral("Debe de anotar al menos un ingrediente")}},
         {"no category", 2, false, {{oats, "500", "g", "1", "1"}},
@@ -479,6 +479,29 @@ TEST_F(RecipeSaveTest, ARecordHeldByAnotherProgramIsInUseAndNothingIsWritten) {
     Click(m_w, "PGUARDAREDITAR");
     EXPECT_FALSE(m_w->LEDICION());
     EXPECT_EQ(Field(Lines(), Live(Lines(), 1, 40001)[0], 5).number(), 600);
+}
+
+// The delete answers and the window tells: a master record another program holds is the
+// lock rule's in-use answer, shown once after the question, and nothing goes.
+TEST_F(RecipeSaveTest, DeletingARecipeInUseTellsItOnceAndDeletesNothing) {
+    OatsRecipe(QStringLiteral("Crudo"));
+    m_w->SetCATEGORIA(9);
+    Click(m_w, "PGUARDAREDITAR");
+    const std::vector<int64_t> masters = Live(Master(), 1, 40001);
+    ASSERT_EQ(masters.size(), 1u);
+    TableHolder holder;
+    ASSERT_TRUE(holder.Hold(Master(), QStringLiteral("rlock:%1").arg(masters[0])));
+    m_program.notifier().clear();
+    const QList<QByteArray> before = Snapshot();
+    m_program.notifier().ScriptAnswer(notify::Answer::kYes);
+    Click(m_w, "PDESCARTAR");
+    ASSERT_EQ(m_program.notifier().texts(),
+              (QStringList{QStringLiteral("¿Desea Borrar la Receta\r\nAvena cocida?"),
+                           QStringLiteral("El registro está en uso; intente más tarde")}));
+    EXPECT_EQ(m_program.notifier().entries()[1].icon, notify::Icon::kWarning);
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(Live(Master(), 1, 40001).size(), 1u);
+    ASSERT_TRUE(holder.Release());
 }
 
 TEST_F(RecipeSaveTest, EveryFormOfAnEmptyCategoryIsRefused) {

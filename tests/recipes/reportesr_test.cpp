@@ -16,6 +16,7 @@
 #include "recipes/reportesr.h"
 #include "recorded_reports.h"
 #include "shell/report_globals.h"
+#include "told_by_window.h"
 
 namespace {
 

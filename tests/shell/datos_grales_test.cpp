@@ -64,14 +64,14 @@ protected:
 TEST_F(DatosGralesTest, ASaveKeepsCountersTakenWhileTheWindowWasOpen) {
     Type(m_window, "CUSUARIO", QStringLiteral("Hospital Norte"));
     // Meanwhile a recipe and a supplier take their numbers through the shared server.
-    EXPECT_EQ(GETNUMRECETA(), 40001);
-    EXPECT_EQ(GETNUMPROV(), 2);
+    EXPECT_EQ(GETNUMRECETA().value(), 40001);
+    EXPECT_EQ(GETNUMPROV().value(), 2);
     Press(m_window, "GUARDAR");
     EXPECT_EQ(m_window, nullptr);
     EXPECT_EQ(Stored(QStringLiteral("USUARIO")).string().trimmed(), QStringLiteral("Hospital Norte"));
     EXPECT_EQ(Stored(QStringLiteral("NUMRECETA")).number(), 40001);
     EXPECT_EQ(Stored(QStringLiteral("NUMPROV")).number(), 2);
-    EXPECT_EQ(GETNUMRECETA(), 40002);
+    EXPECT_EQ(GETNUMRECETA().value(), 40002);
 }
 
 TEST_F(DatosGralesTest, AWindowOpenedAfterASaveShowsTheSavedTextsAlsoInAFirstStartRun) {

@@ -20,6 +20,7 @@
 #include "shell/standard_shell_window.h"
 #include "started_program.h"
 #include "test_support.h"
+#include "told_by_window.h"
 
 namespace {
 

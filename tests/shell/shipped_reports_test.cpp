@@ -7,6 +7,7 @@
 #include "platform/notify/notifier.h"
 #include "platform/report/report_definition.h"
 #include "test_support.h"
+#include "told_by_window.h"
 
 namespace {
 

@@ -61,6 +61,26 @@ TEST_F(TableRecreationTest, CreaBasesLeavesClosedTablesClosed) {
     EXPECT_EQ(Records("TlRecetasProc.DBF"), 0);
 }
 
+// The builders answer and the main window tells: a table another window holds is named in
+// one box (no second dialog from the command's recovery point), the tables after it are left
+// alone, and the shared tables are open again.
+TEST_F(TableRecreationTest, ATableThatCannotBeMadeIsToldOnceAndTheSharedTablesReopen) {
+    AddRecord("TlRecetasMast.DBF", u"Campo03", xbase::Value(QStringLiteral("Sopa")));
+    DbServer holder(m_program.File(QStringLiteral("MenuDetail.DBF")), DbServer::Share::kShared);
+    ASSERT_TRUE(holder.Used());
+    m_program.notifier().clear();
+    m_program.shell()->CREA_BASES();
+    ASSERT_EQ(m_program.notifier().entries().size(), 1u) << m_program.notifier().texts().join(u'|').toStdString();
+    const auto& told = m_program.notifier().entries()[0];
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("No se pudo crear la tabla \"MenuDetail.DBF\".")))
+        << told.text.toStdString();
+    EXPECT_EQ(told.caption, QStringLiteral("Talvenora SA"));
+    EXPECT_EQ(told.icon, notify::Icon::kError);
+    EXPECT_EQ(Records("TlRecetasMast.DBF"), 1) << "the builders after the failure did not run";
+    ASSERT_TRUE(GDBPERSONAL && GDBPERSONAL->Used());
+    (void)holder.Close();
+}
+
 TEST_F(TableRecreationTest, CreaGivesTheMealTableItsOneMeal) {
     AddRecord("TlComidas.DBF", u"Comida", xbase::Value(QStringLiteral("Cena")));
     m_program.shell()->CREA();

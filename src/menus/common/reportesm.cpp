@@ -14,6 +14,7 @@
 #include "platform/notify/notifier.h"
 #include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -79,11 +80,9 @@ std::vector<MealDiners> REPORTESM::Diners() const {
 
 void REPORTESM::PCONTINUAR() {
     EndOpenEdit();
-    const core::Status st = WriteMealDiners(m_comidas, Diners());
-    if (!st.ok()) {
-        notify::CurrentNotifier().Message(
-            st.IsLocked() ? TableInUseMessage(TableFile(ProgramTable::kComidas)) : FaultText(st),
-            QStringLiteral("Reportes de Menús"), notify::Icon::kWarning);
+    const SaveAnswer answer = WriteMealDiners(m_comidas, Diners());
+    if (!answer.saved()) {
+        ShowSaveAnswer(answer, QStringLiteral("Reportes de Menús"));
         EndDialog(0);
         return;
     }

@@ -26,6 +26,7 @@
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -51,13 +52,13 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
     MenuWindowTables t;
     t.comidas = OpenMealTypesShared();
     if (!t.comidas) return nullptr;
-    t.ingreds = OpenSharedTable(GBASEINGRED);
+    t.ingreds = OpenSharedTableOrTell(GBASEINGRED);
     if (!t.ingreds) return nullptr;
-    t.personal = OpenSharedTable(ProgramTable::kPersonal);
+    t.personal = OpenSharedTableOrTell(ProgramTable::kPersonal);
     if (!t.personal) return nullptr;
-    t.master = OpenSharedTable(ProgramTable::kMenuMaster, QStringLiteral("Principal"));
+    t.master = OpenSharedTableOrTell(ProgramTable::kMenuMaster, QStringLiteral("Principal"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTable(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
+    t.detail = OpenSharedTableOrTell(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new PANTMENU(oOwner, std::move(t));
 }

@@ -91,7 +91,8 @@ public:
     // True when the menu stands saved (also when nothing had changed); false when the save
     // failed and nothing was written (the user has been told why).
     bool PBGUARDAR() override;
-    // Totals per person of meal page nMeal (1-based), or empty (its unit box shown).
+    // Totals per person of meal page nMeal (1-based), or empty once it has shown why they
+    // cannot be worked out (the unit without weight, or the table fault).
     Totals CALCULADIETAS(int nMeal);
 
     // ---- Reports ----

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include "platform/gui/tab_control.h"
 
+#include "data/fault_text.h"
 #include "data/lookup_lists.h"
-#include "data/program_error.h"
 #include "data/quantities.h"
 #include "menus/menu_window/bbrowserpme.h"
 #include "menus/menu_window/comidadet.h"
@@ -18,6 +18,7 @@
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/runtime_settings.h"
 #include "shell/button_refusal.h"
+#include "shell/answer_boxes.h"
 
 MenuStore PANTMENU::Store() const {
     return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
@@ -116,25 +117,22 @@ Totals PANTMENU::CALCULADIETAS(int nMeal) {
     if (nMeal < 1 || nMeal > int(ASERVIDORES.size()) || !ASERVIDORES[size_t(nMeal - 1)]) {
         return Totals(kTotalsSize, 0.0);
     }
-    try {
-        return Store().MealTotals(ASERVIDORES[size_t(nMeal - 1)]->rows());
-    } catch (const ProgramError& e) {
-        notify::CurrentNotifier().Error(e.description(), QStringLiteral(u"Menús"));
+    core::Result<Totals> totals = Store().MealTotals(ASERVIDORES[size_t(nMeal - 1)]->rows());
+    if (!totals.ok()) {
+        // The one message of a meal that cannot be weighed: the unit to correct, or the table
+        // that cannot be read.
+        notify::CurrentNotifier().Error(FaultText(totals.status()), QStringLiteral(u"Menús"));
         return Totals();
     }
+    return std::move(totals).value();
 }
 
 bool PANTMENU::PBGUARDAR() {
     if (IsMealPage(m_tabs->currentIndex())) REPASA();
     if (!LMODIFICADO) return NothingToSave();
-    // A name of blanks would list the menu as a blank row; blanks around a name would print.
+    // Blanks around a name would print; the save refuses a blank one.
     const QString name = CMENU().trimmed();
-    if (name.isEmpty()) {
-        notify::CurrentNotifier().Error(QStringLiteral(u"Debe indicar el nombre del menú"),
-                                        QStringLiteral(u"Menús"));
-        return false;
-    }
-    SetCMENU(name);
+    if (!name.isEmpty()) SetCMENU(name);
     MenuDraft draft;
     draft.number = NNUMMENU;
     draft.name = name;

@@ -47,13 +47,6 @@ bool IsKiloOrLitre(const QString& unit) {
     return unit == QLatin1String("Kg") || unit == QLatin1String("kg") || IsLitre(unit);
 }
 
-bool IsMeasure(const QString& unit) {
-    static const QStringList kMeasures = {
-        QStringLiteral("cucharadita"), QStringLiteral("cucharada"), QStringLiteral("taza"),
-        QStringLiteral("copa"), QStringLiteral("vaso")};
-    return kMeasures.contains(unit);
-}
-
 // Grams in one `unit` for turning a recipe served by weight into portions: the weight units
 // and the five measures; nullopt for a unit that cannot be weighed this way.
 std::optional<double> GramsPerUnit(const QString& unit) {
@@ -62,8 +55,7 @@ std::optional<double> GramsPerUnit(const QString& unit) {
         unit == QLatin1String("litro")) {
         return 1000.0;
     }
-    if (IsMeasure(unit)) return PESOTEORICO(unit, QString());
-    return std::nullopt;
+    return MeasureGrams(unit);
 }
 
 // Sums the rows of one list in memory.
@@ -474,14 +466,17 @@ PurchaseList::Result PurchaseList::Build(int number, const ChangeStamp* changed,
     return {Outcome::kRebuilt, {}, {}, mended};
 }
 
-bool PurchaseList::Forget(int number) const {
+SaveAnswer PurchaseList::Forget(int number) const {
     DbServer control;
-    if (!control.Open(m_controlFile, DbServer::Share::kShared).ok()) return false;
-    if (!control.SetOrder(QStringLiteral("Menu")).ok()) return false;
-    if (!control.Seek(Value(double(number)))) return true;
+    core::Status st = control.Open(m_controlFile, DbServer::Share::kShared);
+    if (!st.ok()) return SaveAnswer::Of(st, LockKind::kTable, m_controlFile);
+    if (st = control.SetOrder(QStringLiteral("Menu")); !st.ok()) return SaveAnswer::Of(st);
+    if (!control.Seek(Value(double(number)))) return SaveAnswer::Of(control.LastError());
     std::optional<xbase::RecordLock> lock;
-    if (!LockRecordWithRetry(control, lock).ok()) return false;
-    return control.Delete().ok() && control.Commit().ok();
+    if (st = LockRecordWithRetry(control, lock); !st.ok()) return SaveAnswer::Of(st);
+    st = control.Delete();
+    if (st.ok()) st = control.Commit();
+    return SaveAnswer::Of(lock->Release(st));
 }
 
 std::vector<DishLine> MenuDishLines(DbServer& details, int menu) {

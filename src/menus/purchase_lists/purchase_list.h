@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/save_answer.h"
 #include "data/schema.h"
 
 namespace xbase {
@@ -93,9 +94,12 @@ public:
     Result Rebuild(int number, const std::vector<MealDiners>& diners,
                    const DishSource& dishes) const;
 
-    // Drops the control record of `number`, so that the next Update rebuilds the list. Skipped
-    // (false) when the control table is held by someone else or cannot be opened.
-    bool Forget(int number) const;
+    // Drops the control record of `number`, so that the next Update rebuilds the list; saved
+    // too when there is none. The record is locked by the lock rule: held by someone else, the
+    // answer is the rule's in-use answer (the control table's wording when the table itself
+    // cannot be opened); any other fault is refused with its message. Nothing is dropped then.
+    // Tells nobody.
+    SaveAnswer Forget(int number) const;
 
 private:
     PurchaseList(ProgramTable listTable, ProgramTable controlTable);

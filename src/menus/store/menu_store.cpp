@@ -11,12 +11,12 @@
 #include "data/lock_rule.h"
 #include "data/lookup_lists.h"
 #include "data/net_grams.h"
-#include "data/program_error.h"
 #include "data/quantities.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/shared_servers.h"
 #include "data/totals_calculadatos.h"
+#include "data/totals_units.h"
 #include "menus/store/menu_rows.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/expression.h"
@@ -32,6 +32,13 @@ QString BaseName(const xbase::DbServer& server) {
 const QString kNotSaved = QStringLiteral(u"No se pudo guardar el menú.");
 
 SaveAnswer Fault(const QString& text) { return SaveAnswer::Refused(kNotSaved + u'\n' + text); }
+
+// The totals of a menu that cannot be worked out: a unit without weight is refused with the
+// text that names it, a table fault as a failed save.
+SaveAnswer TotalsFailure(const core::Status& st) {
+    return IsUnitWithoutWeight(st) ? SaveAnswer::Refused(FaultText(st)) : Fault(FaultText(st));
+}
+
 
 namespace master_field = menu_master_field;
 namespace line_field = menu_line_field;
@@ -189,8 +196,13 @@ RecordStamp MenuStore::Stamp(qint64 number) {
     return stamp;
 }
 
-Totals MenuStore::MealTotals(const grid::Rows& rows) {
+core::Result<Totals> MenuStore::MealTotals(const grid::Rows& rows) {
     return CALCULADATOS(*m_s.ingreds, *m_s.personal, std::span<const TotalsRow>(rows), 1, 2);
+}
+
+core::Result<Totals> MenuStore::MealTotalsOf(grid::Rows& rows) {
+    if (core::Status st = RefreshWeights(rows); !st.ok()) return st;
+    return MealTotals(rows);
 }
 
 QString MenuChangedMessage() {
@@ -198,25 +210,27 @@ QString MenuChangedMessage() {
                           u"guardar");
 }
 
-std::optional<double> MenuStore::MealCostFor(qint64 number, int meal, double diners) {
+core::Result<double> MenuStore::MealCostFor(qint64 number, int meal, double diners) {
     grid::Rows rows = LoadMeal(number, meal);
     for (grid::Row& row : rows) {
         if (IsEmptyMealRow(row)) continue;
         row[size_t(meal_row::kCantidad - 1)] =
             xbase::Value(VALORF(RowValue(row, meal_row::kCantidad)) * diners);
     }
-    const Totals totals = MealTotals(rows);
-    if (totals.empty()) return std::nullopt;
-    return RoundDecimals(totals[kCostPosition - 1], 2);
+    const core::Result<Totals> totals = MealTotals(rows);
+    if (!totals.ok()) return totals.status();
+    return RoundDecimals(totals.value()[kCostPosition - 1], 2);
 }
 
-void MenuStore::RefreshWeights(grid::Rows& rows) {
+core::Status MenuStore::RefreshWeights(grid::Rows& rows) {
     for (grid::Row& row : rows) {
         if (IsEmptyMealRow(row)) continue;
         if (row.size() < size_t(meal_row::kCount)) row.resize(size_t(meal_row::kCount));
         auto put = [&row](int position, const xbase::Value& v) { row[size_t(position - 1)] = v; };
-        const std::optional<IngredientWeights> w =
+        const core::Result<std::optional<IngredientWeights>> read =
             CurrentWeights(*m_s.ingreds, *m_s.personal, VALORF(RowValue(row, meal_row::kCveIng)));
+        if (!read.ok()) return read.status();
+        const std::optional<IngredientWeights>& w = read.value();
         if (!w) {
             // A dish whose recipe was deleted adds nothing, so it weighs nothing either.
             put(meal_row::kPesoNeto, xbase::Value(0.0));
@@ -230,19 +244,19 @@ void MenuStore::RefreshWeights(grid::Rows& rows) {
                                   RowValue(row, meal_row::kUnidad).string(), w->baseUnit,
                                   w->unitWeight, w->edible, w->purchaseUnit, w->content)));
     }
+    return core::Status::Ok();
 }
 
 SaveAnswer MenuStore::Save(MenuDraft& draft, const QDateTime& now) {
+    // A name of blanks would list the menu as a blank row.
+    if (draft.name.trimmed().isEmpty()) {
+        return SaveAnswer::Refused(QStringLiteral(u"Debe indicar el nombre del menú"));
+    }
     std::vector<Totals> totals;
-    try {
-        for (grid::Rows& rows : draft.meals) {
-            RefreshWeights(rows);
-            totals.push_back(MealTotals(rows));
-            // The totals have shown their box naming the unit.
-            if (totals.back().empty()) return SaveAnswer::Refused(QString());
-        }
-    } catch (const ProgramError& e) {
-        return Fault(e.description());
+    for (grid::Rows& rows : draft.meals) {
+        core::Result<Totals> meal = MealTotalsOf(rows);
+        if (!meal.ok()) return TotalsFailure(meal.status());
+        totals.push_back(std::move(meal).value());
     }
     // Numbers too wide for their fields are found before anything is written.
     if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(FaultText(st));
@@ -323,15 +337,11 @@ SaveAnswer MenuStore::Retotal(qint64 number) {
     }
     const int meals = StoredMeals(number);
     std::vector<Totals> totals;
-    try {
-        for (int i = 1; i <= meals; ++i) {
-            draft.meals.push_back(LoadMeal(number, i));
-            RefreshWeights(draft.meals.back());
-            totals.push_back(MealTotals(draft.meals.back()));
-            if (totals.back().empty()) return SaveAnswer::Refused(QString());
-        }
-    } catch (const ProgramError& e) {
-        return Fault(e.description());
+    for (int i = 1; i <= meals; ++i) {
+        draft.meals.push_back(LoadMeal(number, i));
+        core::Result<Totals> meal = MealTotalsOf(draft.meals.back());
+        if (!meal.ok()) return TotalsFailure(meal.status());
+        totals.push_back(std::move(meal).value());
     }
     if (core::Status st = CheckFits(draft, totals); !st.ok()) return Fault(FaultText(st));
     m_date = draft.date;
@@ -474,10 +484,7 @@ QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingre
     for (qint64 number : MenusServing(detail, keys)) {
         const SaveAnswer answer = store.Retotal(number);
         if (answer.saved()) continue;
-        problems << QStringLiteral(u"El menú %1 no se recalculó%2")
-                        .arg(number)
-                        .arg(answer.message.isEmpty() ? QStringLiteral(u" (una unidad sin peso).")
-                                                      : QStringLiteral(u": ") + answer.message);
+        problems << QStringLiteral(u"El menú %1 no se recalculó: %2").arg(number).arg(answer.message);
     }
     (void)master.Close();
     (void)detail.Close();
@@ -498,13 +505,11 @@ void RegisterMenuFunctions() {
                 return xbase::Value(0.0);
             }
             MenuStore store({GDBINGRED.get(), GDBPERSONAL.get(), nullptr, &detail, nullptr});
-            std::optional<double> cost;
-            try {
-                cost = store.MealCostFor(qint64(args[0].number()), int(args[1].number()),
-                                         args[2].number());
-            } catch (const ProgramError&) {
-                cost.reset();
-            }
+            const core::Result<double> cost = store.MealCostFor(
+                qint64(args[0].number()), int(args[1].number()), args[2].number());
+            // A unit without weight is the report's error, which the report shows, naming
+            // the unit, and which ends the run; a table that cannot be read counts 0.
+            if (!cost.ok() && IsUnitWithoutWeight(cost.status())) return cost.status();
             return xbase::Value(cost.value_or(0.0));
         });
 }

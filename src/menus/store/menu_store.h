@@ -86,23 +86,27 @@ public:
     RecordStamp Stamp(qint64 number);
 
     // The totals per person of one meal page's rows (CALCULADATOS, one portion, dish rows),
-    // or empty when a unit has no known weight (its box has been shown).
-    Totals MealTotals(const grid::Rows& rows);
+    // or its answer when they cannot be worked out (a unit without weight, IsUnitWithoutWeight,
+    // or a table fault). Tells nobody.
+    core::Result<Totals> MealTotals(const grid::Rows& rows);
 
     // The cost of meal `meal` of stored menu `number` for `diners`, rounded to cents: its
     // stored lines with every quantity times the diners, totalled as one portion, so the
     // figure is worked out from the unrounded costs of the lines (the per-person cost the
-    // meal's record keeps is rounded to cents). A unit without weight gives nothing.
-    std::optional<double> MealCostFor(qint64 number, int meal, double diners);
+    // meal's record keeps is rounded to cents). A unit without weight or a table fault is
+    // the answer instead.
+    core::Result<double> MealCostFor(qint64 number, int meal, double diners);
 
     // Gives each filled row of `rows` the base unit, unit weight and edible fraction its dish
     // or ingredient has now and the net grams they give (NetGrams); a row whose key is in
-    // neither table (a deleted recipe) weighs 0 g. A table fault throws ProgramError.
-    void RefreshWeights(grid::Rows& rows);
+    // neither table (a deleted recipe) weighs 0 g. A table fault is the answer, naming the
+    // table.
+    core::Status RefreshWeights(grid::Rows& rows);
 
-    // Saves `draft` as a whole or not at all. Every meal's totals are computed first; a
-    // failure there (its unit box shown; the answer has no message of its own) writes
-    // nothing. Then both menu tables are locked for this save by the lock rule (in use
+    // Saves `draft` as a whole or not at all. A name that is empty or blank is refused first
+    // with "Debe indicar el nombre del menú", nothing touched. Every meal's totals come next; a
+    // failure there writes nothing (a unit without weight: refused with the text that names
+    // the unit). Then both menu tables are locked for this save by the lock rule (in use
     // elsewhere: the in-use answer, nothing written); a saved menu whose records are not
     // exactly those of the draft's stamp (another user saved it meanwhile, even in the same
     // second) is refused with MenuChangedMessage; a new menu takes the next menu number (its counter's message
@@ -119,10 +123,12 @@ public:
     // every meal's totals and the total record, through the same totals and writes as Save,
     // under the same locks. The menu keeps its name, diners and save stamp (the figures
     // follow its dishes; nobody edited the menu). Its meals are the positions of its records
-    // and lines. A unit without weight (its box shown) leaves the menu as it was.
+    // and lines. A unit without weight (refused, naming it) leaves the menu as it was.
     SaveAnswer Retotal(qint64 number);
 
 private:
+    // The rows weighed again (RefreshWeights), then their totals (MealTotals).
+    core::Result<Totals> MealTotalsOf(grid::Rows& rows);
     SaveAnswer WriteWhole(MenuDraft& draft, const std::vector<Totals>& totals);
     int StoredMeals(qint64 number);
     QString LookUpName(double key) const;

@@ -23,6 +23,7 @@
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
 #include "shell/window_layout.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 
@@ -43,15 +44,15 @@ gui::Window* SEMANAL::Create(gui::Window* oOwner) {
     WeekWindowTables t;
     t.comidas = OpenMealTypesShared();
     if (!t.comidas) return nullptr;
-    t.semanas = OpenSharedTable(ProgramTable::kTlSemana, QStringLiteral("NOMBRE"));
+    t.semanas = OpenSharedTableOrTell(ProgramTable::kTlSemana, QStringLiteral("NOMBRE"));
     if (!t.semanas) return nullptr;
-    t.dias = OpenSharedTable(ProgramTable::kTlSamSemana, QStringLiteral("NUMERO"));
+    t.dias = OpenSharedTableOrTell(ProgramTable::kTlSamSemana, QStringLiteral("NUMERO"));
     if (!t.dias) return nullptr;
-    t.export_ = OpenSharedTable(ProgramTable::kTlSapSemana, QStringLiteral("PRINCIPAL"));
+    t.export_ = OpenSharedTableOrTell(ProgramTable::kTlSapSemana, QStringLiteral("PRINCIPAL"));
     if (!t.export_) return nullptr;
-    t.master = OpenSharedTable(ProgramTable::kMenuMaster, QStringLiteral("Nombre"));
+    t.master = OpenSharedTableOrTell(ProgramTable::kMenuMaster, QStringLiteral("Nombre"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTable(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
+    t.detail = OpenSharedTableOrTell(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new SEMANAL(oOwner, std::move(t));
 }

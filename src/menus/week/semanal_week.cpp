@@ -13,19 +13,14 @@
 #include "platform/rows/b_array_server.h"
 #include "platform/xbase/db_server.h"
 #include "shell/standard_shell_window.h"
+#include "shell/answer_boxes.h"
 
 bool SEMANAL::PBGUARDAR() {
     REPASA();
     if (!LMODIFICADO) return NothingToSave();
-    // A name of blanks would list the week as a blank row; blanks around a name would print
-    // and go into the export.
+    // Blanks around a name would print and go into the export; the save refuses a blank one.
     const QString name = CSEMANAL().trimmed();
-    if (name.isEmpty()) {
-        notify::CurrentNotifier().Error(QStringLiteral(u"Debe indicar el nombre de la semana"),
-                                        QStringLiteral(u"Programación Semanal"));
-        return false;
-    }
-    SetCSEMANAL(name);
+    if (!name.isEmpty()) SetCSEMANAL(name);
     (void)m_days->Commit();
     WeekStore store(*m_t.semanas, *m_t.dias);
     qint64 week = NNUMSEMANA;
@@ -37,7 +32,9 @@ bool SEMANAL::PBGUARDAR() {
         return false;
     }
     m_loaded = store.Load(week);
-    // The week's store order follows its days: the next print builds its list again.
+    // The week's store order follows its days: the next print builds its list again. The
+    // orders build their list afresh at every print anyway, so a control record that cannot
+    // be dropped now costs nothing and the week, saved, is not refused for it.
     (void)PurchaseList::Weeks().Forget(int(NNUMSEMANA));
     CSEMANALANT = CSEMANAL();
     ListWeeks();

@@ -6,10 +6,10 @@
 #include "data/fault_text.h"
 #include "data/in_use_message.h"
 #include "data/lock_rule.h"
-#include "data/program_error.h"
 #include "data/schema.h"
 #include "data/schema_fields.h"
 #include "data/totals_calculadatos.h"
+#include "data/totals_units.h"
 #include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/server_guards.h"
@@ -123,20 +123,20 @@ bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost*
             return false;
         }
     }
-    Totals totals;
-    try {
-        totals = CALCULADATOS(*m_catalogue, *m_personal, std::span<const TotalsLine>(lines),
-                              int64_t(portions));
-    } catch (const ProgramError& e) {
+    const core::Result<Totals> summed = CALCULADATOS(
+        *m_catalogue, *m_personal, std::span<const TotalsLine>(lines), int64_t(portions));
+    if (!summed.ok() && IsUnitWithoutWeight(summed.status())) {
+        // The one note of it: which recipe, and which unit to correct.
+        Note(QStringLiteral(u"La receta %1 tiene una unidad sin peso; su costo no se cambió. %2")
+                 .arg(RecipeName(recipe), FaultText(summed.status())));
+        return false;
+    }
+    if (!summed.ok()) {
         Note(QStringLiteral(u"No se pudo recalcular la receta %1: %2. Su costo no se cambió.")
-                 .arg(RecipeName(recipe), e.description()));
+                 .arg(RecipeName(recipe), FaultText(summed.status())));
         return false;
     }
-    if (totals.empty()) {  // a unit without weight; its box has been shown
-        Note(QStringLiteral(u"La receta %1 tiene una unidad sin peso; su costo no se cambió.")
-                 .arg(RecipeName(recipe)));
-        return false;
-    }
+    const Totals& totals = summed.value();
     const double net = totals[kNetWeightPosition - 1];
     if (!(net > 0)) {
         Note(QStringLiteral(u"La receta %1 tiene 0 porciones o 0 g por porción; su costo no se "

@@ -29,7 +29,11 @@ qint64 SupplierOf(const PriceEntry& entry, const QList<SupplierRow>& suppliers, 
     return 0;
 }
 
-double SlotPer100(const PriceRow& row, const PriceSlot& slot) {
+// The slot's price per 100 g; `told` gets the message of a unit that cannot be weighed.
+double SlotPer100(const PriceRow& row, const PriceSlot& slot, QString* told) {
+    if (!PESOUN(slot.unit, row.baseUnit, row.unitWeight, row.content)) {
+        *told = PurchaseUnitWeightMessage();
+    }
     return PricePer100g(slot.price, slot.quantity, slot.unit, row.baseUnit, row.unitWeight,
                         row.content, row.edible);
 }
@@ -46,13 +50,13 @@ void FollowChosenSlot(PriceRow& row) {
     }
 }
 
-void EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry) {
+void EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry, QString* told) {
     PriceSlot& slot = row.slots[size_t(k - 1)];
     const bool chosen = row.supplier == slot.supplier;
     switch (offset) {
         case 1:  // price
             slot.price = entry.number;
-            if (slot.quantity > 0 && !IsBlank(slot.unit)) slot.per100 = SlotPer100(row, slot);
+            if (slot.quantity > 0 && !IsBlank(slot.unit)) slot.per100 = SlotPer100(row, slot, told);
             if (chosen) {
                 row.price = slot.price;
                 row.per100 = slot.per100;
@@ -60,7 +64,7 @@ void EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry) {
             break;
         case 2:  // unit
             slot.unit = entry.text;
-            if (slot.price > 0 && slot.quantity > 0) slot.per100 = SlotPer100(row, slot);
+            if (slot.price > 0 && slot.quantity > 0) slot.per100 = SlotPer100(row, slot, told);
             if (chosen) {
                 row.unit = slot.unit;
                 row.per100 = slot.per100;
@@ -68,7 +72,7 @@ void EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry) {
             break;
         case 3:  // quantity
             slot.quantity = entry.number;
-            if (slot.price > 0 && !IsBlank(slot.unit)) slot.per100 = SlotPer100(row, slot);
+            if (slot.price > 0 && !IsBlank(slot.unit)) slot.per100 = SlotPer100(row, slot, told);
             if (chosen) {
                 row.quantity = slot.quantity;
                 row.per100 = slot.per100;
@@ -98,8 +102,9 @@ void FillContent(PriceRow& row) {
     }
 }
 
-void ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
-                    const QList<SupplierRow>& suppliers) {
+QString ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
+                       const QList<SupplierRow>& suppliers) {
+    QString told;
     row.modified = true;
     int offset = 0;
     if (pos == pf::kCProv0000) {
@@ -116,7 +121,8 @@ void ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
     } else if (pos == pf::kContenido) {
         row.content = entry.number;
     } else if (const int k = SlotOf(pos, &offset); k != 0) {
-        EditSlot(row, k, offset, entry);
+        EditSlot(row, k, offset, entry, &told);
     }
     FillContent(row);
+    return told;
 }

@@ -25,9 +25,9 @@ struct PriceEntry {
 // stay apart. Typed text selects, in the chosen-supplier column, the first supplier whose
 // short name equals it exactly; in a slot's column the first whose short name begins with
 // it; empty text in a slot changes nothing (the slot keeps its supplier and its name). A
-// unit that cannot be weighed shows PESOUN's box and the price itself becomes the slot's
-// price per 100 g.
-void ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
+// unit that cannot be weighed makes the price itself the slot's price per 100 g, and the
+// answer is PurchaseUnitWeightMessage for the window to show; otherwise "".
+QString ApplyPriceEdit(PriceRow& row, int pos, const PriceEntry& entry,
                     const QList<SupplierRow>& suppliers);
 
 // The refusal of the text typed into supplier column `pos` (the chosen supplier's or a slot's)

@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
 
 namespace {
@@ -42,7 +41,8 @@ QString PurchaseUnitWeightMessage() {
         "No se puede determinar el peso con la unidad indicada, Favor de indicar el contenido ");
 }
 
-double PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, double content) {
+std::optional<double> PESOUN(const QString& unit, const QString& baseUnit, double unitWeight,
+                             double content) {
     const QString u = unit.trimmed();
     const QString b = baseUnit.trimmed();
     if (OneOf(u, {u"g", u"ml"})) return 1;
@@ -50,8 +50,7 @@ double PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, d
     if (!u.isEmpty() && u == b) return unitWeight;
     if (const double grams = MeasureGrams(u); grams > 0) return grams;
     if (content > 0) return content * unitWeight;
-    notify::CurrentNotifier().Error(PurchaseUnitWeightMessage(), QStringLiteral("Error"));
-    return 0;
+    return std::nullopt;
 }
 
 double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, double unitWeight) {
@@ -73,6 +72,7 @@ double RoundContent(double content) { return xbase::RoundDecimal(content, 2); }
 
 double PricePer100g(double price, double quantity, const QString& unit, const QString& baseUnit,
                     double unitWeight, double content, double edible) {
-    const double weight = PESOUN(unit, baseUnit, unitWeight, content) * quantity * edible;
+    const double weight =
+        PESOUN(unit, baseUnit, unitWeight, content).value_or(0) * quantity * edible;
     return xbase::RoundDecimal(weight != 0 ? price * 100 / weight : price, 4);
 }

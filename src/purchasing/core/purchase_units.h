@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 // What one purchase unit of an ingredient weighs, how many base units it holds, and what
@@ -8,15 +10,16 @@
 // typed ("Kg" and "kg" both weigh a kilogram, "Litro" does not weigh a litre), and an empty
 // unit matches no rule.
 
-// The text of the box shown when a purchase unit cannot be weighed (trailing blank included).
+// The text the price window shows when a purchase unit cannot be weighed (trailing blank
+// included).
 QString PurchaseUnitWeightMessage();
 
 // Grams in one `unit` of an ingredient whose base unit `baseUnit` weighs `unitWeight` grams,
 // first rule that applies: "g" and "ml" 1; "Kg", "kg" and "litro" 1000; the base unit its unit
 // weight; the five household measures their grams (5, 15, 240, 150, 300); a positive
-// `content` (base units per purchase unit) content × unit weight. Otherwise the box above is
-// shown through the Notifier and the answer is 0.
-double PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, double content);
+// `content` (base units per purchase unit) content × unit weight. Otherwise nothing: the unit
+// cannot be weighed (the window tells it with PurchaseUnitWeightMessage).
+std::optional<double> PESOUN(const QString& unit, const QString& baseUnit, double unitWeight, double content);
 
 // The content to store for an ingredient whose stored content is 0: base units in one
 // `purchaseUnit`. 0 for an empty unit; 1 for the base unit itself; 1000 for a kilogram or
@@ -30,7 +33,7 @@ double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, dou
 double RoundContent(double content);
 
 // The price of 100 g of edible weight when `price` buys `quantity` × `unit`: price × 100 over
-// (PESOUN × quantity × edible fraction), or the price itself when that weight is 0 (the
-// unit's box has then been shown), rounded to four decimals.
+// (PESOUN × quantity × edible fraction), or the price itself when that weight is 0 or the
+// unit cannot be weighed, rounded to four decimals. Tells nobody.
 double PricePer100g(double price, double quantity, const QString& unit, const QString& baseUnit,
                     double unitWeight, double content, double edible);

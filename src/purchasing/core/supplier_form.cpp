@@ -62,6 +62,12 @@ SupplierSave SaveSupplier(xbase::DbServer& t, int64_t recNo, const SupplierForm&
                                    .arg(QFileInfo(t.FileName()).fileName(), FaultText(st)));
         return out;
     };
+    // The short name is what the supplier lists and pick lists show: without it the supplier
+    // would be a blank row.
+    if (form.shortName.trimmed().isEmpty()) {
+        out.answer = SaveAnswer::Refused(QStringLiteral(u"Debe indicar el nombre corto del proveedor"));
+        return out;
+    }
     // The record and its memo texts go to the table in one go, or not at all.
     xbase::Transaction tx;
     core::Status st = tx.Enlist(t);

@@ -36,6 +36,8 @@ struct SupplierSave {
     SupplierForm stored;  // the supplier as stored now, for the next save's check
 };
 
+// A short name that is empty or blank is refused with "Debe indicar el nombre corto del
+// proveedor" and nothing is written (nor a number taken).
 // Writes the eight texts of `form` into record `recNo` of `table` (shared), each cut to its
 // field's width, under a lock on the record taken by the lock rule; memo lines are stored
 // with CR LF. An existing supplier whose record no longer reads as `loaded` (the supplier as

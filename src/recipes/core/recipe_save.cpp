@@ -62,8 +62,6 @@ core::Status Put(DbServer& table, const Writes& writes) {
     return table.Commit();
 }
 
-QString Fault(const core::Status& st) { return SaveAnswer::Of(st).message; }
-
 // A category the form holds: none when the combo box has no value, or a value that is blank
 // text or the number 0 (as the category field would store it).
 bool NoCategory(const QVariant& category) {
@@ -234,20 +232,21 @@ core::Status WriteSteps(DbServer& steps, qint64 number, const RecipeRows& rows) 
     return core::Status::Ok();
 }
 
-// Computes the totals; empty with the refusal in `message` when they cannot be.
-Totals CheckedTotals(RecipeStore& s, const RecipeDraft& d, QString* message) {
+// Computes the totals, or the refusal when they cannot be: a unit without weight names the
+// unit to correct (the one message the cook sees for it), a table fault names the table.
+core::Result<Totals> CheckedTotals(RecipeStore& s, const RecipeDraft& d) {
     xbase::OrderGuard keepCatalogue(s.catalogue);
     xbase::OrderGuard keepPersonal(s.personal);
-    Totals t = CALCULADATOS(s.catalogue, s.personal, d.ingredients,
-                            int64_t(VALOR(Value(d.portions))), 1);
-    if (t.empty()) {
-        *message = QStringLiteral(u"Corrija la unidad");
-    } else if (!(t[kNetWeightPosition - 1] > 0)) {
-        *message = QStringLiteral(u"Debe de anotar al menos un ingrediente");
-        t.clear();
-    } else if (NoCategory(d.category)) {
-        *message = QStringLiteral(u"Debe indicar la categoría");
-        t.clear();
+    core::Result<Totals> t = CALCULADATOS(s.catalogue, s.personal, d.ingredients,
+                                          int64_t(VALOR(Value(d.portions))), 1);
+    if (!t.ok()) return t;
+    if (!(t.value()[kNetWeightPosition - 1] > 0)) {
+        return core::Status::Worded(core::Status::Code::kInvalidArgument,
+                                    QStringLiteral(u"Debe de anotar al menos un ingrediente"));
+    }
+    if (NoCategory(d.category)) {
+        return core::Status::Worded(core::Status::Code::kInvalidArgument,
+                                    QStringLiteral(u"Debe indicar la categoría"));
     }
     return t;
 }
@@ -303,14 +302,18 @@ QString RecipeChangedMessage() {
 
 namespace {
 
-// Weighs every line with its ingredient's record as it is now.
-void RefreshLineWeights(RecipeStore& s, RecipeRows& rows) {
+// Weighs every line with its ingredient's record as it is now; a table that cannot be read
+// is the answer.
+core::Status RefreshLineWeights(RecipeStore& s, RecipeRows& rows) {
     for (RecipeRow& row : rows) {
         const double key = RecipeNumber(row, ing::kCveIng);
         if (key == 0) continue;
         if (row.size() < size_t(ing::kFieldCount)) row.resize(size_t(ing::kFieldCount));
         auto set = [&row](int pos, const Value& v) { row[size_t(pos - 1)] = v; };
-        const std::optional<IngredientWeights> w = CurrentWeights(s.catalogue, s.personal, key);
+        const core::Result<std::optional<IngredientWeights>> read =
+            CurrentWeights(s.catalogue, s.personal, key);
+        if (!read.ok()) return read.status();
+        const std::optional<IngredientWeights>& w = read.value();
         if (!w) {
             set(ing::kPesoNeto, 0.0);  // a deleted recipe adds nothing, and weighs nothing
             continue;
@@ -325,6 +328,7 @@ void RefreshLineWeights(RecipeStore& s, RecipeRows& rows) {
                          RecipeNumber(row, ing::kPorComes), w->purchaseUnit, w->content));
         }
     }
+    return core::Status::Ok();
 }
 
 // The save itself, without the recipes and menus that use the recipe.
@@ -345,10 +349,12 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
         return refuse(QStringLiteral(u"El número de Porciones debe ser menor a 10000"));
     }
     if (QString m = CheckRows(d.ingredients); !m.isEmpty()) return refuse(m);
-    RefreshLineWeights(s, d.ingredients);
-    QString message;
-    Totals t = CheckedTotals(s, d, &message);
-    if (t.empty()) return refuse(message);
+    if (core::Status st = RefreshLineWeights(s, d.ingredients); !st.ok()) {
+        return refuse(FaultText(st));
+    }
+    core::Result<Totals> checked = CheckedTotals(s, d);
+    if (!checked.ok()) return refuse(FaultText(checked.status()));
+    Totals t = std::move(checked).value();
     // A name of blanks would list the recipe as a blank row and offer it as a blank dish.
     d.name = d.name.trimmed();
     if (d.name.isEmpty()) return refuse(QStringLiteral(u"Debe indicar el nombre de la receta"));
@@ -356,7 +362,7 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
 
     const Writes master = MasterWrites(d, t);
     const Writes personal = PersonalWrites(d, t);
-    message = Misfit(s.master, master);
+    QString message = Misfit(s.master, master);
     if (message.isEmpty()) message = Misfit(s.personal, personal);
     for (const RecipeRow& row : d.ingredients) {
         if (message.isEmpty() && IsStoredLine(row)) message = Misfit(s.lines, LineWrites(row));
@@ -420,7 +426,7 @@ SaveOutcome SaveOne(RecipeStore& s, RecipeDraft d) {
     }
     if (st.ok()) st = tx.Commit();
     if (!st.ok()) return fail(st);
-    if (out.created) FILLINGREDS();
+    if (out.created) out.told = FILLINGREDS();
     out.answer = SaveAnswer::Saved();
     out.number = d.number;
     out.record = d.record;
@@ -532,20 +538,20 @@ SaveOutcome SaveRecipe(RecipeStore& s, RecipeDraft d) {
     return out;
 }
 
-QString DeleteRecipe(RecipeStore& s, int64_t record) {
-    if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return QString();
+SaveAnswer DeleteRecipe(RecipeStore& s, int64_t record, Notices& told) {
+    if (record < 1 || !s.master.GoTo(record) || s.master.Eof()) return SaveAnswer::Saved();
     const double number = s.master.FieldGet(recipe_master_field::kNumero.position).number();
     // The master, lines, steps and personal record go together, or none does.
     xbase::Transaction tx;
     for (DbServer* table : {&s.master, &s.lines, &s.steps, &s.personal}) {
-        if (core::Status st = tx.Enlist(*table); !st.ok()) return Fault(st);
+        if (core::Status st = tx.Enlist(*table); !st.ok()) return SaveAnswer::Of(st);
     }
     {
         std::optional<xbase::RecordLock> lock;
-        if (core::Status st = LockRecordWithRetry(s.master, lock); !st.ok()) return Fault(st);
+        if (core::Status st = LockRecordWithRetry(s.master, lock); !st.ok()) return SaveAnswer::Of(st);
         core::Status st = s.master.Delete();
         if (st.ok()) st = s.master.Commit();
-        if (st = lock->Release(st); !st.ok()) return Fault(st);
+        if (st = lock->Release(st); !st.ok()) return SaveAnswer::Of(st);
     }
     // The records of the lines and steps are gathered first: each deletion hides its record.
     auto deleteGroup = [number](DbServer& t, int keyField) -> core::Status {
@@ -565,21 +571,25 @@ QString DeleteRecipe(RecipeStore& s, int64_t record) {
         }
         return core::Status::Ok();
     };
-    if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta.position); !st.ok())
-        return Fault(st);
-    if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta.position); !st.ok())
-        return Fault(st);
+    if (core::Status st = deleteGroup(s.lines, recipe_line_field::kReceta.position); !st.ok()) {
+        return SaveAnswer::Of(st);
+    }
+    if (core::Status st = deleteGroup(s.steps, recipe_step_field::kReceta.position); !st.ok()) {
+        return SaveAnswer::Of(st);
+    }
     xbase::OrderGuard keep(s.personal, QStringLiteral("CLAVE"));
     bool personalGone = false;
     if (number != 0 && s.personal.Seek(Value(number), false)) {
         std::optional<xbase::RecordLock> lock;
-        if (core::Status st = LockRecordWithRetry(s.personal, lock); !st.ok()) return Fault(st);
+        if (core::Status st = LockRecordWithRetry(s.personal, lock); !st.ok()) return SaveAnswer::Of(st);
         core::Status st = s.personal.Delete();
         if (st.ok()) st = s.personal.Commit();
-        if (st = lock->Release(st); !st.ok()) return Fault(st);
+        if (st = lock->Release(st); !st.ok()) return SaveAnswer::Of(st);
         personalGone = true;
     }
-    if (core::Status st = tx.Commit(); !st.ok()) return Fault(st);
-    if (personalGone) FILLINGREDS();
-    return number != 0 ? RetotalUsers(s, qint64(number)) : QString();
+    if (core::Status st = tx.Commit(); !st.ok()) return SaveAnswer::Of(st);
+    if (personalGone) told.Append(FILLINGREDS());
+    const QString left = number != 0 ? RetotalUsers(s, qint64(number)) : QString();
+    if (!left.isEmpty()) told.Error(left, QStringLiteral("Recetas"));
+    return SaveAnswer::Saved();
 }

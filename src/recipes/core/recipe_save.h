@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/notices.h"
 #include "data/save_answer.h"
 #include "data/totals.h"
 #include "recipes/core/recipe_rows.h"
@@ -46,8 +47,8 @@ struct RecipeDraft {
 };
 
 struct SaveOutcome {
-    // Saved, refused or in use, for the window's box (a unit without weight has shown its
-    // own box before "Corrija la unidad").
+    // Saved, refused or in use, for the window's box (a unit without weight: the text that
+    // names the unit and what to put instead, once).
     SaveAnswer answer = SaveAnswer::Refused(QString());
     qint64 number = 0;
     int64_t record = 0;
@@ -59,6 +60,9 @@ struct SaveOutcome {
     // What could not be stored again of the recipes and menus that use the saved recipe
     // (RetotalUsers); "" when all of them were.
     QString dependents;
+    // What refilling the pick lists after a new recipe has to tell (a table it could not
+    // read); the window shows it before the dependents.
+    Notices told;
 };
 
 // The refusal of a save whose master record another user saved since the window loaded it.
@@ -80,7 +84,7 @@ void ApplyCookingLosses(Totals& totals);
 // Checks `draft` in this order, each refusal with its message and nothing written:
 // portions 1 to 9999, quantities 0 to below 10000, a process and an order for every line
 // with an ingredient and a quantity, no two such lines with the same process and order, the
-// totals (a unit without weight: "Corrija la unidad"), some net weight, a category (no
+// totals (a unit without weight: PESOTEORICO's text naming it), some net weight, a category (no
 // value, blanks or 0 are none), a name (stored without the blanks around it), and every
 // value within its field. Then locks the master record of an existing recipe by the lock
 // rule (in use: the in-use answer, nothing written) and refuses, writing nothing, when its master, lines and steps (RecipeStamp) are no longer what `draft.loaded` says (another
@@ -106,7 +110,10 @@ QString RetotalUsers(RecipeStore& store, qint64 number);
 
 // Deletes the recipe of master record `record`: the master, its lines, its steps and its
 // personal record, refilling the pick lists when that one went. The counter is not touched.
-// An error (a record in use) is the message to show; the records deleted before it stay
-// deleted. The recipes and menus that used it are stored again without it (RetotalUsers),
-// their problems added to the message.
-QString DeleteRecipe(RecipeStore& store, int64_t record);
+// All four go together or none does (one transaction); each record is locked by the lock
+// rule. The answer: saved (also when there is no such record), in use (a record another
+// user holds) or refused with the fault. Once deleted, the recipes and menus that used it
+// are stored again without it (RetotalUsers). What the refill of the pick lists and the
+// recipes and menus that could not follow have to tell goes into `told` (captioned "Recetas"
+// for the dependents). Tells nobody: the window shows the answer, then `told`.
+SaveAnswer DeleteRecipe(RecipeStore& store, int64_t record, Notices& told);

@@ -3,11 +3,19 @@
 #include "data/schema.h"
 #include "data/shared_servers.h"
 
-RecipeTables RecipeTables::Open() {
+RecipeTables RecipeTables::Open(core::Status* fault) {
     RecipeTables t;
-    t.master = OpenSharedTable(ProgramTable::kTlRecetasMast, QStringLiteral("NOMBRE"));
-    if (t.master) t.lines = OpenSharedTable(ProgramTable::kTlRecetasIng, QStringLiteral("RECETA"));
-    if (t.lines) t.steps = OpenSharedTable(ProgramTable::kTlRecetasProc, QStringLiteral("PROCESO"));
-    if (!t.steps) t = RecipeTables();
+    const std::pair<std::unique_ptr<xbase::DbServer>*, std::pair<ProgramTable, const char*>>
+        tables[] = {{&t.master, {ProgramTable::kTlRecetasMast, "NOMBRE"}},
+                    {&t.lines, {ProgramTable::kTlRecetasIng, "RECETA"}},
+                    {&t.steps, {ProgramTable::kTlRecetasProc, "PROCESO"}}};
+    for (const auto& [slot, table] : tables) {
+        auto opened = OpenSharedTable(table.first, QString::fromLatin1(table.second));
+        if (!opened.ok()) {
+            if (fault != nullptr) *fault = opened.status();
+            return RecipeTables();
+        }
+        *slot = std::move(opened).value();
+    }
     return t;
 }

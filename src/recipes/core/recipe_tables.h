@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/status.h"
+
 #include "platform/xbase/db_server.h"
 
 // The three recipe tables the window works on, opened shared: the master in name order, the
@@ -11,7 +13,7 @@ struct RecipeTables {
     std::unique_ptr<xbase::DbServer> lines;
     std::unique_ptr<xbase::DbServer> steps;
 
-    // Opens the three tables; a table that does not open is named in a message and the
-    // answer is empty tables (master null).
-    static RecipeTables Open();
+    // Opens the three tables; when one does not open the answer is empty tables (master
+    // null) and `fault`, when given, gets the failure naming the table. Tells nobody.
+    static RecipeTables Open(core::Status* fault = nullptr);
 };

@@ -41,10 +41,10 @@ void GeneralDataForm::Check() {
     for (QString* text : {&usuario, &dir1, &dir2, &dir3}) text->truncate(kMaxLength);
 }
 
-core::Status GeneralDataForm::Save(xbase::DbServer& table) const {
+SaveAnswer GeneralDataForm::Save(xbase::DbServer& table) const {
     core::Status st = table.LastRec() == 0 ? RestoreRecord(table) : core::Status::Ok();
-    if (st.ok() && !table.GoTo(1)) st = table.LastError();
-    if (!st.ok()) return st;
+    if (!st.ok()) return SaveFailure(table, st, LockKind::kTable);
+    if (!table.GoTo(1)) return SaveFailure(table, table.LastError());
     std::optional<xbase::RecordLock> lock;
     st = LockRecordWithRetry(table, lock);
     const std::pair<TableField, const QString*> fields[] = {{general_field::kUsuario, &usuario},
@@ -55,14 +55,17 @@ core::Status GeneralDataForm::Save(xbase::DbServer& table) const {
         if (st.ok()) st = table.FieldPut(field.name, xbase::Value(*text));
     }
     if (st.ok()) st = table.Commit();
-    return lock->Release(st);
+    st = lock->Release(st);
+    return st.ok() ? SaveAnswer::Saved() : SaveFailure(table, st);
 }
 
-QString GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::Status& st) {
-    if (table.NetErr() || st.IsLocked()) {
-        return QStringLiteral(u"Los datos generales están en uso por otra ventana o programa; "
-                              u"no se guardaron. Intente de nuevo.");
-    }
-    return QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
-        .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st));
+SaveAnswer GeneralDataForm::SaveFailure(const xbase::DbServer& table, const core::Status& st,
+                                        LockKind lock) {
+    if (st.ok()) return SaveAnswer::Saved();
+    // A table another window or copy holds is in use, in the lock rule's one wording.
+    if (st.IsLocked()) return SaveAnswer::Of(st, lock, TableFile(ProgramTable::kTalvenoraSA));
+    if (table.NetErr()) return SaveAnswer::InUse(TableInUseMessage(TableFile(ProgramTable::kTalvenoraSA)));
+    return SaveAnswer::Refused(
+        QStringLiteral(u"No se pudieron guardar los datos generales en \"%1\".\n%2")
+            .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
 }

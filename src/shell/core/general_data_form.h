@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "data/save_answer.h"
 #include "platform/core/status.h"
 #include "platform/xbase/db_server.h"
 
@@ -27,11 +28,15 @@ public:
     void Check();
 
     // Writes USUARIO, Dir1, Dir2 and Dir3 into record 1 and nothing else, so that counters
-    // taken since the window opened are kept: the record is locked, which reads it again,
-    // then written and committed. A table that lost its record gets it back first, its
-    // counters continuing after the keys in use.
-    core::Status Save(xbase::DbServer& table) const;
+    // taken since the window opened are kept: the record is locked by the lock rule, which
+    // reads it again, then written and committed. A table that lost its record gets it back
+    // first (under the table's lock), its counters continuing after the keys in use. A lock
+    // another user holds is the in-use answer, any other fault a refusal naming the table
+    // (SaveFailure). Tells nobody.
+    SaveAnswer Save(xbase::DbServer& table) const;
 
-    // The message for a failed save: in use, or the fault naming the table.
-    static QString SaveFailure(const xbase::DbServer& table, const core::Status& st);
+    // The answer of a failed write or close: in use (`lock` says of what), or refused with
+    // the fault naming the table.
+    static SaveAnswer SaveFailure(const xbase::DbServer& table, const core::Status& st,
+                                  LockKind lock = LockKind::kRecord);
 };

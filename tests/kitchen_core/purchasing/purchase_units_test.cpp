@@ -47,13 +47,12 @@ TEST(PESOUN, WeighsAPurchaseUnitByTheFirstRuleThatApplies) {
         {"blank unit matches no base", QStringLiteral("   "), QStringLiteral("  "), 50, 0, 0, true},
     };
     for (const Case& c : cases) {
+        // A unit that cannot be weighed is an answer: the price window shows kBox, nobody here.
         notify::RecordingNotifier notifier;
-        EXPECT_DOUBLE_EQ(PESOUN(c.unit, c.base, c.unitWeight, c.content), c.grams) << c.name;
-        if (c.box) {
-            ASSERT_EQ(notifier.texts(), QStringList{kBox}) << c.name;
-        } else {
-            EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
-        }
+        const std::optional<double> grams = PESOUN(c.unit, c.base, c.unitWeight, c.content);
+        EXPECT_EQ(!grams.has_value(), c.box) << c.name;
+        EXPECT_DOUBLE_EQ(grams.value_or(0), c.grams) << c.name;
+        EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
     }
     EXPECT_TRUE(kBox.endsWith(QStringLiteral("contenido ")));
 }
@@ -107,7 +106,7 @@ TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
         QString unit, base;
         double unitWeight, content, edible;
         double per100;
-        bool box;
+        bool unweighed;
     };
     const Case cases[] = {
         {"2 Kg, 80 % edible", 50, 2, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0.8, 3.125,
@@ -126,7 +125,10 @@ TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
             PricePer100g(c.price, c.quantity, c.unit, c.base, c.unitWeight, c.content, c.edible),
             c.per100)
             << c.name;
-        EXPECT_EQ(notifier.texts().size(), c.box ? 1 : 0) << c.name;
+        // The price window tells a unit that cannot be weighed; the price rule tells nobody.
+        EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
+        EXPECT_EQ(!PESOUN(c.unit, c.base, c.unitWeight, c.content).has_value(), c.unweighed)
+            << c.name;
     }
 }
 

@@ -64,6 +64,8 @@ protected:
             DbServer t(TableFile(ProgramTable::kProveedores));
             ASSERT_TRUE(t.Append().ok());
             ASSERT_TRUE(t.FieldPut(u"NUMERO", xbase::Value(1.0)).ok());
+            // A supplier has a short name: the save refuses one without.
+            ASSERT_TRUE(t.FieldPut(u"NCORTO", xbase::Value(QStringLiteral("ABARROTES"))).ok());
             ASSERT_TRUE(t.FieldPut(u"Direccion", xbase::Value(QStringLiteral("Calle 1"))).ok());
             ASSERT_TRUE(t.Unlock().ok());
         }

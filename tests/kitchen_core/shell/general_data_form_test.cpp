@@ -50,7 +50,7 @@ TEST_F(GeneralDataFormTest, SavesTheTextsAndKeepsCountersTakenMeanwhile) {
     form.dir3 = QString(80, QLatin1Char('x'));
     form.Check();
     EXPECT_EQ(form.dir3.size(), GeneralDataForm::kMaxLength);
-    ASSERT_TRUE(form.Save(window).ok());
+    ASSERT_TRUE(form.Save(window).saved());
     DbServer reread(m_path, DbServer::Share::kShared, true);
     EXPECT_EQ(reread.FieldGet(u"Dir1").string().trimmed(), QStringLiteral("Calle 1"));
     EXPECT_EQ(reread.FieldGet(u"NUMRECETA").number(), 8.0);
@@ -63,9 +63,9 @@ TEST_F(GeneralDataFormTest, ARecordInUseIsReportedAndNothingIsWritten) {
     DbServer window(m_path);
     GeneralDataForm form = GeneralDataForm::Load(window);
     form.usuario = QStringLiteral("Otro");
-    const core::Status st = form.Save(window);
-    ASSERT_TRUE(st.IsLocked());
-    EXPECT_TRUE(GeneralDataForm::SaveFailure(window, st).contains(QStringLiteral("en uso")));
+    const SaveAnswer answer = form.Save(window);
+    ASSERT_EQ(answer.kind, SaveAnswer::Kind::kInUse);
+    EXPECT_EQ(answer.message, RecordInUseMessage());
     ASSERT_TRUE(other.Unlock().ok());
     DbServer reread(m_path, DbServer::Share::kShared, true);
     EXPECT_EQ(reread.FieldGet(u"USUARIO").string().trimmed(), QStringLiteral("Cocina"));

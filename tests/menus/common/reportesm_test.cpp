@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "data/data_folder_fixture.h"
+#include "data/in_use_message.h"
+#include "data/lock_rule.h"
 #include "data/schema.h"
 #include "data/table_builders.h"
 #include "data/table_rows.h"
@@ -109,13 +111,34 @@ TEST_F(DinersDialogTest, TableHeldByAnotherUserIsToldAndNothingIsWritten) {
     int pauses = 0;
     std::vector<MealDiners> meals = ReadMealDiners(m_comidas);
     meals[0].diners = 5;
-    const core::Status st = WriteMealDiners(m_comidas, meals, [&](int) { ++pauses; });
-    EXPECT_TRUE(st.IsLocked());
+    const SaveAnswer answer = WriteMealDiners(m_comidas, meals, [&](int) { ++pauses; });
+    EXPECT_EQ(answer.kind, SaveAnswer::Kind::kInUse);
+    EXPECT_EQ(answer.message, TableInUseMessage(QStringLiteral("TlComidas.DBF")));
+    EXPECT_TRUE(m_notifier.entries().empty()) << "the dialog tells it";
     EXPECT_GT(pauses, 0);
     EXPECT_EQ(Snapshot(), before);
     ASSERT_TRUE(other.Unlock().ok());
-    EXPECT_TRUE(WriteMealDiners(m_comidas, meals, [](int) {}).ok());
+    EXPECT_TRUE(WriteMealDiners(m_comidas, meals, [](int) {}).saved());
     EXPECT_EQ(StoredDiners(), (std::vector<int>{5, 100, 60}));
+}
+
+TEST_F(DinersDialogTest, ContinueOverATableInUseTellsItOnceAndWritesNothing) {
+    DbServer other(kComidas);
+    ASSERT_TRUE(other.RLock(2).ok());
+    const LockPause previous = SetLockPause([](int) {});
+    const auto before = Snapshot();
+    bool edited = false;
+    WhenModal<REPORTESM>([](REPORTESM* d) {
+        TypeCell(d->BREPORTES(), 0, 2, QStringLiteral("150"));
+        Click(d, "PCONTINUAR");
+    });
+    EXPECT_FALSE(AskMealDiners(nullptr, m_comidas, &edited).has_value());
+    SetLockPause(previous);
+    ASSERT_EQ(m_notifier.entries().size(), 1u);
+    EXPECT_EQ(m_notifier.entries()[0].text, TableInUseMessage(QStringLiteral("TlComidas.DBF")));
+    EXPECT_EQ(m_notifier.entries()[0].icon, notify::Icon::kWarning);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(other.Unlock().ok());
 }
 
 }  // namespace

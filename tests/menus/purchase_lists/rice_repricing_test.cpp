@@ -83,8 +83,7 @@ protected:
         ASSERT_TRUE(suppliers.FieldPut(u"NCorto", QStringLiteral("ABARROTES")).ok());
         ASSERT_TRUE(suppliers.FieldPut(u"Nombre", QStringLiteral("Abarrotes del Centro")).ok());
         ASSERT_TRUE(suppliers.Close().ok());
-        GDBPROVEEDORES =
-            OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO"));
+        GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO")).value();
         LLENAPROVEEDORES();
     }
 

@@ -5,6 +5,7 @@
 
 #include "data/lock_rule.h"
 #include "data/quantities.h"
+#include "data/schema.h"
 #include "platform/xbase/db_server.h"
 #include "platform/xbase/server_guards.h"
 
@@ -30,16 +31,19 @@ int DinersFromText(const QString& text) {
     return int(std::min<double>(std::floor(n + 0.5), kMaxDiners));
 }
 
-core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
-                             const std::function<void(int)>& pause) {
+SaveAnswer WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
+                           const std::function<void(int)>& pause) {
+    const QString file = TableFile(ProgramTable::kComidas);
     // Another user's lock is usually held for a moment only (their own diners write).
     std::optional<xbase::FileLock> lock;
-    if (core::Status st = LockTableWithRetry(comidas, lock, pause); !st.ok()) return st;
+    if (core::Status st = LockTableWithRetry(comidas, lock, pause); !st.ok()) {
+        return SaveAnswer::Of(st, LockKind::kTable, file);
+    }
     core::Status st;
     size_t i = 0;
     for (bool more = comidas.GoTop(); st.ok() && more && !comidas.Eof() && i < diners.size();
          more = comidas.Skip(), ++i) {
         st = comidas.FieldPut(meal_field::kComensales.position, diners[i].diners);
     }
-    return lock->Release(st);
+    return SaveAnswer::Of(lock->Release(st), LockKind::kTable, file);
 }

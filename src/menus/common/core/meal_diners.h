@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "menus/purchase_lists/purchase_list.h"
+#include "data/save_answer.h"
 #include "platform/core/status.h"
 
 namespace xbase {
@@ -23,7 +24,9 @@ std::vector<MealDiners> ReadMealDiners(xbase::DbServer& comidas);
 int DinersFromText(const QString& text);
 
 // Writes entry i's diners into the i-th visible record of `comidas` under a lock of the whole
-// table. The lock is tried by the program's lock rule (`pause`, when given, waits between tries in
-// place of the rule's own); when it is not obtained the answer is kLocked and nothing is written.
-core::Status WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
+// table. The lock is tried by the program's lock rule (`pause`, when given, waits between
+// tries in place of the rule's own); when it is not obtained the answer is the rule's in-use
+// answer naming "TlComidas.DBF" and nothing is written; a failed write is refused with its
+// fault. Tells nobody: the dialog shows the answer.
+SaveAnswer WriteMealDiners(xbase::DbServer& comidas, const std::vector<MealDiners>& diners,
                              const std::function<void(int milliseconds)>& pause = {});

@@ -94,6 +94,10 @@ StoredWeek WeekStore::Load(qint64 week) {
 
 SaveAnswer WeekStore::Save(qint64& week, const QString& name, const grid::Rows& days,
                            const StoredWeek& loaded) {
+    // A name of blanks would list the week as a blank row.
+    if (name.trimmed().isEmpty()) {
+        return SaveAnswer::Refused(QStringLiteral(u"Debe indicar el nombre de la semana"));
+    }
     // The week and its days go to the tables in one go, or not at all.
     xbase::Transaction tx;
     for (xbase::DbServer* t : {&m_weeks, &m_days}) {

@@ -55,6 +55,8 @@ public:
     grid::Rows LoadDays(qint64 week);
     // The week's name (trailing blanks removed) and day rows as stored now.
     StoredWeek Load(qint64 week);
+    // A name that is empty or blank is refused with "Debe indicar el nombre de la semana" and
+    // nothing is written.
     // Writes the week record (name cut to 60) and its seven day records under locks of both
     // tables taken by the lock rule; the list order goes back to "NOMBRE". A table another
     // user holds is the in-use answer and nothing is written. A saved week (`week` not 0)

@@ -74,6 +74,26 @@ protected:
     xbase::DbServer ingreds, personal, master, detail, general;
 };
 
+// The name rule is the save's own: a blank name is refused before anything is weighed,
+// locked, numbered or written, and nobody is told but through the answer.
+TEST_F(MenuStoreTest, ABlankNameIsRefusedBeforeAnythingElse) {
+    const auto before = menu_fixture::Snapshot(dir.path());
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        MenuDraft d = FixtureMenu();
+        d.name = name;
+        d.meals[1][0] = Line(1, 20002, 2, QStringLiteral("pieza"), QStringLiteral("ml"));
+        const MenuDraft untouched = d;
+        const SaveAnswer answer = Store().Save(d, kNow);
+        EXPECT_EQ(answer.kind, SaveAnswer::Kind::kRefused);
+        EXPECT_EQ(answer.message, QStringLiteral(u"Debe indicar el nombre del menú"))
+            << "the name comes before the unit";
+        EXPECT_EQ(d.number, 0);
+        EXPECT_TRUE(d.meals == untouched.meals) << "the rows are not even weighed";
+    }
+    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_TRUE(notifier.entries().empty());
+}
+
 TEST_F(MenuStoreTest, SavesANewMenuWithEachMealAndTheTotal) {
     MenuDraft d = FixtureMenu();
     ASSERT_TRUE(Store().Save(d, kNow));
@@ -142,9 +162,11 @@ TEST_F(MenuStoreTest, AUnitWithoutWeightSavesNothingAtAll) {
     const auto before = menu_fixture::Snapshot(dir.path());
     notifier.clear();
 
-    EXPECT_FALSE(Store().Save(d, kNow.addSecs(60)));
-    ASSERT_EQ(notifier.entries().size(), 1u);
-    EXPECT_EQ(notifier.entries()[0].text,
+    const SaveAnswer refused = Store().Save(d, kNow.addSecs(60));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(notifier.entries().empty()) << "the window shows the answer, once";
+    EXPECT_EQ(refused.kind, SaveAnswer::Kind::kRefused);
+    EXPECT_EQ(refused.message,
               QStringLiteral(u"No se puede determinar el peso con la unidad indicada PIEZA Favor "
                              u"de substituírla por ml, g, Kg, ml, o litro"));
     EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
