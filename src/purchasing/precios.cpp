@@ -256,6 +256,9 @@ bool PRECIOS::GUARDAR() {
         PriceTables{DBPRECIOS.get(), DBRECDETAIL.get(), DBRECETAS.get(), GDBINGRED.get(),
                     GDBPERSONAL.get()});
     m_grid->Refresh();
+    for (const CostPropagation::Tone& tone : result.tones) {
+        notify::CurrentNotifier().PlayTone(tone.hertz, tone.ticks);
+    }
     const SaveAnswer answer = PriceSaveAnswer(result);
     ShowSaveAnswer(answer, kCaption);
     return answer.saved();

@@ -10,7 +10,6 @@
 #include "data/schema_fields.h"
 #include "data/totals_calculadatos.h"
 #include "data/totals_units.h"
-#include "platform/notify/notifier.h"
 #include "platform/xbase/number_text.h"
 #include "platform/xbase/server_guards.h"
 
@@ -151,7 +150,7 @@ bool CostPropagation::CostFromLines(int64_t recipe, double portions, RecipeCost*
 
 bool CostPropagation::Recost(int64_t recipe) {
     if (!m_recipes.Seek(xbase::Value(double(recipe)))) {
-        notify::CurrentNotifier().PlayTone(100, 3);
+        m_tones.push_back({100, 3});
         Note(QStringLiteral(u"La receta %1 no está en \"%2\"; su costo no se cambió.")
                  .arg(recipe)
                  .arg(TableFile(ProgramTable::kTlRecetasMast)));
@@ -193,7 +192,7 @@ bool CostPropagation::Recost(int64_t recipe) {
 
 bool CostPropagation::WritePersonal(int64_t recipe, double cost, double per100) {
     if (!m_personal || !m_personal->Seek(xbase::Value(double(recipe)))) {
-        notify::CurrentNotifier().PlayTone(200, 5);
+        m_tones.push_back({200, 5});
         Note(QStringLiteral(u"La receta %1 no está en \"%2\"; su costo se cambió sólo en la "
                             u"receta.")
                  .arg(RecipeName(recipe), TableFile(ProgramTable::kPersonal)));

@@ -26,9 +26,9 @@
 // the latest after as many levels as there are recipes. Recipes with 0 portions or 0 grams
 // per portion, whose lines cannot be totalled, whose records stay locked, and lines whose
 // recipe has no master record are passed over (nothing written, no change carried up) and
-// listed in Problems(); a missing master sounds 100 Hz for 3 ticks, a recipe without its
+// listed in Problems(); a missing master asks for 100 Hz for 3 ticks, a recipe without its
 // "Personal.DBF" record 200 Hz for 5 ticks (its master is still written and its change
-// carried).
+// carried), in Tones(), which the price window sounds. Tells nobody itself.
 class CostPropagation {
 public:
     struct RecipeCost {
@@ -52,6 +52,15 @@ public:
     const std::map<int64_t, RecipeCost>& Recosted() const { return m_recosted; }
     // One line per recipe passed over or left partly written, in the order met.
     QStringList Problems() const;
+
+    // A tone the window sounds: `hertz` for `ticks` eighteenths of a second.
+    struct Tone {
+        int hertz = 0;
+        int ticks = 0;
+        bool operator==(const Tone&) const = default;
+    };
+    // The tones asked for, in the order met.
+    const std::vector<Tone>& Tones() const { return m_tones; }
 
 private:
     struct Change {
@@ -78,4 +87,5 @@ private:
     std::vector<Change> m_pending;
     std::map<int64_t, RecipeCost> m_recosted;
     QStringList m_problems;
+    std::vector<Tone> m_tones;
 };

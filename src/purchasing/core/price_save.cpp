@@ -150,7 +150,7 @@ PriceSaveResult SavePriceRows(std::vector<PriceRow>& rows, const PriceTables& ta
     save.Propagate();
     if (save.Failed()) {
         rows = before;  // still to be saved
-        return PriceSaveResult{{}, save.Report()};
+        return PriceSaveResult{{}, save.Report(), save.Tones()};
     }
-    return PriceSaveResult{save.Recosted(), save.Report()};
+    return PriceSaveResult{save.Recosted(), save.Report(), save.Tones()};
 }

@@ -56,6 +56,7 @@ public:
     void Propagate();
     bool Failed() const { return m_failed; }
 
+    const std::vector<CostPropagation::Tone>& Tones() const { return m_propagation.Tones(); }
     const std::map<int64_t, CostPropagation::RecipeCost>& Recosted() const {
         return m_propagation.Recosted();
     }
@@ -85,5 +86,7 @@ private:
 struct PriceSaveResult {
     std::map<int64_t, CostPropagation::RecipeCost> recosted;
     QString report;
+    // The tones the cost propagation asked for (CostPropagation::Tones), for the window.
+    std::vector<CostPropagation::Tone> tones;
 };
 PriceSaveResult SavePriceRows(std::vector<PriceRow>& rows, const PriceTables& tables);

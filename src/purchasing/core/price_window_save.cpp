@@ -47,7 +47,7 @@ PriceSaveResult SaveModifiedPriceRows(grid::bArrayServer& rows,
     }
     save.Propagate();
     noteRecosts();
-    PriceSaveResult result{save.Recosted(), save.Report()};
+    PriceSaveResult result{save.Recosted(), save.Report(), save.Tones()};
     if (save.Failed()) {
         // Nothing was written: the rows stay as typed, still to be saved.
         modified = unsaved;

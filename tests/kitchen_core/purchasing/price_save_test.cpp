@@ -97,6 +97,7 @@ TEST_F(PriceSaveTest, APriceChangeClimbsThroughThreeLevelsOfRecipes) {
     ExpectRecipe(40001, 11.00, 4.4);
     ExpectRecipe(40002, 8.60, 4.3);
     ExpectRecipe(40003, 5.30, 2.12);
+    EXPECT_TRUE(result.tones.empty());
     EXPECT_TRUE(m_notifier.pitchedTones().empty());
 }
 
@@ -182,8 +183,10 @@ TEST_F(PriceSaveTest, MissingRecordsSoundTheirTonesAndAreNamed) {
     AddLine(40009, 103, 100);
     std::vector<PriceRow> rows{Row(103, 1.0, 2.0)};
     const PriceSaveResult result = Save(rows);
-    using Tone = notify::RecordingNotifier::PitchedTone;
-    EXPECT_EQ(m_notifier.pitchedTones(), (std::vector<Tone>{{100, 3}, {200, 5}}));
+    // The window sounds them; the save only asks for them.
+    using Tone = CostPropagation::Tone;
+    EXPECT_EQ(result.tones, (std::vector<Tone>{{100, 3}, {200, 5}}));
+    EXPECT_TRUE(m_notifier.pitchedTones().empty());
     EXPECT_DOUBLE_EQ(MasterCost(40009), 2.0);
     EXPECT_TRUE(result.report.contains(QStringLiteral("40008"))) << result.report.toStdString();
     EXPECT_TRUE(result.report.contains(QStringLiteral("40009"))) << result.report.toStdString();

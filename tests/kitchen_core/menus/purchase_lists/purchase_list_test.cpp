@@ -9,6 +9,8 @@
 #include <QDir>
 
 
+#include "data/in_use_message.h"
+#include "data/lock_rule.h"
 #include "data/data_folder_fixture.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -350,6 +352,22 @@ TEST_F(PurchaseListTest, ForgetMakesTheNextUpdateRebuild) {
     EXPECT_TRUE(PurchaseList::Menus().Forget(1));
     EXPECT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
     EXPECT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kCurrent);
+}
+
+// Dropping the control record answers like any write: a record another user holds is the
+// lock rule's in-use answer, and the list stays stamped as it was.
+TEST_F(PurchaseListTest, ForgetOverAControlRecordInUseAnswersInUseAndKeepsIt) {
+    AddDishes(1, {{1, 101, 250, QStringLiteral("g")}});
+    ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
+    xbase::DbServer other(PurchaseList::Menus().controlFile(), xbase::DbServer::Share::kShared);
+    ASSERT_TRUE(other.GoTop() && !other.Eof());
+    ASSERT_TRUE(other.RLock().ok());
+    const LockPause previous = SetLockPause([](int) {});
+    const SaveAnswer answer = PurchaseList::Menus().Forget(1);
+    SetLockPause(previous);
+    EXPECT_EQ(answer.kind, SaveAnswer::Kind::kInUse);
+    EXPECT_EQ(answer.message, RecordInUseMessage());
+    ASSERT_TRUE(other.Unlock().ok());
 }
 
 TEST_F(PurchaseListTest, WeekCountsAMenuOnceForEachDayItStandsOn) {
