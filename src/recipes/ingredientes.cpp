@@ -250,7 +250,6 @@ void INGREDIENTES::NUEVO() {
         ShowSaveAnswer(SaveAnswer::Told(key.status()), Caption());
         return;
     }
-    const qint64 key = number.value();
     g->SuspendNotification();
     (void)s->SetOrder(0);
     // The new record reaches the table whole with its key, and is let go at once: it is the

@@ -1,6 +1,7 @@
 #include "shell/grid_writes.h"
 
 #include "platform/gui/window.h"
+#include "shell/answer_boxes.h"
 
 core::Status StatusOfAnswer(const SaveAnswer& answer) {
     switch (answer.kind) {

@@ -8,6 +8,7 @@
 #include "data/record_write.h"
 #include "platform/gui/class_registry.h"
 #include "platform/xbase/db_server.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "platform/xbase/db_server.h"
 #include "shell/standard_shell_menu.h"
 #include "shell/standard_shell_window.h"
+#include "shell/answer_boxes.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "shell/button_refusal.h"
 #include "shell/change_my_dialog.h"
 #include "shell/standard_shell_menu.h"
+#include "shell/answer_boxes.h"
 
 PCOMIDAS::PCOMIDAS(gui::Window* oOwner, std::unique_ptr<xbase::DbServer> table)
     : gui::DataWindow(oOwner, &kPComidas), m_table(std::move(table)) {

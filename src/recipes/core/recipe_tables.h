@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/core/status.h"
-
 #include "platform/xbase/db_server.h"
 
 // The three recipe tables the window works on, opened shared: the master in name order, the

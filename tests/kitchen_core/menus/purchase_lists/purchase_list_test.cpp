@@ -359,7 +359,7 @@ TEST_F(PurchaseListTest, ForgetMakesTheNextUpdateRebuild) {
 TEST_F(PurchaseListTest, ForgetOverAControlRecordInUseAnswersInUseAndKeepsIt) {
     AddDishes(1, {{1, 101, 250, QStringLiteral("g")}});
     ASSERT_EQ(Update(1, Diners({4})).outcome, PurchaseList::Outcome::kRebuilt);
-    xbase::DbServer other(PurchaseList::Menus().controlFile(), xbase::DbServer::Share::kShared);
+    xbase::DbServer other(TableFile(ProgramTable::kMenuIngCtl), xbase::DbServer::Share::kShared);
     ASSERT_TRUE(other.GoTop() && !other.Eof());
     ASSERT_TRUE(other.RLock().ok());
     const LockPause previous = SetLockPause([](int) {});
