@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "data/fault_text.h"
+
 SaveAnswer SaveAnswer::Of(const core::Status& status, LockKind lock, const QString& fileName) {
     if (status.ok()) return Saved();
     if (status.IsLocked()) return InUse(LockFailureMessage(status, lock, fileName));
