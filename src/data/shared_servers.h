@@ -40,7 +40,7 @@ Notices CIERRABD();
 // (record order when empty), on its first record; when it cannot be opened or has no such
 // tag, the answer is the fault in the words the user is told: "No se pudo abrir la tabla
 // "<file>"." and the cause. The start-up opens GDBPROVEEDORES on "NUMERO", the supplier
-// window on "NOMBRE". Windows use OpenSharedTableOrTell (shell/answer_boxes.h).
+// window on "NOMBRE". Windows use OpenSharedTableOrShow (shell/answer_boxes.h).
 core::Result<std::unique_ptr<xbase::DbServer>> OpenSharedTable(const QString& fileName,
                                                                const QString& tag = {});
 // The same on the program's table `table` (its one file name, TableFile).

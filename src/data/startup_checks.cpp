@@ -22,7 +22,7 @@ const QString& Caption() {
     return caption;
 }
 
-void Tell(Notices& told, const QString& text) { told.Error(text, Caption()); }
+void Note(Notices& told, const QString& text) { told.Error(text, Caption()); }
 
 // The tables a check of this start has told the user it could not open: each is told once.
 QStringList& ToldTables() {
@@ -33,7 +33,7 @@ QStringList& ToldTables() {
 // Runs a builder; its failure is told, naming the table, and the start goes on.
 bool TryBuild(const std::function<core::Status()>& builder, Notices& told) {
     const core::Status st = builder();
-    if (!st.ok()) Tell(told, FaultText(st));
+    if (!st.ok()) Note(told, FaultText(st));
     return st.ok();
 }
 
@@ -44,7 +44,7 @@ void MakeGeneralData(Notices& told) {
     }
     const core::Status st = RefillGeneralDataFile(GeneralDataOldFile());
     if (!st.ok()) {
-        Tell(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+        Note(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
     }
 }
@@ -89,7 +89,7 @@ Probe ProbeTable(const QString& file, const TableLayout& layout, Notices& told) 
         }
     }
     if (!st.ok()) {
-        Tell(told, QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)));
+        Note(told, QStringLiteral("No se pudo abrir la tabla \"%1\".\n%2").arg(file, FaultText(st)));
         ToldTables() << file;
         return p;
     }
@@ -105,7 +105,7 @@ void UpgradeGeneralData(Notices& told) {
     const core::Status renamed =
         xbase::DbServer::Rename(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile());
     if (!renamed.ok()) {
-        Tell(told, QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
+        Note(told, QStringLiteral("La tabla de datos generales \"%1\" tiene un formato anterior y no "
                             "se pudo actualizar: no se pudo renombrar a \"%2\".\n%3")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), GeneralDataOldFile(),
                       FaultText(renamed)));
@@ -151,7 +151,7 @@ QStringList CheckHeldTable(const QString& file, Notices& told) {
                 file, QStringLiteral("su índice está dañado y no se puede reconstruir mientras "
                                      "otro usuario o ventana tenga abierta la tabla.\n%1")
                           .arg(FaultText(st)));
-            Tell(told, text);
+            Note(told, text);
             return {text};
         }
     }
@@ -215,7 +215,7 @@ void CheckGeneralData(Notices& told) {
     } else if (p.records == 0) {
         const core::Status st = RefillGeneralDataFile(QString());
         if (!st.ok()) {
-            Tell(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
+            Note(told, QStringLiteral("No se pudo llenar la tabla de datos generales \"%1\".\n%2")
                      .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
         }
     }
@@ -231,7 +231,7 @@ QStringList CheckIndexKeyCounts(Notices& told) {
         if (mend.busy) {
             log << CheckHeldTable(file, told);
         } else if (!mend.status.ok()) {
-            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Tell(told, FaultText(mend.status));
+            if (!ToldTables().contains(file, Qt::CaseInsensitive)) Note(told, FaultText(mend.status));
             log << mend.status.message();
         }
         (void)table.Close();

@@ -29,7 +29,7 @@ const QString kCaption = QStringLiteral("Proveedores");
 const QColor kEditBackground(255, 255, 232);
 const QColor kKeyText(Qt::black);
 
-void Tell(const QString& text) { notify::CurrentNotifier().Error(text, kCaption); }
+void ShowError(const QString& text) { notify::CurrentNotifier().Error(text, kCaption); }
 
 int ControlId(const QObject* o) {
     const QVariant id = o->property("controlId");
@@ -77,7 +77,7 @@ PPROVEEDORES::~PPROVEEDORES() {
 
 void PPROVEEDORES::PREINIT() {
     if (!GDBPROVEEDORES) {
-        GDBPROVEEDORES = OpenSharedTableOrTell(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
+        GDBPROVEEDORES = OpenSharedTableOrShow(TableFile(ProgramTable::kProveedores), QStringLiteral("NOMBRE"));
     } else {
         (void)GDBPROVEEDORES->SetOrder(QStringLiteral("NOMBRE"));
     }
@@ -182,7 +182,7 @@ void PPROVEEDORES::PBCANCEL() { TABLA(); }
 
 bool PPROVEEDORES::GUARDAR() {
     if (!GDBPROVEEDORES) {
-        Tell(QStringLiteral(u"La tabla \"%1\" no está abierta; el proveedor no se guardó.")
+        ShowError(QStringLiteral(u"La tabla \"%1\" no está abierta; el proveedor no se guardó.")
                  .arg(TableFile(ProgramTable::kProveedores)));
         return false;
     }

@@ -87,9 +87,9 @@ PRECIOS::~PRECIOS() {
 
 void PRECIOS::PREINIT() {
     APRECIOS.clear();
-    DBPRECIOS = OpenSharedTableOrTell(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
-    DBRECDETAIL = OpenSharedTableOrTell(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
-    DBRECETAS = OpenSharedTableOrTell(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
+    DBPRECIOS = OpenSharedTableOrShow(ProgramTable::kPrecios, QStringLiteral("PRODUCTO"));
+    DBRECDETAIL = OpenSharedTableOrShow(ProgramTable::kTlRecetasIng, QStringLiteral("Ingredientes"));
+    DBRECETAS = OpenSharedTableOrShow(ProgramTable::kTlRecetasMast, QStringLiteral("Numero"));
     if (DBPRECIOS) {
         const core::Status st = BuildPriceRows(GINGREDIENTES, GPROVEEDORES, *DBPRECIOS, APRECIOS);
         if (!st.ok()) {

@@ -53,7 +53,7 @@ PCATEGORIAS::~PCATEGORIAS() {
     }
     if (held) (void)m_server->Close();
     m_server.reset();
-    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTableOrTell(TableFile(ProgramTable::kRecCateg));
+    if (!GDBCATEGORIAS) GDBCATEGORIAS = OpenSharedTableOrShow(TableFile(ProgramTable::kRecCateg));
     if (held) ShowNotices(FillCategories());
 }
 

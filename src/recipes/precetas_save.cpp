@@ -10,7 +10,7 @@
 
 namespace {
 
-void Tell(const QString& text) {
+void ShowError(const QString& text) {
     if (!text.isEmpty()) notify::CurrentNotifier().Error(text, QStringLiteral("Recetas"));
 }
 
@@ -18,7 +18,7 @@ void Tell(const QString& text) {
 
 std::optional<RecipeStore> PRECETAS::Store() const {
     if (!GDBINGRED || !GDBPERSONAL) {
-        Tell(QStringLiteral(u"El catálogo de ingredientes no está abierto."));
+        ShowError(QStringLiteral(u"El catálogo de ingredientes no está abierto."));
         return std::nullopt;
     }
     return RecipeStore{*m_tables.master, *m_tables.lines, *m_tables.steps, *GDBINGRED,

@@ -18,7 +18,7 @@ const QString& Caption() {
     return kCaption;
 }
 
-void Tell(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
+void ShowError(const QString& text) { notify::CurrentNotifier().Error(text, Caption()); }
 
 QString CataloguePath() {
     return core::ResolveInFolder(DataFolder(), TableFile(ProgramTable::kReportCatalogue));
@@ -47,7 +47,7 @@ SELREPORTE::SELREPORTE(gui::Window* oOwner, const QString& tablas)
     if (rows.ok()) {
         m_rows = std::move(rows).value();
     } else {
-        Tell(QStringLiteral(u"No se pudo leer el catálogo de reportes \"%1\".\n%2")
+        ShowError(QStringLiteral(u"No se pudo leer el catálogo de reportes \"%1\".\n%2")
                  .arg(TableFile(ProgramTable::kReportCatalogue), FaultText(rows.status())));
     }
     if (auto* list = qobject_cast<gui::ListBox*>(Control(QStringLiteral("SELREPTE")))) {
@@ -74,23 +74,23 @@ void SELREPORTE::PBSALIDA() { Destroy(); }
 void SELREPORTE::PREPROCESO(const QString& name) {
     core::Result<std::vector<CatalogueRow>> rows = ReadCatalogue(CataloguePath());
     if (!rows.ok()) {
-        Tell(FaultText(rows.status()));
+        ShowError(FaultText(rows.status()));
         return;
     }
     const CatalogueRow* row = FindRow(*rows, name);
     if (!row) {
-        Tell(QStringLiteral(u"El reporte \"%1\" ya no está en el catálogo.").arg(name.trimmed()));
+        ShowError(QStringLiteral(u"El reporte \"%1\" ya no está en el catálogo.").arg(name.trimmed()));
         return;
     }
     const core::Result<QString> folder = ReportFolder(m_tablas, DataFolder());
     if (!folder.ok()) {
-        Tell(FaultText(folder.status()));
+        ShowError(FaultText(folder.status()));
         return;
     }
     core::Result<std::unique_ptr<CatalogueRun>> run =
         CatalogueRun::Prepare(*row, *folder, DataFolder(), this);
     if (!run.ok()) {
-        Tell(FaultText(run.status()));
+        ShowError(FaultText(run.status()));
         return;
     }
     report::RpReport* report = (*run)->report();
@@ -110,7 +110,7 @@ void SELREPORTE::GENREPO(CatalogueRun& run,
                          const std::optional<std::vector<xbase::Value>>& values) {
     const BusyPointer busy(this);
     if (const core::Status applied = run.Apply(values); !applied.ok()) {
-        Tell(FaultText(applied));
+        ShowError(FaultText(applied));
         return;
     }
     ReportDestination destination;

@@ -21,7 +21,7 @@ void ShowNotices(const Notices& notices) {
 
 namespace {
 
-std::unique_ptr<xbase::DbServer> OrTell(core::Result<std::unique_ptr<xbase::DbServer>> opened) {
+std::unique_ptr<xbase::DbServer> OrShow(core::Result<std::unique_ptr<xbase::DbServer>> opened) {
     if (opened.ok()) return std::move(opened).value();
     notify::CurrentNotifier().Error(FaultText(opened.status()), QStringLiteral("Talvenora SA"));
     return nullptr;
@@ -29,11 +29,11 @@ std::unique_ptr<xbase::DbServer> OrTell(core::Result<std::unique_ptr<xbase::DbSe
 
 }  // namespace
 
-std::unique_ptr<xbase::DbServer> OpenSharedTableOrTell(const QString& fileName,
+std::unique_ptr<xbase::DbServer> OpenSharedTableOrShow(const QString& fileName,
                                                        const QString& tag) {
-    return OrTell(OpenSharedTable(fileName, tag));
+    return OrShow(OpenSharedTable(fileName, tag));
 }
 
-std::unique_ptr<xbase::DbServer> OpenSharedTableOrTell(ProgramTable table, const QString& tag) {
-    return OrTell(OpenSharedTable(table, tag));
+std::unique_ptr<xbase::DbServer> OpenSharedTableOrShow(ProgramTable table, const QString& tag) {
+    return OrShow(OpenSharedTable(table, tag));
 }

@@ -22,7 +22,7 @@ void ShowNotices(const Notices& notices);
 
 // OpenSharedTable (data/shared_servers.h), with its failure shown in an error box naming the
 // table (caption "Talvenora SA"); nullptr then.
-std::unique_ptr<xbase::DbServer> OpenSharedTableOrTell(const QString& fileName,
+std::unique_ptr<xbase::DbServer> OpenSharedTableOrShow(const QString& fileName,
                                                        const QString& tag = {});
-std::unique_ptr<xbase::DbServer> OpenSharedTableOrTell(ProgramTable table,
+std::unique_ptr<xbase::DbServer> OpenSharedTableOrShow(ProgramTable table,
                                                        const QString& tag = {});

@@ -67,7 +67,7 @@ void APP::PrepareData() {
     LogStartupLines(CheckIndexKeyCounts(told));
     ShowNotices(told);
     ReadFolderSettings();
-    GDBGENERAL = OpenSharedTableOrTell(TableFile(ProgramTable::kTalvenoraSA));
+    GDBGENERAL = OpenSharedTableOrShow(TableFile(ProgramTable::kTalvenoraSA));
     if (GDBGENERAL) GDBGENERAL->GoTop();
     SETGLOBALES();
     if (GDBGENERAL) (void)GDBGENERAL->Close();
@@ -96,7 +96,7 @@ STANDARDSHELLWINDOW* APP::OpenMainWindow() {
         m_firstStartWindow = general;
         general->Show();
     }
-    GDBPROVEEDORES = OpenSharedTableOrTell(TableFile(ProgramTable::kProveedores));
+    GDBPROVEEDORES = OpenSharedTableOrShow(TableFile(ProgramTable::kProveedores));
     if (GDBPROVEEDORES) {
         // Without the tag the list keeps record order, which is number order as numbers grow.
         (void)UseTag(*GDBPROVEEDORES, QStringLiteral("NUMERO"));

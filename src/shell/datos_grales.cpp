@@ -22,7 +22,7 @@ const char16_t* const kEdits[] = {u"CUSUARIO", u"CDIR1", u"CDIR2", u"CDIR3"};
 
 QString Name(const char16_t* name) { return QString::fromUtf16(name); }
 
-void Tell(const QString& text) {
+void ShowError(const QString& text) {
     notify::CurrentNotifier().Error(text, QStringLiteral(u"Información General"));
 }
 
@@ -55,7 +55,7 @@ bool DATOSGRALES::OpenServer() {
     const core::Status st =
         server->Open(TableFile(ProgramTable::kTalvenoraSA), xbase::DbServer::Share::kShared);
     if (!st.ok()) {
-        Tell(QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2")
+        ShowError(QStringLiteral(u"No se pudo abrir la tabla \"%1\".\n%2")
                  .arg(TableFile(ProgramTable::kTalvenoraSA), FaultText(st)));
         return false;
     }

@@ -52,13 +52,13 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
     MenuWindowTables t;
     t.comidas = OpenMealTypesShared();
     if (!t.comidas) return nullptr;
-    t.ingreds = OpenSharedTableOrTell(GBASEINGRED);
+    t.ingreds = OpenSharedTableOrShow(GBASEINGRED);
     if (!t.ingreds) return nullptr;
-    t.personal = OpenSharedTableOrTell(ProgramTable::kPersonal);
+    t.personal = OpenSharedTableOrShow(ProgramTable::kPersonal);
     if (!t.personal) return nullptr;
-    t.master = OpenSharedTableOrTell(ProgramTable::kMenuMaster, QStringLiteral("Principal"));
+    t.master = OpenSharedTableOrShow(ProgramTable::kMenuMaster, QStringLiteral("Principal"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTableOrTell(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
+    t.detail = OpenSharedTableOrShow(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new PANTMENU(oOwner, std::move(t));
 }

@@ -44,15 +44,15 @@ gui::Window* SEMANAL::Create(gui::Window* oOwner) {
     WeekWindowTables t;
     t.comidas = OpenMealTypesShared();
     if (!t.comidas) return nullptr;
-    t.semanas = OpenSharedTableOrTell(ProgramTable::kTlSemana, QStringLiteral("NOMBRE"));
+    t.semanas = OpenSharedTableOrShow(ProgramTable::kTlSemana, QStringLiteral("NOMBRE"));
     if (!t.semanas) return nullptr;
-    t.dias = OpenSharedTableOrTell(ProgramTable::kTlSamSemana, QStringLiteral("NUMERO"));
+    t.dias = OpenSharedTableOrShow(ProgramTable::kTlSamSemana, QStringLiteral("NUMERO"));
     if (!t.dias) return nullptr;
-    t.export_ = OpenSharedTableOrTell(ProgramTable::kTlSapSemana, QStringLiteral("PRINCIPAL"));
+    t.export_ = OpenSharedTableOrShow(ProgramTable::kTlSapSemana, QStringLiteral("PRINCIPAL"));
     if (!t.export_) return nullptr;
-    t.master = OpenSharedTableOrTell(ProgramTable::kMenuMaster, QStringLiteral("Nombre"));
+    t.master = OpenSharedTableOrShow(ProgramTable::kMenuMaster, QStringLiteral("Nombre"));
     if (!t.master) return nullptr;
-    t.detail = OpenSharedTableOrTell(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
+    t.detail = OpenSharedTableOrShow(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
     return new SEMANAL(oOwner, std::move(t));
 }
