@@ -10,6 +10,16 @@ UserWording& Wording() {
 
 }  // namespace
 
+const QString& Status::NoText() {
+    static const QString none;
+    return none;
+}
+
+const FaultDetail& Status::NoDetail() {
+    static const FaultDetail none;
+    return none;
+}
+
 QString UserText(const Status& status) {
     if (status.ok()) return {};
     const UserWording wording = Wording();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -52,7 +53,10 @@ struct FaultDetail {
 };
 
 // The outcome of an operation that can fail in an expected way (a missing, locked or damaged
-// file, a bad expression). Cheap to copy; an OK status carries no message.
+// file, a bad expression). An OK status is one null pointer: the engine returns one from
+// every record write and key step, so making, copying and dropping it must cost next to
+// nothing; a fault's code, message and details live in one shared block, never changed once
+// made.
 class [[nodiscard]] Status {
 public:
     enum class Code { kOk, kNotFound, kCorruption, kIoError, kLocked, kInvalidArgument,
@@ -71,28 +75,28 @@ public:
     static Status NotSupported(QString msg) { return Status(Code::kNotSupported, std::move(msg)); }
     static Status OutOfRange(QString msg) { return Status(Code::kOutOfRange, std::move(msg)); }
 
-    bool ok() const { return m_code == Code::kOk; }
-    Code code() const { return m_code; }
-    bool IsNotFound() const { return m_code == Code::kNotFound; }
-    bool IsCorruption() const { return m_code == Code::kCorruption; }
-    bool IsIoError() const { return m_code == Code::kIoError; }
-    bool IsLocked() const { return m_code == Code::kLocked; }
-    bool IsInvalidArgument() const { return m_code == Code::kInvalidArgument; }
-    bool IsOutOfRange() const { return m_code == Code::kOutOfRange; }
+    bool ok() const { return !m_fault; }
+    Code code() const { return m_fault ? m_fault->code : Code::kOk; }
+    bool IsNotFound() const { return code() == Code::kNotFound; }
+    bool IsCorruption() const { return code() == Code::kCorruption; }
+    bool IsIoError() const { return code() == Code::kIoError; }
+    bool IsLocked() const { return code() == Code::kLocked; }
+    bool IsInvalidArgument() const { return code() == Code::kInvalidArgument; }
+    bool IsOutOfRange() const { return code() == Code::kOutOfRange; }
 
     // The message for logs and tests, in English; names the file and the fault where one is
     // known. A program words `detail()` for its user instead.
-    const QString& message() const { return m_message; }
+    const QString& message() const { return m_fault ? m_fault->message : NoText(); }
 
     // The kind of fault and its details.
-    const FaultDetail& detail() const { return m_detail; }
-    Fault fault() const { return m_detail.fault; }
+    const FaultDetail& detail() const { return m_fault ? m_fault->detail : NoDetail(); }
+    Fault fault() const { return detail().fault; }
 
-    // The same status with its fault said as data: `Status::Locked(msg).With({...})`.
+    // The same status with its fault said as data: `Status::Locked(msg).With({...})`. An OK
+    // status stays OK.
     Status With(FaultDetail detail) const {
-        Status st = *this;
-        st.m_detail = std::move(detail);
-        return st;
+        if (ok()) return *this;
+        return Status(m_fault->code, m_fault->message, std::move(detail));
     }
     // A status whose message is already the program's own text for its user.
     static Status Worded(Code code, QString text) {
@@ -102,17 +106,26 @@ public:
     // "<prefix>: <message>", keeping the code and the details; for adding context on the way up.
     Status WithContext(const QString& prefix) const {
         if (ok()) return *this;
-        Status st(m_code, prefix + QStringLiteral(": ") + m_message);
-        st.m_detail = m_detail;
-        return st;
+        return Status(m_fault->code, prefix + QStringLiteral(": ") + m_fault->message,
+                      m_fault->detail);
     }
 
 private:
-    Status(Code code, QString msg) : m_code(code), m_message(std::move(msg)) {}
+    struct Made {
+        Code code;
+        QString message;
+        FaultDetail detail;
+    };
 
-    Code m_code = Code::kOk;
-    QString m_message;
-    FaultDetail m_detail;
+    Status(Code code, QString msg, FaultDetail detail = {})
+        : m_fault(code == Code::kOk ? nullptr
+                                    : std::make_shared<const Made>(
+                                          Made{code, std::move(msg), std::move(detail)})) {}
+
+    static const QString& NoText();
+    static const FaultDetail& NoDetail();
+
+    std::shared_ptr<const Made> m_fault;  // null: OK
 };
 
 // The text a user is shown for `status`: the program's wording when it has set one, else the
