@@ -268,7 +268,35 @@ core::Status DbServer::CheckValue(int pos, const Value& value, char* numberText)
 }
 
 core::Status DbServer::FieldPut(int pos, const Value& value) {
-    // The usual cases (exclusive use, a file lock, a new record) pass without the call.
+    // The usual cases, a number into a numeric field or a text into a character field of a
+    // record this server may write (exclusive use, a file lock, a new record), go straight
+    // into the record; every other case and every refusal go through FieldPutChecked. Appends
+    // fill records field by field, so this path is kept short.
+    if (m_table && !m_readOnly && !m_eof && (!m_shared || m_fileLocked || m_appendPending)) {
+        const std::vector<DbfField>& fields = m_table->fields();
+        if (size_t(pos - 1) < fields.size()) {
+            const DbfField& f = fields[size_t(pos - 1)];
+            if (f.type == 'N' && value.isNumber()) {
+                char* record = m_record.data();
+                if (!m_dirty) std::memcpy(m_original.data(), record, size_t(m_record.size()));
+                // Written in place: a number that does not fit leaves the field as it was.
+                if (WriteNumberField(value.number(), f.length, f.decimals, record + f.offset)) {
+                    m_dirty = true;
+                    return core::Status::Ok();
+                }
+            } else if (f.type == 'C' && value.isString()) {
+                char* record = m_record.data();
+                if (!m_dirty) std::memcpy(m_original.data(), record, size_t(m_record.size()));
+                WriteTextField(value.string(), f.length, record + f.offset);
+                m_dirty = true;
+                return core::Status::Ok();
+            }
+        }
+    }
+    return FieldPutChecked(pos, value);
+}
+
+core::Status DbServer::FieldPutChecked(int pos, const Value& value) {
     if (!m_table || m_readOnly || m_eof || (m_shared && !m_fileLocked && !m_appendPending)) {
         if (core::Status writable = CheckWritable(true); !writable.ok()) return writable;
     }
@@ -282,7 +310,6 @@ core::Status DbServer::FieldPut(int pos, const Value& value) {
     char* dst = m_record.data() + f->offset;
     switch (f->type) {
         case 'N':
-            // Written in place: a number that does not fit leaves the field as it was.
             if (!WriteNumberField(value.number(), f->length, f->decimals, dst)) {
                 char unused[64];
                 return Fail(CheckValue(pos, value, unused));

@@ -311,8 +311,11 @@ private:
     void StandAtEof();
     core::Status RefreshIfShared();
     // Another program may have written: the next reads go to the file again (a lock taken,
-    // a write of this server).
-    void EndTrust();
+    // a write of this server). Every write calls it; mostly there is no pass to end.
+    void EndTrust() {
+        if (m_trusting) StopTrusting();
+    }
+    void StopTrusting();
 
     // Navigation in the active order. Natural order is the record number; an index order
     // drives these four when one is set. 0 means "no such record".
@@ -344,6 +347,8 @@ private:
     core::Result<int> ResolveField(QStringView name);
     // Ok when `value` can go into field `pos`; a number's field text lands in `numberText`.
     core::Status CheckValue(int pos, const Value& value, char* numberText);
+    // FieldPut for every case but the usual ones, with its checks and refusals.
+    core::Status FieldPutChecked(int pos, const Value& value);
     Value DecodeField(int index);
     core::Status PutPending(int index, const QString& text);
 

@@ -74,8 +74,7 @@ void DbServer::EndReadPass() {
     EndTrust();
 }
 
-void DbServer::EndTrust() {
-    if (!m_trusting) return;
+void DbServer::StopTrusting() {
     m_trusting = false;
     if (m_orders) m_orders->EndTrust();
 }

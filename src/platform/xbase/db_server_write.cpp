@@ -39,7 +39,7 @@ core::Status DbServer::FlushRecord(bool locksGo) {
         m_appended = false;
         return core::Status::Ok();
     }
-    core::Status st = WriteMemos();
+    core::Status st = m_pendingMemos.empty() ? core::Status::Ok() : WriteMemos();
     if (m_appendPending) return WriteAppended(st, locksGo);
     if (!st.ok()) return st;
     st = m_table->WriteRecord(m_recNo, m_record.constData());
@@ -77,8 +77,8 @@ core::Status DbServer::Commit() {
 }
 
 core::Status DbServer::Append(bool releaseLocks) {
-    core::Status st = CheckWritable(false);
-    if (!st.ok()) return st;
+    if (!m_table || m_readOnly) return CheckWritable(false);  // says which
+    core::Status st;
     if (m_tx) {
         // The number reserved under the append lock, which the transaction holds to its end.
         st = FlushRecord();

@@ -71,10 +71,6 @@ int DecimalDigits(double value, int decimals, char* digits, int capacity, int* c
     return intDigits;
 }
 
-// Writes `whole`.`frac` (frac below 10^decimals, written with exactly `decimals` digits)
-// right-aligned into out[0, width) with blanks before and a '-' when `negative`; false, with
-// `out` untouched, when it needs more than `width` bytes. Digits go straight into the field,
-// from its end.
 // Two decimal digits per entry, "00" to "99".
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -93,6 +89,42 @@ inline void PutDigits(uint64_t n, int count, char* end) {
     if (count == 1) *--end = char('0' + n % 10);
 }
 
+// Writes every digit of `n` ending before `end`, two at a time, and returns where its first
+// digit went. Below 2^32 the divisions are 32-bit ones, cheaper than 64-bit.
+template <typename Whole>
+[[gnu::always_inline]] inline char* PutWhole(Whole n, char* end) {
+    while (n >= 100) {
+        const auto pair = unsigned(n % 100);
+        n /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    }
+    if (n >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * unsigned(n), 2);
+    } else {
+        *--end = char('0' + unsigned(n));
+    }
+    return end;
+}
+
+// Blanks over out[0, pad): four at a time where they are four or more.
+inline void PutBlanks(char* out, int pad) {
+    if (pad >= 4) {
+        for (int i = 0; i + 4 <= pad; i += 4) std::memcpy(out + i, "    ", 4);
+        std::memcpy(out + pad - 4, "    ", 4);
+    } else {
+        // (Spelled out: a loop here becomes a call to the library's memset.)
+        if (pad > 0) out[0] = ' ';
+        if (pad > 1) out[1] = ' ';
+        if (pad > 2) out[2] = ' ';
+    }
+}
+
+// Writes `whole`.`frac` (frac below 10^decimals, written with exactly `decimals` digits)
+// right-aligned into out[0, width) with blanks before and a '-' when `negative`; false, with
+// `out` untouched, when it needs more than `width` bytes. Digits go straight into the field,
+// from its end.
 bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int width, char* out) {
     // Digits of the whole part: from its bit width, then one comparison.
     int digits = (int(std::bit_width(whole | 1)) * 1233) >> 12;
@@ -109,51 +141,44 @@ bool PutFixed(uint64_t whole, uint64_t frac, int decimals, bool negative, int wi
     PutDigits(whole, digits, end);
     end -= digits;
     if (negative) *--end = '-';
-    // The blanks before it, four at a time where they are four or more.
-    const int pad = int(end - out);
-    if (pad >= 4) {
-        for (int i = 0; i + 4 <= pad; i += 4) std::memcpy(out + i, "    ", 4);
-        std::memcpy(out + pad - 4, "    ", 4);
-    } else {
-        // (Spelled out: a loop here becomes a call to the library's memset.)
-        if (pad > 0) out[0] = ' ';
-        if (pad > 1) out[1] = ' ';
-        if (pad > 2) out[2] = ' ';
-    }
+    PutBlanks(out, int(end - out));
     return true;
 }
 
-}  // namespace
-
-bool WriteNumberField(double value, int width, int decimals, char* out) {
-    if (width <= 0 || decimals < 0 || decimals > 24) return false;
-    const double magnitude = std::fabs(value);
-    if (decimals == 0 && width <= 15 && magnitude < kPow10[width]) {
-        // Whole-number fields holding a whole number (codes, counters, counts): its digits
-        // from the field's end, one at a time, once it is known to fit.
-        const auto whole = uint64_t(magnitude);
-        if (double(whole) == magnitude) {
-            const bool negative = value < 0;
-            if (negative && whole >= kPow10Int[width - 1]) return false;  // no room for the '-'
-            char* p = out + width;
-            uint64_t rest = whole;
-            do {
-                *--p = char('0' + rest % 10);
-                rest /= 10;
-            } while (rest != 0);
-            if (negative) *--p = '-';
-            const int pad = int(p - out);
-            if (pad >= 4) {
-                std::memset(out, ' ', size_t(pad));
-            } else {
-                // (Spelled out: a loop here becomes a call to the library's memset.)
-                if (pad > 0) out[0] = ' ';
-                if (pad > 1) out[1] = ' ';
-                if (pad > 2) out[2] = ' ';
-            }
-            return true;
+// As PutFixed for the number n / 10^decimals, n a whole number of its last decimal: its
+// decimals are the last digits of n and what is left of n after them is its whole part, so
+// no division by a power chosen at run time is needed.
+bool PutScaled(uint64_t n, int decimals, bool negative, int width, char* out) {
+    int digits = (int(std::bit_width(n | 1)) * 1233) >> 12;
+    digits += digits < 20 && n >= kPow10Int[digits];
+    const int wholeDigits = std::max(digits - decimals, 1);
+    const int len = wholeDigits + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
+    if (len > width) return false;
+    char* end = out + width;
+    for (int left = decimals; left > 0;) {
+        if (left >= 2) {
+            end -= 2;
+            std::memcpy(end, kDigitPairs + 2 * unsigned(n % 100), 2);
+            n /= 100;
+            left -= 2;
+        } else {
+            *--end = char('0' + n % 10);
+            n /= 10;
+            left = 0;
         }
     }
+    if (decimals > 0) *--end = '.';
+    end = n <= 0xFFFFFFFF ? PutWhole(uint32_t(n), end) : PutWhole(n, end);
+    if (negative) *--end = '-';
+    PutBlanks(out, int(end - out));
+    return true;
+}
+
+// WriteNumberField for numbers with decimals, fields with decimals and every refusal: kept
+// apart so that the whole-number path of WriteNumberField saves no registers for it.
+[[gnu::noinline]] bool WriteOtherNumberField(double value, int width, int decimals, char* out) {
+    const double magnitude = std::fabs(value);
+    if (width <= 0 || decimals < 0 || decimals > 24) return false;
     if (!(magnitude < 1e21)) return false;  // wider than any numeric field, or not finite
     // Whole parts by conversion to integers (no rounding calls into the maths library).
     if (magnitude < 1e15) {
@@ -174,8 +199,7 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
         const double frac = scaled - double(whole);
         if (std::fabs(frac - 0.5) > scaled * 0x1p-48 + 0x1p-60) {
             const uint64_t n = whole + (frac > 0.5 ? 1 : 0);
-            const uint64_t unit = kPow10Int[decimals];
-            return PutFixed(n / unit, n % unit, decimals, value < 0 && n != 0, width, out);
+            return PutScaled(n, decimals, value < 0 && n != 0, width, out);
         }
     }
     char digits[64];
@@ -198,6 +222,27 @@ bool WriteNumberField(double value, int width, int decimals, char* out) {
     std::memset(out, ' ', width - len);
     std::memcpy(out + width - len, text, len);
     return true;
+}
+
+}  // namespace
+
+bool WriteNumberField(double value, int width, int decimals, char* out) {
+    const double magnitude = std::fabs(value);
+    if (decimals == 0 && unsigned(width - 1) < 15 && magnitude < kPow10[width]) {
+        // Whole-number fields holding a whole number (codes, counters, counts): its digits
+        // from the field's end, two at a time, once it is known to fit.
+        const auto whole = int64_t(magnitude);  // below 10^15: exact
+        if (double(whole) == magnitude) {
+            const bool negative = value < 0;
+            if (negative && whole >= int64_t(kPow10Int[width - 1])) return false;  // no room for '-'
+            char* p = whole <= 0xFFFFFFFF ? PutWhole(uint32_t(whole), out + width)
+                                          : PutWhole(uint64_t(whole), out + width);
+            if (negative) *--p = '-';
+            PutBlanks(out, int(p - out));
+            return true;
+        }
+    }
+    return WriteOtherNumberField(value, width, decimals, out);
 }
 
 namespace {
