@@ -257,20 +257,25 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     if (int(varying.size()) + recordBits > 64) return false;
     const size_t v = varying.size();
 
-    // The values each varying position takes.
+    // The values each varying position takes. A mark is stored only when not yet set: after
+    // the first keys every value is marked, and a load and a branch cost less than a store
+    // per position that the key loads behind it wait on.
     std::vector<uint8_t> seen(v * 256, 0);
     ForVaryingCount(v, [&](auto count) {
         constexpr size_t kCount = decltype(count)::value;
         size_t at[kMostUnrolled];
         for (size_t p = 0; p < std::min(v, kMostUnrolled); ++p) at[p] = size_t(varying[p]);
         uint8_t* rows = seen.data();
-        for (size_t i = 0; i < n; ++i) {
-            const uint8_t* k = keys + i * len;
+        const uint8_t* const end = keys + n * len;
+        for (const uint8_t* k = keys; k != end; k += len) {
             if constexpr (kCount == 0) {
                 for (size_t p = 0; p < v; ++p) rows[p * 256 + k[varying[p]]] = 1;
             } else {
 #pragma GCC unroll 16
-                for (size_t p = 0; p < kCount; ++p) rows[p * 256 + k[at[p]]] = 1;
+                for (size_t p = 0; p < kCount; ++p) {
+                    uint8_t& mark = rows[p * 256 + k[at[p]]];
+                    if (!mark) mark = 1;
+                }
             }
         }
     });
