@@ -472,23 +472,18 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
     m_node.attributes = kCdxAttrLeaf;
     StoreLeafHeader(m_node, l, textLow - entriesEnd, m_image);
     std::memcpy(image, m_image, kCdxPageSize);
-    m_node.textBytes = m_text;
-    m_node.maxRecord = m_maxRecord;
-    m_node.encodedPrefix = m_node.encodedTail = n;
-    // The node handed over holds just its entries; the filler keeps its room, sized for the
-    // most entries a leaf holds, for the next leaf, so a build touches no more memory than
-    // its leaves need.
-    *node = CdxNode();
-    node->attributes = m_node.attributes;
-    node->left = m_node.left;
-    node->right = m_node.right;
+    // The node handed over holds just its entries, in the room it has (a spare page's in a
+    // build after the first); the filler keeps its own, sized for the most entries a leaf
+    // holds, for the next leaf.
+    node->attributes = kCdxAttrLeaf;
+    node->left = node->right = kCdxNoSibling;
     node->keyLength = m_keyLength;
     node->keys.assign(m_node.keys.begin(), m_node.keys.begin() + size_t(n) * size_t(m_keyLength));
-    node->records = m_node.records;
-    node->textBytes = m_node.textBytes;
-    node->maxRecord = m_node.maxRecord;
-    node->encodedPrefix = m_node.encodedPrefix;
-    node->encodedTail = m_node.encodedTail;
+    node->records.assign(m_node.records.begin(), m_node.records.end());
+    node->children.clear();
+    node->textBytes = m_text;
+    node->maxRecord = m_maxRecord;
+    node->encodedPrefix = node->encodedTail = n;
     m_node.records.clear();
     m_text = 0;
     m_maxRecord = 0;

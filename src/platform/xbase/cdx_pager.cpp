@@ -46,7 +46,7 @@ core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pa
     auto node = DecodeCdxNode(reinterpret_cast<const uint8_t*>(bytes.constData()), keyLength,
                               pad, m_name, offset);
     if (!node) return node.status();
-    Cached& c = m_cache[offset];
+    Cached& c = Slot(offset);
     c.node = std::move(*node);
     c.pad = pad;
     return &c.node;
@@ -92,7 +92,7 @@ core::Result<uint32_t> CdxPager::NewNode(const CdxNode& node, uint8_t pad) {
 }
 
 void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
-    Cached& c = m_cache[page];
+    Cached& c = Slot(page);
     c.node = std::move(node);
     c.node.encodedPrefix = 0;  // the page's image, if any, holds what was there before
     c.node.encodedTail = 0;
@@ -100,12 +100,23 @@ void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     m_dirty.push_back(page);
 }
 
-void CdxPager::PutLeaf(uint32_t page, CdxNode node, uint8_t pad, const uint8_t* image) {
-    Cached& c = m_cache[page];
-    c.node = std::move(node);
+CdxPager::Cached& CdxPager::Slot(uint32_t page) {
+    if (auto it = m_cache.find(page); it != m_cache.end()) return it->second;
+    if (m_spare.empty()) return m_cache[page];
+    Cache::node_type spare = std::move(m_spare.back());
+    m_spare.pop_back();
+    spare.key() = page;
+    Cached& c = m_cache.insert(std::move(spare)).position->second;
+    c.image.clear();  // as a new entry: no encoding of this page yet
+    return c;
+}
+
+CdxPager::LeafSlot CdxPager::PutLeaf(uint32_t page, uint8_t pad) {
+    Cached& c = Slot(page);
     c.pad = pad;
-    c.image.assign(image, image + kCdxPageSize);
+    c.image.resize(size_t(kCdxPageSize));
     m_dirty.push_back(page);
+    return {&c.node, c.image.data()};
 }
 
 void CdxPager::FreePage(uint32_t offset) {
@@ -181,16 +192,21 @@ core::Status CdxPager::Flush() {
     return core::Status::Ok();
 }
 
+void CdxPager::DropAll() {
+    m_spare.reserve(m_spare.size() + m_cache.size());
+    while (!m_cache.empty()) m_spare.push_back(m_cache.extract(m_cache.begin()));
+}
+
 void CdxPager::DropCache() {
     Q_ASSERT(m_dirty.empty() && m_rawPages.empty());
-    m_cache.clear();
+    DropAll();
     ++m_generation;
 }
 
 void CdxPager::Discard() {
     m_dirty.clear();
     m_rawPages.clear();
-    m_cache.clear();
+    DropAll();
     ++m_generation;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,7 +11,6 @@
 
 #include "platform/core/file.h"
 #include "platform/core/status.h"
-#include "platform/xbase/build_memory.h"
 #include "platform/xbase/cdx_format.h"
 #include "platform/xbase/cdx_node.h"
 
@@ -45,9 +43,14 @@ public:
     core::Result<uint32_t> AllocatePage();
     // Stores `node` as the contents of `page` (from AllocatePage) and marks it changed.
     void PutNode(uint32_t page, CdxNode node, uint8_t pad);
-    // As PutNode for a leaf with its page image already encoded (CdxLeafFiller): the write
-    // only sets the header's links.
-    void PutLeaf(uint32_t page, CdxNode node, uint8_t pad, const uint8_t* image);
+    // A leaf of a bulk build on `page` (from AllocatePage), marked changed: the caller fills
+    // its node and its page image (CdxLeafFiller::Finish), and the write then only sets the
+    // header's links. Its storage is a dropped page's when there is one (see m_spare).
+    struct LeafSlot {
+        CdxNode* node;
+        uint8_t* image;  // kCdxPageSize bytes
+    };
+    LeafSlot PutLeaf(uint32_t page, uint8_t pad);
     // Returns a page to the free list.
     void FreePage(uint32_t offset);
 
@@ -70,10 +73,6 @@ public:
     // Forgets everything and starts an empty file of `size` bytes (the headers' room).
     void Reset(int64_t size);
 
-    // Page images a bulk build encodes its leaves into before they are put, kept from one
-    // build to the next so a build after the first takes no fresh memory for them.
-    BuildVector<std::array<uint8_t, kCdxPageSize>>& buildImages() { return m_buildImages; }
-
     void SetMissesRefused(bool refused) { m_refuseMisses = refused; }
     bool missed() const { return m_missed; }
     void ClearMissed() { m_missed = false; }
@@ -91,21 +90,31 @@ private:
         std::vector<uint8_t> image;
     };
 
+    using Cache = std::unordered_map<uint32_t, Cached>;
+
     // Encodes a changed node into `out` (a page), through its kept image for a leaf.
     void EncodeCached(Cached& c, uint8_t* out);
+    // The entry of `page`: the cached one, else a new one in a spare entry's room.
+    Cached& Slot(uint32_t page);
+    // Empties the cache into m_spare.
+    void DropAll();
 
     std::unique_ptr<core::File> m_file;
     QString m_name;
     int64_t m_size = 0;
     uint32_t m_freeList = 0;
-    std::unordered_map<uint32_t, Cached> m_cache;
+    Cache m_cache;
+    // Entries of dropped pages, with their node's and image's room, for the next pages
+    // cached: a reindex drops every page and then puts as many leaves again, which so take
+    // no memory of their own. The cache and the spares together hold no more entries than
+    // the cache once did.
+    std::vector<Cache::node_type> m_spare;
     // Changed nodes by offset, in any order and possibly repeated (sorted at Flush). The
     // vectors keep their room between updates: a shared update flushes after every insert.
     std::vector<uint32_t> m_dirty;
     std::map<uint32_t, QByteArray> m_rawPages;  // freed pages waiting to be written
     std::vector<std::pair<uint32_t, const QByteArray*>> m_flushPages;
     QByteArray m_run;
-    BuildVector<std::array<uint8_t, kCdxPageSize>> m_buildImages;
     bool m_refuseMisses = false;
     bool m_missed = false;
     uint64_t m_generation = 1;

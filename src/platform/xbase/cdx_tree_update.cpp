@@ -1,6 +1,5 @@
 // Changes to a CdxTree: insert with splits, remove with merges, and the bulk build.
 #include <algorithm>
-#include <array>
 
 #include "platform/core/bytes.h"
 #include "platform/xbase/cdx_tree.h"
@@ -231,64 +230,73 @@ core::Status CdxTree::CollapseRoot() {
 
 core::Status CdxTree::Build(const CdxKeyList& entries) {
     if (entries.size() == 0) return CreateEmpty();
-    // Leaves, filled until the next pair would not fit, each encoded once.
-    std::vector<CdxNode> level;
-    BuildVector<std::array<uint8_t, kCdxPageSize>>& images = m_pager->buildImages();
-    images.clear();
-    // Room for the most leaves the keys could fill (each entry at most 4 bytes beside its
-    // key), so the images are never moved; room not written costs no memory.
-    images.reserve(entries.size() * size_t(m_keyLength + 4) /
-                       size_t(kCdxPageSize - kCdxLeafHeaderSize) +
-                   1);
-    CdxLeafFiller filler(m_keyLength, m_pad);
-    auto finish = [&] {
-        level.emplace_back();
-        images.emplace_back();
-        filler.Finish(&level.back(), images.back().data());
-    };
-    for (size_t i = 0; i < entries.size();) {
-        i += filler.AddRun(entries.key(i), entries.records.data() + i, entries.size() - i);
-        finish();
-    }
     const int capacity = CdxInteriorCapacity(m_keyLength);
-    bool leaves = true;
-    for (;;) {
+    // The level above the nodes being put: each child's greatest pair goes in as the child
+    // is put, a new node starting when one is full. The nodes get their pages when their
+    // level is done, in order, after the level below: the file is laid out level by level.
+    std::vector<CdxNode> above;
+    auto addToParent = [&](const CdxNode& child, uint32_t page) {
+        if (above.empty() || above.back().count() == capacity) {
+            above.emplace_back();
+            above.back().keyLength = m_keyLength;
+            above.back().attributes = 0;
+        }
+        CdxNode& parent = above.back();
+        parent.Insert(parent.count(), child.key(child.count() - 1), child.records.back(), page);
+    };
+    // Leaves, filled until the next pair would not fit, each encoded once straight into the
+    // pager's entry for its page (which a build after the first takes from the pages the
+    // last one dropped).
+    CdxLeafFiller filler(m_keyLength, m_pad);
+    CdxNode* before = nullptr;
+    uint32_t beforePage = kCdxNoSibling;
+    uint32_t firstPage = kCdxNoSibling;
+    size_t leaves = 0;
+    for (size_t i = 0; i < entries.size(); ++leaves) {
+        i += filler.AddRun(entries.key(i), entries.records.data() + i, entries.size() - i);
+        auto page = m_pager->AllocatePage();
+        if (!page) return page.status();
+        const CdxPager::LeafSlot leaf = m_pager->PutLeaf(*page, m_pad);
+        filler.Finish(leaf.node, leaf.image);
+        leaf.node->left = beforePage;
+        if (before) {
+            before->right = *page;
+            addToParent(*before, beforePage);
+        } else {
+            firstPage = *page;
+        }
+        before = leaf.node;
+        beforePage = *page;
+    }
+    if (leaves == 1) {
+        before->attributes |= kCdxAttrRoot;
+        *m_root = firstPage;
+    } else {
+        addToParent(*before, beforePage);
+    }
+    // The interior levels, up to a root.
+    std::vector<CdxNode> level;
+    while (!above.empty()) {
+        level = std::move(above);
+        above.clear();
         std::vector<uint32_t> pages(level.size());
         for (auto& page : pages) {
             auto p = m_pager->AllocatePage();
             if (!p) return p.status();
             page = *p;
         }
-        CdxNode parent;
-        parent.keyLength = m_keyLength;
-        parent.attributes = 0;
-        std::vector<CdxNode> above;
         for (size_t i = 0; i < level.size(); ++i) {
             CdxNode& node = level[i];
             node.left = i ? pages[i - 1] : kCdxNoSibling;
             node.right = i + 1 < level.size() ? pages[i + 1] : kCdxNoSibling;
-            if (level.size() == 1) node.attributes |= kCdxAttrRoot;
-            if (parent.count() == capacity) {
-                above.push_back(std::move(parent));
-                parent = CdxNode();
-                parent.keyLength = m_keyLength;
-                parent.attributes = 0;
-            }
-            parent.Insert(parent.count(), node.key(node.count() - 1), node.records.back(),
-                          pages[i]);
-            if (leaves) {
-                m_pager->PutLeaf(pages[i], std::move(node), m_pad, images[i].data());
+            if (level.size() == 1) {
+                node.attributes |= kCdxAttrRoot;
+                *m_root = pages[i];
             } else {
-                m_pager->PutNode(pages[i], std::move(node), m_pad);
+                addToParent(node, pages[i]);
             }
+            m_pager->PutNode(pages[i], std::move(node), m_pad);
         }
-        if (level.size() == 1) {
-            *m_root = pages[0];
-            break;
-        }
-        above.push_back(std::move(parent));
-        level = std::move(above);
-        leaves = false;
     }
     m_rootChanged();
     m_pager->Bump();
