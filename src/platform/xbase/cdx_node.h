@@ -142,6 +142,9 @@ public:
     void Finish(CdxNode* node, uint8_t* image);
 
 private:
+    // AddRun for keys of 8 to 16 bytes.
+    size_t AddRunOfTwoWords(const uint8_t* keys, const uint32_t* records, size_t count);
+
     int m_keyLength;
     uint8_t m_pad;
     CdxNode m_node;

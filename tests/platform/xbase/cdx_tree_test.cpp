@@ -204,7 +204,7 @@ TEST(CdxLeafNode, WritingAgainAfterChangesGivesTheWholeEncoding) {
 
 // A bulk build fills each leaf as a whole encoding of its pairs would write it.
 TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
-    for (const int len : {3, 10, 30, 240}) {
+    for (const int len : {3, 8, 10, 13, 16, 30, 240}) {
         for (const uint8_t pad : {uint8_t(0x20), uint8_t(0x00)}) {
             SCOPED_TRACE(len);
             std::mt19937 rng(uint32_t(len + pad));
