@@ -157,15 +157,23 @@ void CdxPager::EncodeCached(Cached& c, uint8_t* out) {
 
 core::Status CdxPager::Flush() {
     // Every page to write, in offset order: changed nodes (encoded now) and freed pages.
+    // The changed offsets are mostly in order already (a build puts its pages in order: the
+    // part after them is sorted and merged in), and the freed pages are kept in order: the
+    // two lists are merged, a page in both written from its node.
+    const auto inOrder = std::is_sorted_until(m_dirty.begin(), m_dirty.end());
+    std::sort(inOrder, m_dirty.end());
+    std::inplace_merge(m_dirty.begin(), inOrder, m_dirty.end());
+    m_dirty.erase(std::unique(m_dirty.begin(), m_dirty.end()), m_dirty.end());
     m_flushPages.clear();
+    auto raw = m_rawPages.begin();
     for (uint32_t offset : m_dirty) {
-        if (m_cache.count(offset)) m_flushPages.emplace_back(offset, nullptr);
+        if (!m_cache.count(offset)) continue;
+        for (; raw != m_rawPages.end() && raw->first <= offset; ++raw) {
+            if (raw->first < offset) m_flushPages.emplace_back(raw->first, &raw->second);
+        }
+        m_flushPages.emplace_back(offset, nullptr);
     }
-    for (const auto& [offset, raw] : m_rawPages) m_flushPages.emplace_back(offset, &raw);
-    std::sort(m_flushPages.begin(), m_flushPages.end());
-    m_flushPages.erase(std::unique(m_flushPages.begin(), m_flushPages.end(),
-                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       m_flushPages.end());
+    for (; raw != m_rawPages.end(); ++raw) m_flushPages.emplace_back(raw->first, &raw->second);
     // Runs of neighbouring pages are encoded straight into one buffer and written at once.
     for (auto it = m_flushPages.begin(); it != m_flushPages.end();) {
         const int64_t start = it->first;
