@@ -405,25 +405,25 @@ bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
 size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* records,
                                        size_t count) {
     const int len = m_keyLength;
-    const uint8_t pad = m_pad;
-    const uint64_t pads = 0x0101010101010101ull * pad;
-    const int countBits = CdxCountBits(len);
+    const uint64_t pads = 0x0101010101010101ull * m_pad;
     const int start = m_node.count();
     int n = start;
-    int text = m_text;
     int entryBytes = m_entryBytes;
     uint32_t limit = m_entryLimit;
     uint32_t maxRecord = m_maxRecord;
-    // The page's bytes left for more entries and text.
-    int room = kCdxPageSize - kCdxLeafHeaderSize - n * entryBytes - text;
+    // Where the entries end and the text begins: the leaf is full when they would cross.
+    // (A key of up to 16 bytes always fits an empty leaf.)
+    int entriesEnd = kCdxLeafHeaderSize + n * entryBytes;
+    int textEnd = kCdxPageSize - m_text;
     uint64_t before0 = 0, before1 = 0;
     if (n > 0) {
         before0 = Load64(m_node.key(n - 1));
         before1 = Load64(m_node.key(n - 1) + len - 8);
+    } else if (count > 0) {
+        // The first key of a leaf shares no bytes: a key before it that differs at once.
+        before0 = ~Load64(keys);
+        before1 = 0;
     }
-    uint8_t* const dups = m_dup;
-    uint8_t* const trails = m_trail;
-    uint8_t* const image = m_image;
     const size_t most = std::min(count, size_t(kMostEntries - n));
     size_t i = 0;
     for (; i < most; ++i) {
@@ -431,38 +431,40 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
         const uint64_t w0 = Load64(key);
         const uint64_t w1 = Load64(key + len - 8);
         const uint64_t padDiff = w1 ^ pads;
-        const int trail = padDiff ? LastMatchingBytes(padDiff) : TrailingPad(key, len, pad);
-        int dup = 0;
-        if (n > 0) {
-            const uint64_t x0 = w0 ^ before0;
-            const uint64_t x1 = w1 ^ before1;
-            dup = x0 ? FirstDifferingByte(x0) : x1 ? len - 8 + FirstDifferingByte(x1) : len;
-            dup = std::min(dup, len - trail);
-        }
+        const int trail = padDiff ? LastMatchingBytes(padDiff) : TrailingPad(key, len, m_pad);
+        const uint64_t x0 = w0 ^ before0;
+        const uint64_t x1 = w1 ^ before1;
+        int dup = x0 ? FirstDifferingByte(x0) : x1 ? len - 8 + FirstDifferingByte(x1) : len;
+        dup = std::min(dup, len - trail);
         const int rem = len - dup - trail;
         const uint32_t record = records[i];
         if (record > limit) {
             const int wider = CdxLeafEntryBytes(len, record);
-            const int widerRoom = room - n * (wider - entryBytes);
-            if (n > 0 && wider + rem > widerRoom) break;
-            room = widerRoom;
+            const int widerEnd = entriesEnd + n * (wider - entryBytes);
+            if (widerEnd + wider + rem > textEnd) break;
+            entriesEnd = widerEnd;
             entryBytes = wider;
-            limit = Mask(std::min(32, wider * 8 - 2 * countBits));
-        } else if (n > 0 && entryBytes + rem > room) {
+            limit = Mask(std::min(32, wider * 8 - 2 * CdxCountBits(len)));
+        } else if (entriesEnd + entryBytes + rem > textEnd) {
             break;
         }
-        room -= entryBytes + rem;
+        entriesEnd += entryBytes;
+        textEnd -= rem;
         maxRecord = std::max(maxRecord, record);
-        dups[n] = uint8_t(dup);
-        trails[n] = uint8_t(trail);
-        text += rem;
-        // The text from the end of the page down, as TryAdd writes it: the 16 bytes ending
-        // where the remainder ends, while those lie inside the run.
-        const int textEnd = kCdxPageSize - text;
-        if (key + dup + rem - keys >= 16) {
-            std::memcpy(image + textEnd + rem - 16, key + dup + rem - 16, 16);
+        m_dup[n] = uint8_t(dup);
+        m_trail[n] = uint8_t(trail);
+        // The text from the end of the page down. A key without pad bytes at its end goes in
+        // whole from its words, placed so that its remainder lands where it belongs: its
+        // shared bytes land below, where later text or the free bytes go. Otherwise, as
+        // TryAdd writes it: the 16 bytes ending where the remainder ends, while those lie
+        // inside the run.
+        if (trail == 0) {
+            std::memcpy(m_image + textEnd - dup, &w0, 8);
+            std::memcpy(m_image + textEnd - dup + len - 8, &w1, 8);
+        } else if (key + dup + rem - keys >= 16) {
+            std::memcpy(m_image + textEnd + rem - 16, key + dup + rem - 16, 16);
         } else {
-            std::memcpy(image + textEnd, key + dup, size_t(rem));
+            std::memcpy(m_image + textEnd, key + dup, size_t(rem));
         }
         before0 = w0;
         before1 = w1;
@@ -470,7 +472,7 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
     }
     std::memcpy(m_node.keys.data() + size_t(start) * size_t(len), keys, i * size_t(len));
     m_node.records.insert(m_node.records.end(), records, records + i);
-    m_text = text;
+    m_text = kCdxPageSize - textEnd;
     m_entryBytes = entryBytes;
     m_entryLimit = limit;
     m_maxRecord = maxRecord;
