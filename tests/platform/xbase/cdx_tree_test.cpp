@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -266,6 +267,97 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
                     << "leaf " << leaf;
             }
             EXPECT_EQ(leaf, images.size());
+        }
+    }
+}
+
+// The leaves of a tag, left to right, as the bag's bytes hold them.
+std::vector<std::pair<xbase::CdxNode, QByteArray>> LeavesOf(const QByteArray& bytes, CdxBag* bag,
+                                                            int tag, uint8_t pad) {
+    std::vector<std::pair<xbase::CdxNode, QByteArray>> leaves;
+    const int len = bag->tag(tag)->keyLength();
+    auto decode = [&](uint32_t page) {
+        auto node = xbase::DecodeCdxNode(reinterpret_cast<const uint8_t*>(bytes.constData()) +
+                                             page,
+                                         len, pad, QStringLiteral("t.cdx"), page);
+        EXPECT_TRUE(node.ok());
+        return node.ok() ? *node : xbase::CdxNode();
+    };
+    uint32_t page = bag->tag(tag)->header().root;
+    xbase::CdxNode node = decode(page);
+    while (!node.isLeaf() && node.count() > 0) {
+        page = node.children[0];
+        node = decode(page);
+    }
+    for (;;) {
+        leaves.emplace_back(node, bytes.mid(page, 512));
+        if (node.right == xbase::kCdxNoSibling) break;
+        page = node.right;
+        node = decode(page);
+    }
+    return leaves;
+}
+
+// A bulk build fills each leaf until the next pair would not fit (the density another
+// engine's builds give), whatever the keys share or end in and however wide the records
+// grow, and a build again into the same bag, in the pages the first one left, writes the
+// same leaves.
+TEST(CdxTreeBuild, LeavesTakePairsUntilTheNextWouldNotFit) {
+    struct Case {
+        const char* name;
+        CdxKeyType type;
+        int len;
+        std::function<QByteArray(int)> key;
+    };
+    const Case cases[] = {
+        {"numbers joined", CdxKeyType::kCharacter, 10,
+         [](int k) {
+             return QByteArray::number(k * 37 % 5000 + 1).rightJustified(6) +
+                    QByteArray::number(k / 5000 % 5 + 1).rightJustified(2) +
+                    QByteArray::number(k / 15000 % 3 + 1).rightJustified(2);
+         }},
+        {"codes with blanks", CdxKeyType::kCharacter, 12,
+         [](int k) { return ("C" + QByteArray::number(k % 7919)).leftJustified(12); }},
+        {"numbers", CdxKeyType::kNumeric, 8,
+         [](int k) { return xbase::CdxNumberKey(double(k % 2000) * 1.5); }},
+        {"names", CdxKeyType::kCharacter, 24,
+         [](int k) { return ("ITEM " + QByteArray::number(k % 4001)).leftJustified(24); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t pad = c.type == CdxKeyType::kCharacter ? 0x20 : 0x00;
+        Model pairs;
+        // Record numbers up to 90,000: the entries of most leaves widen part way.
+        for (int k = 0; k < 30000; ++k) pairs.insert({c.key(k), uint32_t(k * 3 + 1)});
+        auto bytes = std::make_shared<QByteArray>();
+        auto bag = NewBag(bytes);
+        ASSERT_TRUE(bag);
+        const int tag = AddTag(bag.get(), QStringLiteral("T"), c.type, c.len, pairs);
+        ASSERT_TRUE(bag->Flush().ok());
+        const auto leaves = LeavesOf(*bytes, bag.get(), tag, pad);
+        ASSERT_GT(leaves.size(), 10u);
+        size_t placed = 0;
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            const xbase::CdxNode& leaf = leaves[i].first;
+            placed += size_t(leaf.count());
+            ASSERT_LE(xbase::CdxLeafUsedBytes(leaf, pad), 512);
+            if (i + 1 == leaves.size()) break;
+            xbase::CdxNode more = leaf;
+            const xbase::CdxNode& next = leaves[i + 1].first;
+            more.Insert(more.count(), next.key(0), next.records[0]);
+            EXPECT_GT(xbase::CdxLeafUsedBytes(more, pad), 512) << "leaf " << i;
+        }
+        EXPECT_EQ(placed, pairs.size());
+
+        std::vector<std::pair<CdxTagSpec, CdxKeyList>> again;
+        again.emplace_back(CdxTagSpec{QStringLiteral("T"), QStringLiteral("KEY"), QString(),
+                                      c.type, c.len, false},
+                           Entries(pairs, c.len));
+        ASSERT_TRUE(bag->Rebuild(again).ok());
+        const auto rebuilt = LeavesOf(*bytes, bag.get(), 0, pad);
+        ASSERT_EQ(rebuilt.size(), leaves.size());
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            EXPECT_EQ(rebuilt[i].second.toHex(), leaves[i].second.toHex()) << "leaf " << i;
         }
     }
 }
