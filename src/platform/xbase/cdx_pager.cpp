@@ -7,6 +7,11 @@
 #include "platform/core/bytes.h"
 
 namespace xbase {
+namespace {
+
+constexpr int64_t kFlushRunBytes = 64 * 1024;
+
+}  // namespace
 
 CdxPager::CdxPager(std::unique_ptr<core::File> file)
     : m_file(std::move(file)), m_name(m_file->name()) {}
@@ -174,12 +179,15 @@ core::Status CdxPager::Flush() {
         m_flushPages.emplace_back(offset, nullptr);
     }
     for (; raw != m_rawPages.end(); ++raw) m_flushPages.emplace_back(raw->first, &raw->second);
-    // Runs of neighbouring pages are encoded straight into one buffer and written at once.
+    // Runs of neighbouring pages are encoded straight into one buffer and written at once,
+    // up to kFlushRunBytes a write: the buffer stays in the cache, and a server's first
+    // flush of a whole rebuilt bag takes no fresh pages for one as large as the bag.
     for (auto it = m_flushPages.begin(); it != m_flushPages.end();) {
         const int64_t start = it->first;
         auto end = std::next(it);
         int64_t next = start + kCdxPageSize;
-        while (end != m_flushPages.end() && int64_t(end->first) == next) {
+        while (end != m_flushPages.end() && int64_t(end->first) == next &&
+               next - start < kFlushRunBytes) {
             ++end;
             next += kCdxPageSize;
         }
