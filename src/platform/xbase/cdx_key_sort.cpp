@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -451,11 +452,16 @@ void SortCompared(CdxKeyList& list, CdxSortRoom& room) {
 
 }  // namespace
 
-void CdxKeyList::Sort(CdxSortRoom* room) {
+void CdxKeyList::Sort(CdxSortRoom* room, bool recordsAscend) {
     if (size() < 2) return;
     bool inRecordOrder = true;
-    for (size_t i = 1; i < size() && inRecordOrder; ++i) {
-        inRecordOrder = records[i - 1] < records[i];
+    if (recordsAscend) {
+        Q_ASSERT(std::adjacent_find(records.begin(), records.end(), std::greater_equal<>()) ==
+                 records.end());
+    } else {
+        for (size_t i = 1; i < size() && inRecordOrder; ++i) {
+            inRecordOrder = records[i - 1] < records[i];
+        }
     }
     if (SortByRanks(*this, inRecordOrder, *room)) return;
     if (size_t(keyLength) <= kPackedKeyBytes) {

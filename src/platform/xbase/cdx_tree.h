@@ -62,8 +62,10 @@ struct CdxKeyList {
     void Add(const QByteArray& key, uint32_t record) {
         Add(reinterpret_cast<const uint8_t*>(key.constData()), record);
     }
-    // Orders the pairs by key bytes, then record number, working in `room`.
-    void Sort(CdxSortRoom* room);
+    // Orders the pairs by key bytes, then record number, working in `room`. `recordsAscend`:
+    // the caller made the list in record order (a build's collection of the records), so
+    // the records need not be looked over for it.
+    void Sort(CdxSortRoom* room, bool recordsAscend = false);
     void Sort() {
         CdxSortRoom room;
         Sort(&room);

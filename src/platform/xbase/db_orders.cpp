@@ -294,7 +294,7 @@ core::Status DbOrders::CollectKeys(const Expression& key, const CdxKeyBuilder& b
     if (!st.ok()) return st;
     entries->records.resize(kept);
     entries->keys.resize(entries->records.size() * len);
-    entries->Sort(&m_sortRoom);
+    entries->Sort(&m_sortRoom, true);  // the records came in order
     return core::Status::Ok();
 }
 
