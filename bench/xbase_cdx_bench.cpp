@@ -12,7 +12,9 @@
 // (bench_instructions.h): printed as "instr_per_key" where the processor's counter is
 // available, else through bench/instructions (callgrind). They also print "minflt", the minor
 // page faults per run of their measured part (getrusage): memory the kernel had to map and
-// zero for it, which costs most when the machine is busy.
+// zero for it, which costs most when the machine is busy. The time of the appends and builds
+// is that of their measured part alone: making the empty table (which forces it to disk) and
+// removing the folder are left out, as their wait on the disk is no part of the engine's work.
 
 #include <benchmark/benchmark.h>
 
@@ -114,20 +116,26 @@ void AppendsWithTagKept(benchmark::State& state, DbServer::Share share) {
     InstructionCount counted;
     FaultCount faults;
     for (auto _ : state) {
-        Folder f;
-        CreateTable(f.path);
-        core::CountFileCalls(calls);
-        DbServer db(f.path, share);
-        if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
-        core::CountFileCalls(nullptr);
-        const int64_t before = calls->total();
-        faults.Start();
-        counted.Start();
-        Fill(db, RecordCount());
-        counted.Stop();
-        faults.Stop();
-        appendCalls += calls->total() - before;
-        if (!db.Close().ok()) std::abort();
+        state.PauseTiming();
+        {
+            Folder f;
+            CreateTable(f.path);
+            core::CountFileCalls(calls);
+            DbServer db(f.path, share);
+            if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
+            core::CountFileCalls(nullptr);
+            const int64_t before = calls->total();
+            faults.Start();
+            counted.Start();
+            state.ResumeTiming();
+            Fill(db, RecordCount());
+            state.PauseTiming();
+            counted.Stop();
+            faults.Stop();
+            appendCalls += calls->total() - before;
+            if (!db.Close().ok()) std::abort();
+        }
+        state.ResumeTiming();
     }
     state.counters["calls"] =
         double(appendCalls) / double(std::max<int64_t>(1, state.iterations() * RecordCount()));
@@ -146,16 +154,22 @@ void BM_AppendsThenBuild(benchmark::State& state) {
     InstructionCount counted;
     FaultCount faults;
     for (auto _ : state) {
-        Folder f;
-        CreateTable(f.path);
-        faults.Start();
-        counted.Start();
-        DbServer db(f.path, DbServer::Share::kExclusive);
-        Fill(db, RecordCount());
-        if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
-        if (!db.Close().ok()) std::abort();
-        counted.Stop();
-        faults.Stop();
+        state.PauseTiming();
+        {
+            Folder f;
+            CreateTable(f.path);
+            faults.Start();
+            counted.Start();
+            state.ResumeTiming();
+            DbServer db(f.path, DbServer::Share::kExclusive);
+            Fill(db, RecordCount());
+            if (!db.CreateOrder(QStringLiteral("NUMERO"), kKey).ok()) std::abort();
+            if (!db.Close().ok()) std::abort();
+            state.PauseTiming();
+            counted.Stop();
+            faults.Stop();
+        }
+        state.ResumeTiming();
     }
     CountInstructions(state, counted);
     faults.Report(state);
