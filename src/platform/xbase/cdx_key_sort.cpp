@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -321,7 +322,18 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
     // The numbers are counted for the passes as they are made, while each is at hand.
     room.counts.assign(size_t(passes) * buckets, 0);
     room.ranked.resize(n);
-    room.rankedScratch.resize(n);
+    // The passes' scratch: the key list's own room where it holds as many words, since the
+    // keys are read only for their ranks and written back from them at the end; a first build
+    // so maps no pages for it. (Bytes of a char type may be written as any type.)
+    const bool scratchInKeys = list.keys.size() >= n * sizeof(uint64_t) &&
+                               reinterpret_cast<uintptr_t>(list.keys.data()) % alignof(uint64_t) == 0;
+    uint64_t* scratch = nullptr;
+    if (scratchInKeys) {
+        scratch = reinterpret_cast<uint64_t*>(list.keys.data());
+    } else {
+        room.rankedScratch.resize(n);
+        scratch = room.rankedScratch.data();
+    }
     uint64_t* items = room.ranked.data();
     uint32_t* counts = room.counts.data();
     const uint32_t* records = list.records.data();
@@ -357,8 +369,12 @@ bool SortByRanks(CdxKeyList& list, bool inRecordOrder, CdxSortRoom& room) {
             rank(count, std::integral_constant<int, 0>());
         }
     });
-    items = RadixPasses(items, room.rankedScratch.data(), n, passes, buckets, room.counts,
-                        digitOf, true);
+    items = RadixPasses(items, scratch, n, passes, buckets, room.counts, digitOf, true);
+    if (scratchInKeys && items == scratch) {
+        // An odd count of passes left them in the keys' room, where the keys go back now.
+        std::memcpy(room.ranked.data(), items, n * sizeof(uint64_t));
+        items = room.ranked.data();
+    }
 
     if (WriteBackByGroups(list, items, recordBits, positions, firstKey, room)) return true;
     const uint64_t recordMask = recordBits == 0 ? 0 : ~uint64_t(0) >> (64 - recordBits);

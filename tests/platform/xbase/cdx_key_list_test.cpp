@@ -21,6 +21,7 @@ struct SortCase {
     bool recordsAscending;  // as a table scan gives them
     int every = 1;          // only every so many key positions vary
     size_t distinct = 0;    // keys drawn from so many (0: each made afresh)
+    bool wideRecord = true;  // one record number of 32 bits among them
 };
 
 TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
@@ -36,6 +37,11 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         {3, 4000, 3, false}, {16, 4000, 2, true}, {5, 2500, 4, true, 2},
         // Many equal keys whose bytes take too many values for 64 bits beside the records.
         {12, 3000, 256, false, 1, 40}, {20, 3000, 256, false, 1, 40},
+        // Keys of a word or more sorted in an odd count of radix passes (one: records in
+        // order and few ranks; three: wide records beside them), whose sorted pairs end in
+        // the room the keys themselves are written back to.
+        {10, 3000, 2, true, 10, 0, false}, {8, 5000, 2, true, 4, 0, false},
+        {10, 3000, 2, false, 10}, {16, 4000, 4, true, 1, 0, false},
     };
     std::mt19937 rng(11);
     for (const SortCase& c : cases) {
@@ -46,7 +52,7 @@ TEST(CdxKeyList, SortsByKeyBytesThenRecord) {
         std::vector<uint32_t> records(c.count);
         for (size_t i = 0; i < c.count; ++i) records[i] = uint32_t(i * 3 + 1);
         if (!c.recordsAscending) std::shuffle(records.begin(), records.end(), rng);
-        records[c.count / 2] = 0xFFFFFFF0u;  // wide record numbers too
+        if (c.wideRecord) records[c.count / 2] = 0xFFFFFFF0u;  // wide record numbers too
         auto makeKey = [&] {
             std::string key(size_t(c.keyLength), ' ');
             // Mostly constant bytes with a few varying positions, as right-aligned numbers.
