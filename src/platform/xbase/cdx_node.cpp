@@ -92,8 +92,8 @@ LeafLayout LayoutFor(int keyLength, uint32_t maxRecord) {
 
 uint32_t Mask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
-core::Result<CdxNode> DecodeLeaf(const uint8_t* p, CdxNode node, int count, uint8_t pad,
-                                 const QString& fileName, int64_t offset) {
+core::Status DecodeLeaf(const uint8_t* p, CdxNode& node, int count, uint8_t pad,
+                        const QString& fileName, int64_t offset) {
     const uint32_t recMask = core::LoadLe32(p + 14);
     const uint32_t dupMask = p[18];
     const uint32_t trailMask = p[19];
@@ -137,7 +137,7 @@ core::Result<CdxNode> DecodeLeaf(const uint8_t* p, CdxNode node, int count, uint
         std::memset(k + dup + rem, pad, size_t(trail));
         node.records[size_t(i)] = rec;
     }
-    return node;
+    return core::Status::Ok();
 }
 
 void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
@@ -147,9 +147,8 @@ void StoreNodeHeader(const CdxNode& node, uint8_t* out) {
     core::StoreLe32(out + 8, node.right);
 }
 
-// A leaf's header: the node's, then its free bytes and the masks and widths of its entries.
-void StoreLeafHeader(const CdxNode& node, const LeafLayout& l, int freeBytes, uint8_t* out) {
-    StoreNodeHeader(node, out);
+// A leaf's header after the node's: its free bytes and the masks and widths of its entries.
+void StoreLeafFields(const LeafLayout& l, int freeBytes, uint8_t* out) {
     core::StoreLe16(out + 12, uint16_t(freeBytes));
     core::StoreLe32(out + 14, Mask(l.recBits));
     out[18] = uint8_t(Mask(l.countBits));
@@ -158,6 +157,11 @@ void StoreLeafHeader(const CdxNode& node, const LeafLayout& l, int freeBytes, ui
     out[21] = uint8_t(l.countBits);
     out[22] = uint8_t(l.countBits);
     out[23] = uint8_t(l.bytes);
+}
+
+void StoreLeafHeader(const CdxNode& node, const LeafLayout& l, int freeBytes, uint8_t* out) {
+    StoreNodeHeader(node, out);
+    StoreLeafFields(l, freeBytes, out);
 }
 
 // A shared update writes its leaf after every insert, so the leaf is written without a call
@@ -351,20 +355,26 @@ void CdxNode::MoveTail(int from, CdxNode* other) {
     }
 }
 
-CdxLeafFiller::CdxLeafFiller(int keyLength, uint8_t pad) : m_keyLength(keyLength), m_pad(pad) {
-    m_node.keyLength = keyLength;
-    m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(keyLength)));
-    // The keys' room is sized for the most entries a leaf holds and cut at Finish.
+CdxLeafFiller::CdxLeafFiller(int keyLength, uint8_t pad)
+    : m_keyLength(keyLength), m_pad(pad), m_last(size_t(std::max(keyLength, 0)), pad) {
     static_assert(kMostEntries == (kCdxPageSize - kCdxLeafHeaderSize) / 3 + 1);
-    m_node.keys.resize(size_t(kMostEntries) * size_t(keyLength));
-    m_node.records.reserve(size_t(kMostEntries));
+    m_entryLimit = Mask(std::min(32, 3 * 8 - 2 * CdxCountBits(keyLength)));
+}
+
+void CdxLeafFiller::KeepLast(const uint8_t* key, uint32_t record) {
+    std::memcpy(m_last.data(), key, size_t(m_keyLength));
+    m_lastRecord = record;
 }
 
 bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
-    const int n = m_node.count();
+    return Add(key, record, nullptr);
+}
+
+bool CdxLeafFiller::Add(const uint8_t* key, uint32_t record, const uint8_t* base) {
+    const int n = m_count;
     const int len = m_keyLength;
     const int trail = TrailingPad(key, len, m_pad);
-    const int dup = n ? CommonPrefix(m_node.key(n - 1), key, len - trail) : 0;
+    const int dup = n ? CommonPrefix(m_last.data(), key, len - trail) : 0;
     const int rem = len - dup - trail;
     int entryBytes = m_entryBytes;
     uint32_t limit = m_entryLimit;
@@ -378,22 +388,23 @@ bool CdxLeafFiller::TryAdd(const uint8_t* key, uint32_t record) {
     m_entryBytes = entryBytes;
     m_entryLimit = limit;
     m_maxRecord = std::max(m_maxRecord, record);
-    std::memcpy(m_node.keys.data() + size_t(n) * size_t(len), key, size_t(len));
-    m_node.records.push_back(record);
+    m_records[n] = record;
     m_dup[n] = uint8_t(dup);
     m_trail[n] = uint8_t(trail);
     m_text += rem;
     // The text goes in now, from the end of the page down (the entries are written when the
     // leaf is full and their width known): a short remainder as the 16 bytes ending where it
-    // ends, the bytes below landing where later text or the free bytes go.
+    // ends when those lie in the run, the bytes below landing where later text or the free
+    // bytes go.
     const int textEnd = kCdxPageSize - m_text;
-    const uint8_t* k = m_node.key(n);
-    const uint8_t* remEnd = k + dup + rem;
-    if (rem <= 16 && remEnd - m_node.keys.data() >= 16) {
+    const uint8_t* remEnd = key + dup + rem;
+    if (rem <= 16 && base && remEnd - base >= 16) {
         std::memcpy(m_image + textEnd + rem - 16, remEnd - 16, 16);
     } else {
-        std::memcpy(m_image + textEnd, k + dup, size_t(rem));
+        std::memcpy(m_image + textEnd, key + dup, size_t(rem));
     }
+    KeepLast(key, record);
+    m_count = n + 1;
     return true;
 }
 
@@ -406,7 +417,7 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
                                        size_t count) {
     const int len = m_keyLength;
     const uint64_t pads = 0x0101010101010101ull * m_pad;
-    const int start = m_node.count();
+    const int start = m_count;
     int n = start;
     int entryBytes = m_entryBytes;
     uint32_t limit = m_entryLimit;
@@ -417,8 +428,8 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
     int textEnd = kCdxPageSize - m_text;
     uint64_t before0 = 0, before1 = 0;
     if (n > 0) {
-        before0 = Load64(m_node.key(n - 1));
-        before1 = Load64(m_node.key(n - 1) + len - 8);
+        before0 = Load64(m_last.data());
+        before1 = Load64(m_last.data() + len - 8);
     } else if (count > 0) {
         // The first key of a leaf shares no bytes: a key before it that differs at once.
         before0 = ~Load64(keys);
@@ -456,7 +467,7 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
         // The text from the end of the page down. A key without pad bytes at its end goes in
         // whole from its words, placed so that its remainder lands where it belongs: its
         // shared bytes land below, where later text or the free bytes go. Otherwise, as
-        // TryAdd writes it: the 16 bytes ending where the remainder ends, while those lie
+        // Add writes it: the 16 bytes ending where the remainder ends, while those lie
         // inside the run.
         if (trail == 0) {
             std::memcpy(m_image + textEnd - dup, &w0, 8);
@@ -470,8 +481,9 @@ size_t CdxLeafFiller::AddRunOfTwoWords(const uint8_t* keys, const uint32_t* reco
         before1 = w1;
         ++n;
     }
-    std::memcpy(m_node.keys.data() + size_t(start) * size_t(len), keys, i * size_t(len));
-    m_node.records.insert(m_node.records.end(), records, records + i);
+    std::memcpy(m_records + start, records, i * sizeof *records);
+    if (i > 0) KeepLast(keys + (i - 1) * size_t(len), records[i - 1]);
+    m_count = n;
     m_text = kCdxPageSize - textEnd;
     m_entryBytes = entryBytes;
     m_entryLimit = limit;
@@ -483,17 +495,17 @@ size_t CdxLeafFiller::AddRun(const uint8_t* keys, const uint32_t* records, size_
     const int len = m_keyLength;
     if (len < 8) {  // short keys: pair by pair
         size_t added = 0;
-        while (added < count && TryAdd(keys + added * size_t(len), records[added])) ++added;
+        while (added < count && Add(keys + added * size_t(len), records[added], keys)) ++added;
         return added;
     }
     if (len <= 16) return AddRunOfTwoWords(keys, records, count);
-    const int start = m_node.count();
+    const int start = m_count;
     int n = start;
     int text = m_text;
     int entryBytes = m_entryBytes;
     uint32_t limit = m_entryLimit;
     uint32_t maxRecord = m_maxRecord;
-    const uint8_t* prev = n > 0 ? m_node.key(size_t(n - 1)) : nullptr;
+    const uint8_t* prev = n > 0 ? m_last.data() : nullptr;
     size_t i = 0;
     for (; i < count && n < kMostEntries; ++i) {
         const uint8_t* key = keys + i * size_t(len);
@@ -514,7 +526,7 @@ size_t CdxLeafFiller::AddRun(const uint8_t* keys, const uint32_t* records, size_
         m_dup[n] = uint8_t(dup);
         m_trail[n] = uint8_t(trail);
         text += rem;
-        // The text from the end of the page down, as TryAdd writes it: a short remainder as
+        // The text from the end of the page down, as Add writes it: a short remainder as
         // the 16 bytes ending where it ends, while those lie inside the run.
         const int textEnd = kCdxPageSize - text;
         if (rem <= 16 && key + dup + rem - keys >= 16) {
@@ -525,9 +537,9 @@ size_t CdxLeafFiller::AddRun(const uint8_t* keys, const uint32_t* records, size_
         prev = key;
         ++n;
     }
-    // The keys and records in one copy each.
-    std::memcpy(m_node.keys.data() + size_t(start) * size_t(len), keys, i * size_t(len));
-    m_node.records.insert(m_node.records.end(), records, records + i);
+    std::memcpy(m_records + start, records, i * sizeof *records);
+    if (i > 0) KeepLast(keys + (i - 1) * size_t(len), records[i - 1]);
+    m_count = n;
     m_text = text;
     m_entryBytes = entryBytes;
     m_entryLimit = limit;
@@ -535,15 +547,14 @@ size_t CdxLeafFiller::AddRun(const uint8_t* keys, const uint32_t* records, size_
     return i;
 }
 
-void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
-    const int n = m_node.count();
+void CdxLeafFiller::Finish(uint8_t* image) {
+    const int n = m_count;
     const LeafLayout l = LayoutFor(m_keyLength, m_maxRecord);
     const int entriesEnd = kCdxLeafHeaderSize + n * l.bytes;
     const int textLow = kCdxPageSize - m_text;
     for (int i = 0; i < n; ++i) {
-        const uint64_t v = uint64_t(m_node.records[size_t(i)]) |
-                           (uint64_t(m_dup[size_t(i)]) << l.recBits) |
-                           (uint64_t(m_trail[size_t(i)]) << (l.recBits + l.countBits));
+        const uint64_t v = uint64_t(m_records[i]) | (uint64_t(m_dup[i]) << l.recBits) |
+                           (uint64_t(m_trail[i]) << (l.recBits + l.countBits));
         uint8_t* e = m_image + kCdxLeafHeaderSize + i * l.bytes;
         if (std::endian::native == std::endian::little && e + 8 <= m_image + entriesEnd) {
             std::memcpy(e, &v, 8);
@@ -552,22 +563,13 @@ void CdxLeafFiller::Finish(CdxNode* node, uint8_t* image) {
         }
     }
     std::memset(m_image + entriesEnd, 0, size_t(textLow - entriesEnd));
-    m_node.attributes = kCdxAttrLeaf;
-    StoreLeafHeader(m_node, l, textLow - entriesEnd, m_image);
+    core::StoreLe16(m_image, kCdxAttrLeaf);
+    core::StoreLe16(m_image + 2, uint16_t(n));
+    core::StoreLe32(m_image + 4, kCdxNoSibling);
+    core::StoreLe32(m_image + 8, kCdxNoSibling);
+    StoreLeafFields(l, textLow - entriesEnd, m_image);
     std::memcpy(image, m_image, kCdxPageSize);
-    // The node handed over holds just its entries, in the room it has (a spare page's in a
-    // build after the first); the filler keeps its own, sized for the most entries a leaf
-    // holds, for the next leaf.
-    node->attributes = kCdxAttrLeaf;
-    node->left = node->right = kCdxNoSibling;
-    node->keyLength = m_keyLength;
-    node->keys.assign(m_node.keys.begin(), m_node.keys.begin() + size_t(n) * size_t(m_keyLength));
-    node->records.assign(m_node.records.begin(), m_node.records.end());
-    node->children.clear();
-    node->textBytes = m_text;
-    node->maxRecord = m_maxRecord;
-    node->encodedPrefix = node->encodedTail = n;
-    m_node.records.clear();
+    m_count = 0;
     m_text = 0;
     m_maxRecord = 0;
     m_entryBytes = 3;
@@ -634,20 +636,24 @@ int CdxLeafTextAfterInsert(const CdxNode& node, int i, const uint8_t* key, uint8
     return text;
 }
 
-core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad,
-                                    const QString& fileName, int64_t offset) {
-    CdxNode node;
+core::Status DecodeCdxNodeInto(const uint8_t* p, int keyLength, uint8_t pad,
+                               const QString& fileName, int64_t offset, CdxNode* out) {
+    CdxNode& node = *out;
     node.keyLength = keyLength;
     node.attributes = core::LoadLe16(p);
     const int count = core::LoadLe16(p + 2);
     node.left = core::LoadLe32(p + 4);
     node.right = core::LoadLe32(p + 8);
+    node.textBytes = -1;
+    node.maxRecord = -1;
+    node.encodedPrefix = node.encodedTail = 0;
+    node.children.clear();
     if (node.attributes > 3) {
         return CdxCorruption(fileName, offset,
                              QStringLiteral("page attributes 0x%1 are invalid")
                                  .arg(QString::number(node.attributes, 16)));
     }
-    if (node.isLeaf()) return DecodeLeaf(p, std::move(node), count, pad, fileName, offset);
+    if (node.isLeaf()) return DecodeLeaf(p, node, count, pad, fileName, offset);
     if (count > CdxInteriorCapacity(keyLength)) {
         return CdxCorruption(
             fileName, offset,
@@ -661,6 +667,15 @@ core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad
         std::memcpy(node.key(i), e, size_t(keyLength));
         node.records[size_t(i)] = core::LoadBe32(e + keyLength);
         node.children[size_t(i)] = core::LoadBe32(e + keyLength + 4);
+    }
+    return core::Status::Ok();
+}
+
+core::Result<CdxNode> DecodeCdxNode(const uint8_t* p, int keyLength, uint8_t pad,
+                                    const QString& fileName, int64_t offset) {
+    CdxNode node;
+    if (auto s = DecodeCdxNodeInto(p, keyLength, pad, fileName, offset, &node); !s.ok()) {
+        return s;
     }
     return node;
 }

@@ -110,6 +110,10 @@ int CdxLeafTextAfterInsert(const CdxNode& node, int i, const uint8_t* key, uint8
 // the page.
 core::Result<CdxNode> DecodeCdxNode(const uint8_t* bytes, int keyLength, uint8_t pad,
                                     const QString& fileName, int64_t offset);
+// As DecodeCdxNode, into `node`, whose vectors' room is reused; on corruption `node` holds
+// part of the page.
+core::Status DecodeCdxNodeInto(const uint8_t* bytes, int keyLength, uint8_t pad,
+                               const QString& fileName, int64_t offset, CdxNode* node);
 
 // Writes `node` into `out` (512 bytes). REQUIRES: the entries fit (CdxLeafUsedBytes <= 512 for
 // a leaf, count <= CdxInteriorCapacity for an interior node).
@@ -123,34 +127,49 @@ void EncodeCdxNode(const CdxNode& node, uint8_t pad, uint8_t* out);
 void EncodeCdxLeafFrom(const CdxNode& node, uint8_t pad, int from, int tail, uint8_t* out);
 
 // Fills leaves in (key, record) order for a bulk build, each pair compressed once as it is
-// added and each leaf encoded once: the leaves are as full as the pairs let them be.
+// added and each leaf encoded once: the leaves are as full as the pairs let them be. Only the
+// page image is made: the keys are not copied into a node (the pager decodes a built leaf
+// from its image when it is first asked for it).
 class CdxLeafFiller {
 public:
     CdxLeafFiller(int keyLength, uint8_t pad);
 
-    int count() const { return m_node.count(); }
+    int count() const { return m_count; }
     // Adds the pair to the leaf being filled; false (nothing added) when the leaf holds
     // entries and the pair does not fit beside them. REQUIRES: pairs in ascending order.
     bool TryAdd(const uint8_t* key, uint32_t record);
     // As TryAdd for the pairs of a flat list (keyLength bytes each, back to back) from its
     // first, while they fit: returns how many went in (at least one when the leaf was empty).
-    // REQUIRES: pairs in ascending order; when the leaf holds entries, the last one added
-    // is the key just before `keys` in the same list.
+    // REQUIRES: pairs in ascending order.
     size_t AddRun(const uint8_t* keys, const uint32_t* records, size_t count);
-    // Hands over the filled leaf as a node and its page image (siblings and root flag are
-    // the node's to set: the header is written again with the page), and starts a new one.
-    void Finish(CdxNode* node, uint8_t* image);
+    // Writes the filled leaf's page image into `image` (512 bytes: a leaf without siblings
+    // and not the root, which the caller patches in the header) and starts a new leaf.
+    // REQUIRES: count() > 0.
+    void Finish(uint8_t* image);
+    // The greatest pair of the leaf last finished (its parent's entry), kept until the next
+    // pair is added.
+    const uint8_t* lastKey() const { return m_last.data(); }
+    uint32_t lastRecord() const { return m_lastRecord; }
 
 private:
+    // TryAdd for the pairs of a run: a short remainder is copied as the 16 bytes that end
+    // where it ends while those lie in the run (from `base` on).
+    bool Add(const uint8_t* key, uint32_t record, const uint8_t* base);
     // AddRun for keys of 8 to 16 bytes.
     size_t AddRunOfTwoWords(const uint8_t* keys, const uint32_t* records, size_t count);
+    // Keeps the run's last added pair as the key before the next one.
+    void KeepLast(const uint8_t* key, uint32_t record);
 
     int m_keyLength;
     uint8_t m_pad;
-    CdxNode m_node;
+    int m_count = 0;
+    std::vector<uint8_t> m_last;  // the last pair added, keyLength bytes
+    uint32_t m_lastRecord = 0;
     uint8_t m_image[512];
-    // Per entry, the bytes it shares with the key before and its trailing pad bytes.
+    // Per entry, its record, the bytes it shares with the key before and its trailing pad
+    // bytes.
     static constexpr int kMostEntries = (512 - 24) / 3 + 1;
+    uint32_t m_records[kMostEntries];
     uint8_t m_dup[kMostEntries];
     uint8_t m_trail[kMostEntries];
     int m_text = 0;

@@ -34,7 +34,22 @@ core::Status CdxPager::CheckPage(int64_t offset, int length) const {
 
 core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pad) {
     auto it = m_cache.find(offset);
-    if (it != m_cache.end()) return &it->second.node;
+    if (it != m_cache.end()) {
+        Cached& c = it->second;
+        if (c.imageOnly) {
+            // A built leaf, decoded from its image at the first use: from then on as a leaf
+            // read from the file whose encoding is kept, all of it still current.
+            if (auto s = DecodeCdxNodeInto(c.image.data(), keyLength, pad, m_name, offset,
+                                           &c.node);
+                !s.ok()) {
+                return s;
+            }
+            c.imageOnly = false;
+            const int n = c.node.count();
+            c.node.encodedPrefix = c.node.encodedTail = n;
+        }
+        return &c.node;
+    }
     if (m_refuseMisses) {
         m_missed = true;
         return core::Status::Locked(m_name + QStringLiteral(": page not cached"));
@@ -48,12 +63,14 @@ core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pa
     if (bytes.size() < kCdxPageSize) {
         return CdxCorruption(m_name, offset, QStringLiteral("the page is cut short"));
     }
-    auto node = DecodeCdxNode(reinterpret_cast<const uint8_t*>(bytes.constData()), keyLength,
-                              pad, m_name, offset);
-    if (!node) return node.status();
     Cached& c = Slot(offset);
-    c.node = std::move(*node);
     c.pad = pad;
+    if (auto s = DecodeCdxNodeInto(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                   keyLength, pad, m_name, offset, &c.node);
+        !s.ok()) {
+        m_spare.push_back(m_cache.extract(offset));
+        return s;
+    }
     return &c.node;
 }
 
@@ -99,6 +116,7 @@ core::Result<uint32_t> CdxPager::NewNode(const CdxNode& node, uint8_t pad) {
 void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     Cached& c = Slot(page);
     c.node = std::move(node);
+    c.imageOnly = false;
     c.node.encodedPrefix = 0;  // the page's image, if any, holds what was there before
     c.node.encodedTail = 0;
     c.pad = pad;
@@ -113,15 +131,17 @@ CdxPager::Cached& CdxPager::Slot(uint32_t page) {
     spare.key() = page;
     Cached& c = m_cache.insert(std::move(spare)).position->second;
     c.image.clear();  // as a new entry: no encoding of this page yet
+    c.imageOnly = false;
     return c;
 }
 
-CdxPager::LeafSlot CdxPager::PutLeaf(uint32_t page, uint8_t pad) {
+uint8_t* CdxPager::PutLeaf(uint32_t page, uint8_t pad) {
     Cached& c = Slot(page);
     c.pad = pad;
+    c.imageOnly = true;
     c.image.resize(size_t(kCdxPageSize));
     m_dirty.push_back(page);
-    return {&c.node, c.image.data()};
+    return c.image.data();
 }
 
 void CdxPager::FreePage(uint32_t offset) {
@@ -141,6 +161,10 @@ uint32_t CdxPager::AllocateHeaderPages() {
 }
 
 void CdxPager::EncodeCached(Cached& c, uint8_t* out) {
+    if (c.imageOnly) {
+        std::memcpy(out, c.image.data(), size_t(kCdxPageSize));
+        return;
+    }
     if (!c.node.isLeaf()) {
         EncodeCdxNode(c.node, c.pad, out);
         return;

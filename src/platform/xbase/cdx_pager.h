@@ -43,14 +43,12 @@ public:
     core::Result<uint32_t> AllocatePage();
     // Stores `node` as the contents of `page` (from AllocatePage) and marks it changed.
     void PutNode(uint32_t page, CdxNode node, uint8_t pad);
-    // A leaf of a bulk build on `page` (from AllocatePage), marked changed: the caller fills
-    // its node and its page image (CdxLeafFiller::Finish), and the write then only sets the
-    // header's links. Its storage is a dropped page's when there is one (see m_spare).
-    struct LeafSlot {
-        CdxNode* node;
-        uint8_t* image;  // kCdxPageSize bytes
-    };
-    LeafSlot PutLeaf(uint32_t page, uint8_t pad);
+    // A leaf of a bulk build on `page` (from AllocatePage), marked changed: returns the room
+    // for its page image (kCdxPageSize bytes), which the caller fills (CdxLeafFiller::Finish)
+    // and links to its siblings in the header. The page is kept as that image alone, and
+    // decoded from it when Node() is first asked for it. The room is a dropped page's when
+    // there is one (see m_spare), and stays valid until the page is freed or dropped.
+    uint8_t* PutLeaf(uint32_t page, uint8_t pad);
     // Returns a page to the free list.
     void FreePage(uint32_t offset);
 
@@ -85,6 +83,10 @@ private:
     struct Cached {
         CdxNode node;
         uint8_t pad = 0x20;
+        // A leaf put by a bulk build and not asked for since: `image` is the page and `node`
+        // means nothing (most of a built tag's leaves are never read while it is open, and a
+        // node for each cost a first build fresh memory for every key).
+        bool imageOnly = false;
         // A leaf's last encoding (empty until first written): the next write compresses
         // only the entries from node.encodedPrefix on.
         std::vector<uint8_t> image;

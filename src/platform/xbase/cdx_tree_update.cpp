@@ -235,44 +235,38 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
     // is put, a new node starting when one is full. The nodes get their pages when their
     // level is done, in order, after the level below: the file is laid out level by level.
     std::vector<CdxNode> above;
-    auto addToParent = [&](const CdxNode& child, uint32_t page) {
+    auto addToParent = [&](const uint8_t* key, uint32_t record, uint32_t page) {
         if (above.empty() || above.back().count() == capacity) {
             above.emplace_back();
             above.back().keyLength = m_keyLength;
             above.back().attributes = 0;
         }
         CdxNode& parent = above.back();
-        parent.Insert(parent.count(), child.key(child.count() - 1), child.records.back(), page);
+        parent.Insert(parent.count(), key, record, page);
     };
     // Leaves, filled until the next pair would not fit, each encoded once straight into the
     // pager's entry for its page (which a build after the first takes from the pages the
-    // last one dropped).
+    // last one dropped) and kept there as that image alone: the links to its siblings and
+    // the root flag go into the image's header.
     CdxLeafFiller filler(m_keyLength, m_pad);
-    CdxNode* before = nullptr;
+    uint8_t* before = nullptr;
     uint32_t beforePage = kCdxNoSibling;
-    uint32_t firstPage = kCdxNoSibling;
-    size_t leaves = 0;
-    for (size_t i = 0; i < entries.size(); ++leaves) {
+    for (size_t i = 0; i < entries.size();) {
         i += filler.AddRun(entries.key(i), entries.records.data() + i, entries.size() - i);
         auto page = m_pager->AllocatePage();
         if (!page) return page.status();
-        const CdxPager::LeafSlot leaf = m_pager->PutLeaf(*page, m_pad);
-        filler.Finish(leaf.node, leaf.image);
-        leaf.node->left = beforePage;
-        if (before) {
-            before->right = *page;
-            addToParent(*before, beforePage);
+        uint8_t* image = m_pager->PutLeaf(*page, m_pad);
+        filler.Finish(image);
+        core::StoreLe32(image + 4, beforePage);
+        if (before) core::StoreLe32(before + 8, *page);
+        if (!before && i == entries.size()) {
+            core::StoreLe16(image, kCdxAttrLeaf | kCdxAttrRoot);
+            *m_root = *page;
         } else {
-            firstPage = *page;
+            addToParent(filler.lastKey(), filler.lastRecord(), *page);
         }
-        before = leaf.node;
+        before = image;
         beforePage = *page;
-    }
-    if (leaves == 1) {
-        before->attributes |= kCdxAttrRoot;
-        *m_root = firstPage;
-    } else {
-        addToParent(*before, beforePage);
     }
     // The interior levels, up to a root.
     std::vector<CdxNode> level;
@@ -293,7 +287,7 @@ core::Status CdxTree::Build(const CdxKeyList& entries) {
                 node.attributes |= kCdxAttrRoot;
                 *m_root = pages[i];
             } else {
-                addToParent(node, pages[i]);
+                addToParent(node.key(node.count() - 1), node.records.back(), pages[i]);
             }
             m_pager->PutNode(pages[i], std::move(node), m_pad);
         }

@@ -223,11 +223,24 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
             size_t placed = 0;
             std::vector<QByteArray> images;
             auto finish = [&] {
-                xbase::CdxNode node;
                 uint8_t image[512];
                 uint8_t whole[512];
-                filler.Finish(&node, image);
+                filler.Finish(image);
+                auto decoded = xbase::DecodeCdxNode(image, len, pad, QStringLiteral("x"), 512);
+                ASSERT_TRUE(decoded.ok());
+                const xbase::CdxNode& node = *decoded;
+                ASSERT_GT(node.count(), 0);
                 ASSERT_LE(xbase::CdxLeafUsedBytes(node, pad), 512);
+                // The leaf holds the next pairs in order, and its last is the parent's entry.
+                for (int i = 0; i < node.count(); ++i) {
+                    const auto& [key, rec] = pairs[placed + size_t(i)];
+                    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(node.key(i)), len), key);
+                    ASSERT_EQ(node.records[size_t(i)], rec);
+                }
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(filler.lastKey()), len),
+                          QByteArray(reinterpret_cast<const char*>(node.key(node.count() - 1)),
+                                     len));
+                EXPECT_EQ(filler.lastRecord(), node.records.back());
                 xbase::EncodeCdxNode(node, pad, whole);
                 ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
                           QByteArray(reinterpret_cast<const char*>(whole), 512).toHex())
@@ -251,6 +264,10 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
                 flat.insert(flat.end(), key.begin(), key.end());
                 records.push_back(rec);
             }
+            auto flatKey = [&](size_t at) {
+                return QByteArray(reinterpret_cast<const char*>(flat.data() + at * size_t(len)),
+                                  len);
+            };
             xbase::CdxLeafFiller runs(len, pad);
             size_t leaf = 0;
             for (size_t i = 0; i < pairs.size(); ++leaf) {
@@ -258,9 +275,11 @@ TEST(CdxLeafNode, FilledLeavesAreTheirWholeEncoding) {
                                                  records.data() + i, pairs.size() - i);
                 ASSERT_GT(added, 0u);
                 i += added;
-                xbase::CdxNode node;
                 uint8_t image[512];
-                runs.Finish(&node, image);
+                runs.Finish(image);
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(runs.lastKey()), len),
+                          flatKey(i - 1));
+                EXPECT_EQ(runs.lastRecord(), records[i - 1]);
                 ASSERT_LT(leaf, images.size());
                 EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image), 512).toHex(),
                           images[leaf].toHex())
