@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/core/file.h"
@@ -521,6 +522,123 @@ TEST(CdxTree, IndexDumpReadsWhatTheBagWrote) {
     EXPECT_EQ(IndexDump(path, "num", QStringLiteral("NUM")), expectedNumbers);
     EXPECT_EQ((*bag)->FindTag(u"Ingredientes"), 0);
     EXPECT_EQ((*bag)->FindTag(u"INGREDIENT"), 0);
+}
+
+// A bulk build keeps its leaves as page images until they are asked for: seeks, inserts
+// that split a leaf and link it to a neighbour never read, removes that empty or merge leaves,
+// all before anything is written, and then a build into the same bag over those pages (whose
+// kept entries the new leaves take) must leave a file the independent reader walks as the
+// model says. The single-leaf case has the root flag in the built image.
+TEST(CdxTreeBuild, LeavesNeverReadSinceTheBuildTakeSeeksAndChanges) {
+    struct Case {
+        const char* name;
+        CdxKeyType type;
+        const char* dumpType;
+        int len;
+        int pairs;
+        std::function<QByteArray(int)> key;
+    };
+    const Case cases[] = {
+        {"numbers joined", CdxKeyType::kCharacter, "char", 10, 20000,
+         [](int k) {
+             return QByteArray::number(k * 37 % 5000 + 1).rightJustified(6) +
+                    QByteArray::number(k / 5000 % 5 + 1).rightJustified(2) + " 1";
+         }},
+        {"short codes", CdxKeyType::kCharacter, "char", 5, 9000,
+         [](int k) { return ("C" + QByteArray::number(k % 997)).leftJustified(5); }},
+        {"names", CdxKeyType::kCharacter, "char", 24, 8000,
+         [](int k) { return ("ITEM " + QByteArray::number(k % 4001)).leftJustified(24); }},
+        {"numbers", CdxKeyType::kNumeric, "num", 8, 12000,
+         [](int k) { return xbase::CdxNumberKey(double(k % 3000) * 0.5); }},
+        {"one leaf", CdxKeyType::kCharacter, "char", 10, 12,
+         [](int k) { return QByteArray::number(k * 7).leftJustified(10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.cdx"));
+        auto file = core::OpenPosixFile(path, core::OpenMode::kCreate);
+        ASSERT_TRUE(file.ok());
+        auto created = CdxBag::Create(std::move(*file), false);
+        ASSERT_TRUE(created.ok());
+        CdxBag* bag = created->get();
+        Model model;
+        for (int k = 0; k < c.pairs; ++k) model.insert({c.key(k), uint32_t(k + 1)});
+        const int tag = AddTag(bag, QStringLiteral("T"), c.type, c.len, model);
+        ASSERT_GE(tag, 0);
+        bag->tag(tag)->SetKeyType(c.type);
+
+        // Seeks into leaves here and there, before any is read.
+        CdxOrder order(bag, bag->tag(tag));
+        for (int k = 0; k < c.pairs; k += c.pairs / 7 + 1) {
+            CdxCursor cur;
+            bool found = false;
+            ASSERT_TRUE(order.Seek(&cur, c.key(k), false, &found).ok());
+            EXPECT_TRUE(found) << k;
+        }
+        // Inserts: many into the middle (splits beside a neighbour not read yet), some past
+        // the last pair; removes: a run of neighbouring pairs elsewhere (emptied and merged
+        // leaves), and the very first pairs.
+        ASSERT_TRUE(bag->BeginUpdate().ok());
+        auto& tree = bag->tag(tag)->tree();
+        uint32_t next = uint32_t(c.pairs) + 1;
+        const QByteArray middle = std::next(model.begin(), ptrdiff_t(model.size() / 3))->first;
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray k = i % 5 != 4 ? middle
+                                 : c.type == CdxKeyType::kNumeric ? xbase::CdxNumberKey(9999)
+                                                                  : QByteArray(c.len, 'z');
+            ASSERT_TRUE(tree.Insert(reinterpret_cast<const uint8_t*>(k.constData()), next).ok());
+            model.insert({k, next++});
+        }
+        auto doomed = std::next(model.begin(), ptrdiff_t(model.size() * 2 / 3));
+        for (int i = 0; i < 600 && doomed != model.end(); ++i) {
+            ASSERT_TRUE(tree.Remove(reinterpret_cast<const uint8_t*>(doomed->first.constData()),
+                                    doomed->second)
+                            .ok());
+            doomed = model.erase(doomed);
+        }
+        for (int i = 0; i < 3 && !model.empty(); ++i) {
+            ASSERT_TRUE(tree.Remove(
+                                reinterpret_cast<const uint8_t*>(model.begin()->first.constData()),
+                                model.begin()->second)
+                            .ok());
+            model.erase(model.begin());
+        }
+        ASSERT_TRUE(bag->EndUpdate().ok());
+        const std::vector<std::pair<QByteArray, uint32_t>> expected(model.begin(), model.end());
+        EXPECT_EQ(WalkPairs(bag, tag), expected);
+        ASSERT_TRUE(bag->Flush().ok());
+
+        auto dumped = [&](const Model& m) {
+            QStringList lines;
+            for (const auto& [k, r] : m) {
+                const QString shown =
+                    c.type == CdxKeyType::kNumeric
+                        ? QString::number(xbase::CdxDecodeNumberKey(
+                              reinterpret_cast<const uint8_t*>(k.constData())))
+                        : QString::fromLatin1(k).remove(QRegularExpression(
+                              QStringLiteral(" +$")));
+                lines << shown + QLatin1Char(' ') + QString::number(r);
+            }
+            return lines;
+        };
+        EXPECT_EQ(IndexDump(path, c.dumpType, QStringLiteral("T")), dumped(model));
+
+        // A build again over the same pages: the new leaves take the entries of the pages
+        // just read, changed and written, and must show none of what they held.
+        Model again;
+        for (int k = 0; k < c.pairs; k += 2) again.insert({c.key(k + 1), uint32_t(k + 7)});
+        std::vector<std::pair<CdxTagSpec, CdxKeyList>> tags;
+        tags.emplace_back(CdxTagSpec{QStringLiteral("T"), QStringLiteral("KEY"), QString(),
+                                     c.type, c.len, false},
+                          Entries(again, c.len));
+        ASSERT_TRUE(bag->Rebuild(tags).ok());
+        bag->tag(0)->SetKeyType(c.type);
+        const std::vector<std::pair<QByteArray, uint32_t>> rebuilt(again.begin(), again.end());
+        EXPECT_EQ(WalkPairs(bag, 0), rebuilt);
+        ASSERT_TRUE(bag->Flush().ok());
+        EXPECT_EQ(IndexDump(path, c.dumpType, QStringLiteral("T")), dumped(again));
+    }
 }
 
 }  // namespace
