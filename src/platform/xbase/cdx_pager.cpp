@@ -33,9 +33,8 @@ core::Status CdxPager::CheckPage(int64_t offset, int length) const {
 }
 
 core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pad) {
-    auto it = m_cache.find(offset);
-    if (it != m_cache.end()) {
-        Cached& c = it->second;
+    if (Cached* cached = Find(offset)) {
+        Cached& c = *cached;
         if (c.imageOnly) {
             // A built leaf, decoded from its image at the first use: from then on as a leaf
             // read from the file whose encoding is kept, all of it still current.
@@ -68,6 +67,7 @@ core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pa
     if (auto s = DecodeCdxNodeInto(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                    keyLength, pad, m_name, offset, &c.node);
         !s.ok()) {
+        m_byPage[offset / kCdxPageSize] = nullptr;
         m_spare.push_back(m_cache.extract(offset));
         return s;
     }
@@ -75,12 +75,8 @@ core::Result<CdxNode*> CdxPager::Node(uint32_t offset, int keyLength, uint8_t pa
 }
 
 void CdxPager::MarkDirty(uint32_t offset) {
-    m_dirty.push_back(offset);
     // Many changes between flushes (exclusive use) mark the same pages again and again.
-    if (m_dirty.size() >= 4096) {
-        std::sort(m_dirty.begin(), m_dirty.end());
-        m_dirty.erase(std::unique(m_dirty.begin(), m_dirty.end()), m_dirty.end());
-    }
+    if (Cached* c = Find(offset)) MarkChanged(offset, *c);
 }
 
 core::Result<uint32_t> CdxPager::AllocatePage() {
@@ -96,7 +92,7 @@ core::Result<uint32_t> CdxPager::AllocatePage() {
         return page;
     }
     if (auto s = CheckPage(page); !s.ok()) return s;
-    if (m_cache.count(page)) {
+    if (Find(page)) {
         return CdxCorruption(m_name, page, QStringLiteral("a page in use is on the free list"));
     }
     QByteArray link;
@@ -120,19 +116,27 @@ void CdxPager::PutNode(uint32_t page, CdxNode node, uint8_t pad) {
     c.node.encodedPrefix = 0;  // the page's image, if any, holds what was there before
     c.node.encodedTail = 0;
     c.pad = pad;
-    m_dirty.push_back(page);
+    MarkChanged(page, c);
 }
 
 CdxPager::Cached& CdxPager::Slot(uint32_t page) {
-    if (auto it = m_cache.find(page); it != m_cache.end()) return it->second;
-    if (m_spare.empty()) return m_cache[page];
-    Cache::node_type spare = std::move(m_spare.back());
-    m_spare.pop_back();
-    spare.key() = page;
-    Cached& c = m_cache.insert(std::move(spare)).position->second;
-    c.image.clear();  // as a new entry: no encoding of this page yet
-    c.imageOnly = false;
-    return c;
+    if (Cached* c = Find(page)) return *c;
+    Cached* c = nullptr;
+    if (m_spare.empty()) {
+        c = &m_cache[page];
+    } else {
+        Cache::node_type spare = std::move(m_spare.back());
+        m_spare.pop_back();
+        spare.key() = page;
+        c = &m_cache.insert(std::move(spare)).position->second;
+        c->image.clear();  // as a new entry: no encoding of this page yet
+        c->imageOnly = false;
+        c->dirty = false;
+    }
+    const size_t index = page / kCdxPageSize;
+    if (index >= m_byPage.size()) m_byPage.resize(index + 1, nullptr);
+    m_byPage[index] = c;
+    return *c;
 }
 
 uint8_t* CdxPager::PutLeaf(uint32_t page, uint8_t pad) {
@@ -140,13 +144,16 @@ uint8_t* CdxPager::PutLeaf(uint32_t page, uint8_t pad) {
     c.pad = pad;
     c.imageOnly = true;
     c.image.resize(size_t(kCdxPageSize));
-    m_dirty.push_back(page);
+    MarkChanged(page, c);
     return c.image.data();
 }
 
 void CdxPager::FreePage(uint32_t offset) {
-    m_cache.erase(offset);
-    std::erase(m_dirty, offset);
+    if (Find(offset)) {
+        m_byPage[offset / kCdxPageSize] = nullptr;
+        m_cache.erase(offset);
+        std::erase(m_dirty, offset);
+    }
     QByteArray raw(kCdxPageSize, '\0');
     core::StoreLe32(reinterpret_cast<uint8_t*>(raw.data()), CdxIsNoPage(m_freeList) ? 0
                                                                                   : m_freeList);
@@ -196,7 +203,7 @@ core::Status CdxPager::Flush() {
     m_flushPages.clear();
     auto raw = m_rawPages.begin();
     for (uint32_t offset : m_dirty) {
-        if (!m_cache.count(offset)) continue;
+        if (!Find(offset)) continue;
         for (; raw != m_rawPages.end() && raw->first <= offset; ++raw) {
             if (raw->first < offset) m_flushPages.emplace_back(raw->first, &raw->second);
         }
@@ -221,11 +228,13 @@ core::Status CdxPager::Flush() {
             if (it->second) {
                 std::memcpy(out, it->second->constData(), kCdxPageSize);
             } else {
-                Cached& c = m_cache.at(it->first);
-                EncodeCached(c, out);
+                EncodeCached(*Find(it->first), out);
             }
         }
         if (auto s = m_file->WriteAt(start, m_run); !s.ok()) return s;
+    }
+    for (uint32_t offset : m_dirty) {
+        if (Cached* c = Find(offset)) c->dirty = false;
     }
     m_dirty.clear();
     m_rawPages.clear();
@@ -233,6 +242,7 @@ core::Status CdxPager::Flush() {
 }
 
 void CdxPager::DropAll() {
+    m_byPage.clear();
     m_spare.reserve(m_spare.size() + m_cache.size());
     while (!m_cache.empty()) m_spare.push_back(m_cache.extract(m_cache.begin()));
 }

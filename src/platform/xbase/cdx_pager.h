@@ -87,6 +87,7 @@ private:
         // means nothing (most of a built tag's leaves are never read while it is open, and a
         // node for each cost a first build fresh memory for every key).
         bool imageOnly = false;
+        bool dirty = false;  // in m_dirty
         // A leaf's last encoding (empty until first written): the next write compresses
         // only the entries from node.encodedPrefix on.
         std::vector<uint8_t> image;
@@ -94,6 +95,19 @@ private:
 
     using Cache = std::unordered_map<uint32_t, Cached>;
 
+    // The cached entry of the page at `offset`, or nullptr: an appended key looks up a page
+    // at every level of its descent and marks the pages it changed, so this is an index by
+    // page number beside the map, not a hash.
+    Cached* Find(uint32_t offset) const {
+        const size_t page = offset / kCdxPageSize;
+        return offset % kCdxPageSize == 0 && page < m_byPage.size() ? m_byPage[page] : nullptr;
+    }
+    // Adds `c` (the entry of `offset`) to the changed pages unless it is there already.
+    void MarkChanged(uint32_t offset, Cached& c) {
+        if (c.dirty) return;
+        c.dirty = true;
+        m_dirty.push_back(offset);
+    }
     // Encodes a changed node into `out` (a page), through its kept image for a leaf.
     void EncodeCached(Cached& c, uint8_t* out);
     // The entry of `page`: the cached one, else a new one in a spare entry's room.
@@ -111,8 +125,12 @@ private:
     // no memory of their own. The cache and the spares together hold no more entries than
     // the cache once did.
     std::vector<Cache::node_type> m_spare;
-    // Changed nodes by offset, in any order and possibly repeated (sorted at Flush). The
-    // vectors keep their room between updates: a shared update flushes after every insert.
+    // The entries of m_cache by page number (offset / kCdxPageSize), nullptr where none: the
+    // map's entries stay where they are while cached.
+    std::vector<Cached*> m_byPage;
+    // Changed nodes by offset, each once (their entry's `dirty`), in any order (sorted at
+    // Flush). The vectors keep their room between updates: a shared update flushes after
+    // every insert.
     std::vector<uint32_t> m_dirty;
     std::map<uint32_t, QByteArray> m_rawPages;  // freed pages waiting to be written
     std::vector<std::pair<uint32_t, const QByteArray*>> m_flushPages;
