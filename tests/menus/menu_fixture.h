@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "data/lookup_lists.h"
 #include "data/schema.h"
+#include "data/shared_servers.h"
 #include "data/table_builders.h"
 #include "data/totals.h"
 #include "menus/store/menu_rows.h"
@@ -59,6 +61,24 @@ inline void AppendFoods(const QString& file) {
         ASSERT_TRUE(t.Unlock().ok());
     }
     ASSERT_TRUE(t.Close().ok());
+}
+
+// The tables a save needs, made in the current folder: the shipped catalogue (an empty table
+// of the personal layout, under the name GBASEINGRED is set to), the personal ingredients
+// holding the foods above, `tables`, and the general data with its first record; deleted
+// records hidden, as the main window sets them, and the unit lists filled. Call through
+// ASSERT_NO_FATAL_FAILURE.
+inline void BuildKitchenFolder(std::initializer_list<ProgramTable> tables) {
+    xbase::DbServer::SetDeleted(true);
+    GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
+    ASSERT_TRUE(
+        BuildTable(TableLayoutOf(ProgramTable::kPersonal).renamed(QStringLiteral("TlIngredSA")))
+            .ok());
+    ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)).ok());
+    for (ProgramTable t : tables) ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
+    ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
+    AppendFoods(TableFile(ProgramTable::kPersonal));
+    FILLINGREDS();
 }
 
 // Rewrites "TlComidas.DBF" with these meal types, numbered by position.

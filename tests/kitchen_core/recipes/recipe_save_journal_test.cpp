@@ -52,20 +52,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-        DbServer::SetDeleted(true);
-        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
-                                   .renamed(QStringLiteral("TlIngredSA")))
-                        .ok());
-        for (ProgramTable t : {ProgramTable::kPersonal, ProgramTable::kTlRecetasMast,
-                               ProgramTable::kTlRecetasIng, ProgramTable::kTlRecetasProc}) {
-            ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
-        }
-        ASSERT_TRUE(
-            BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
+        ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
+            {ProgramTable::kTlRecetasMast, ProgramTable::kTlRecetasIng,
+             ProgramTable::kTlRecetasProc}));
         ABREBD();
-        FILLINGREDS();
     }
     void TearDown() override {
         CIERRABD();

@@ -57,19 +57,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
-        DbServer::SetDeleted(true);
-        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
-                                   .renamed(QStringLiteral("TlIngredSA")))
-                        .ok());
-        for (ProgramTable t : {ProgramTable::kPersonal, ProgramTable::kMenuMaster,
-                               ProgramTable::kMenuDetail}) {
-            ASSERT_TRUE(BuildTable(TableLayoutOf(t)).ok());
-        }
-        ASSERT_TRUE(
-            BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
-        FILLINGREDS();
+        ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
+            {ProgramTable::kMenuMaster, ProgramTable::kMenuDetail}));
     }
     void TearDown() override { QDir::setCurrent(m_previous); }
 

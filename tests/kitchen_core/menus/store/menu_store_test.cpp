@@ -27,18 +27,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        xbase::DbServer::SetDeleted(true);
-        GBASEINGRED = TableFile(ProgramTable::kTlIngredSA);
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)
-                                   .renamed(QStringLiteral("TlIngredSA")))
-                        .ok());
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kPersonal)).ok());
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kMenuMaster)).ok());
-        ASSERT_TRUE(BuildTable(TableLayoutOf(ProgramTable::kMenuDetail)).ok());
-        ASSERT_TRUE(
-            BuildTable(TableLayoutOf(ProgramTable::kTalvenoraSA), WriteFirstGeneralData).ok());
-        menu_fixture::AppendFoods(TableFile(ProgramTable::kPersonal));
-        FILLINGREDS();
+        ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
+            {ProgramTable::kMenuMaster, ProgramTable::kMenuDetail}));
         ASSERT_TRUE(ingreds.Open(TableFile(ProgramTable::kTlIngredSA)).ok());
         ASSERT_TRUE(personal.Open(TableFile(ProgramTable::kPersonal)).ok());
         ASSERT_TRUE(master.Open(TableFile(ProgramTable::kMenuMaster)).ok());
