@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
+#include "data/data_folder_fixture.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -46,22 +46,15 @@ RecipeRow Line(int key, double quantity, const QString& unit, int process, int o
     return row;
 }
 
-class RecipeJournalTest : public ::testing::Test {
+class RecipeJournalTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        DataFolderTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
             {ProgramTable::kTlRecetasMast, ProgramTable::kTlRecetasIng,
              ProgramTable::kTlRecetasProc}));
         ABREBD();
     }
-    void TearDown() override {
-        CIERRABD();
-        QDir::setCurrent(m_previous);
-    }
-
     SaveOutcome Save(RecipeDraft d) {
         RecipeTables t = RecipeTables::Open();
         EXPECT_NE(t.master, nullptr);
@@ -146,13 +139,13 @@ protected:
 
     // The bytes of the recipe tables with their memos and bags.
     std::map<QString, QByteArray> TableFiles() {
-        std::map<QString, QByteArray> files = menu_fixture::Snapshot(m_dir.path());
+        std::map<QString, QByteArray> files = Snapshot();
         std::erase_if(files, [](const auto& f) { return f.first.endsWith(u".jnl"); });
         return files;
     }
     void PutBack(const std::map<QString, QByteArray>& files) {
         for (const auto& [name, bytes] : files) {
-            QFile f(m_dir.filePath(name));
+            QFile f(path(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(bytes), bytes.size());
         }
@@ -174,10 +167,6 @@ protected:
         ABREBD();
         return saved;
     }
-
-    QTemporaryDir m_dir;
-    QString m_previous;
-    notify::RecordingNotifier m_notifier;
 };
 
 TEST_F(RecipeJournalTest, AKillAtEachWriteLeavesTheRecipeWhollyOldOrNewAndANextSaveClean) {

@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QTemporaryDir>
 
+#include "data/data_folder_fixture.h"
 #include "data/lookup_lists.h"
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -51,16 +51,13 @@ struct Copy {
     }
 };
 
-class MenuJournalTest : public ::testing::Test {
+class MenuJournalTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        DataFolderTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
             {ProgramTable::kMenuMaster, ProgramTable::kMenuDetail}));
     }
-    void TearDown() override { QDir::setCurrent(m_previous); }
 
     MenuDraft FixtureMenu() {
         MenuDraft d;
@@ -119,9 +116,6 @@ protected:
         return saved;
     }
 
-    QTemporaryDir m_dir;
-    QString m_previous;
-    notify::RecordingNotifier m_notifier;
 };
 
 TEST_F(MenuJournalTest, AKillAtEachWriteLeavesTheMenuWhollyOldOrNewAndANextSaveClean) {
@@ -137,7 +131,7 @@ TEST_F(MenuJournalTest, AKillAtEachWriteLeavesTheMenuWhollyOldOrNewAndANextSaveC
     edited.meals[2][0] = Line(1, 20003, 2, QStringLiteral("taza"), QStringLiteral("taza"));
     edited.meals[2][1] = Line(2, 20001, 80, QStringLiteral("g"), QStringLiteral("g"));
     const QStringList old = Contents();
-    const auto pristine = menu_fixture::Snapshot(m_dir.path());
+    const auto pristine = Snapshot();
     {
         Copy reference;
         MenuDraft d = edited;
@@ -150,7 +144,7 @@ TEST_F(MenuJournalTest, AKillAtEachWriteLeavesTheMenuWhollyOldOrNewAndANextSaveC
         SCOPED_TRACE(writes);
         for (const auto& [name, bytes] : pristine) {
             if (name.endsWith(u".jnl")) continue;
-            QFile f(m_dir.filePath(name));
+            QFile f(path(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(bytes), bytes.size());
         }
@@ -176,14 +170,14 @@ TEST_F(MenuJournalTest, AKillAtEachWriteLeavesTheMenuWhollyOldOrNewAndANextSaveC
 }
 
 TEST_F(MenuJournalTest, AFullDiskAtEachWriteLeavesTheMenuAsItWas) {
-    const auto pristine = menu_fixture::Snapshot(m_dir.path());
+    const auto pristine = Snapshot();
     bool done = false;
     int refused = 0;
     for (int writes = 0; writes < 400 && !done; ++writes) {
         SCOPED_TRACE(writes);
         for (const auto& [name, bytes] : pristine) {
             if (name.endsWith(u".jnl")) continue;
-            QFile f(m_dir.filePath(name));
+            QFile f(path(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(f.write(bytes), bytes.size());
         }

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QTemporaryDir>
 
+#include "data/data_folder_fixture.h"
 #include "data/lookup_lists.h"
 #include "data/quantities.h"
 #include "data/schema.h"
@@ -21,12 +21,10 @@ using menu_fixture::Line;
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 5, 7));
 
-class MenuStoreTest : public ::testing::Test {
+class MenuStoreTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        DataFolderTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(menu_fixture::BuildKitchenFolder(
             {ProgramTable::kMenuMaster, ProgramTable::kMenuDetail}));
         ASSERT_TRUE(ingreds.Open(TableFile(ProgramTable::kTlIngredSA)).ok());
@@ -37,7 +35,7 @@ protected:
     }
     void TearDown() override {
         for (auto* s : {&ingreds, &personal, &master, &detail, &general}) (void)s->Close();
-        QDir::setCurrent(previous);
+        DataFolderTest::TearDown();
     }
 
     MenuStore Store() { return MenuStore({&ingreds, &personal, &master, &detail, &general}); }
@@ -58,16 +56,13 @@ protected:
         return master.FieldGet(QStringView(field)).number();
     }
 
-    QTemporaryDir dir;
-    QString previous;
-    notify::RecordingNotifier notifier;
     xbase::DbServer ingreds, personal, master, detail, general;
 };
 
 // The name rule is the save's own: a blank name is refused before anything is weighed,
 // locked, numbered or written, and nobody is told but through the answer.
 TEST_F(MenuStoreTest, ABlankNameIsRefusedBeforeAnythingElse) {
-    const auto before = menu_fixture::Snapshot(dir.path());
+    const auto before = Snapshot();
     for (const QString& name : {QString(), QStringLiteral("   ")}) {
         MenuDraft d = FixtureMenu();
         d.name = name;
@@ -80,14 +75,14 @@ TEST_F(MenuStoreTest, ABlankNameIsRefusedBeforeAnythingElse) {
         EXPECT_EQ(d.number, 0);
         EXPECT_TRUE(d.meals == untouched.meals) << "the rows are not even weighed";
     }
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
-    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(m_notifier.entries().empty());
 }
 
 TEST_F(MenuStoreTest, SavesANewMenuWithEachMealAndTheTotal) {
     MenuDraft d = FixtureMenu();
     ASSERT_TRUE(Store().Save(d, kNow));
-    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_TRUE(m_notifier.entries().empty());
     EXPECT_EQ(d.number, 1);
     EXPECT_EQ(d.date, kNow.date());
     EXPECT_EQ(d.time, QStringLiteral("09:05:07"));
@@ -149,17 +144,17 @@ TEST_F(MenuStoreTest, AUnitWithoutWeightSavesNothingAtAll) {
     d.meals[1][0] = Line(1, 20002, 2, QStringLiteral("pieza"), QStringLiteral("ml"));
     d.name = QStringLiteral("Otro nombre");
     for (auto* s : {&master, &detail, &general}) ASSERT_TRUE(s->Unlock().ok());
-    const auto before = menu_fixture::Snapshot(dir.path());
-    notifier.clear();
+    const auto before = Snapshot();
+    m_notifier.clear();
 
     const SaveAnswer refused = Store().Save(d, kNow.addSecs(60));
     EXPECT_FALSE(refused);
-    EXPECT_TRUE(notifier.entries().empty()) << "the window shows the answer, once";
+    EXPECT_TRUE(m_notifier.entries().empty()) << "the window shows the answer, once";
     EXPECT_EQ(refused.kind, SaveAnswer::Kind::kRefused);
     EXPECT_EQ(refused.message,
               QStringLiteral(u"No se puede determinar el peso con la unidad indicada PIEZA Favor "
                              u"de substituírla por ml, g, Kg, ml, o litro"));
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(d.time, QStringLiteral("09:05:07"));
 
     // A new menu that fails takes no number.
@@ -167,7 +162,7 @@ TEST_F(MenuStoreTest, AUnitWithoutWeightSavesNothingAtAll) {
     fresh.number = 0;
     EXPECT_FALSE(Store().Save(fresh, kNow));
     EXPECT_EQ(fresh.number, 0);
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(MenuStoreTest, ARecordHeldElsewhereIsInUseAndNothingIsWritten) {
@@ -177,8 +172,8 @@ TEST_F(MenuStoreTest, ARecordHeldElsewhereIsInUseAndNothingIsWritten) {
     ASSERT_TRUE(other.Open(QStringLiteral("MenuDetail.DBF")).ok());
     ASSERT_TRUE(other.GoTo(2));
     ASSERT_TRUE(other.RLock().ok());
-    const auto before = menu_fixture::Snapshot(dir.path());
-    notifier.clear();
+    const auto before = Snapshot();
+    m_notifier.clear();
 
     d.diners = 40;
     MenuDraft fresh = FixtureMenu();
@@ -186,12 +181,12 @@ TEST_F(MenuStoreTest, ARecordHeldElsewhereIsInUseAndNothingIsWritten) {
     EXPECT_FALSE(Store().Save(fresh, kNow));
     EXPECT_EQ(fresh.number, 0);
     // The store tells nobody: the answer is the window's to show.
-    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_TRUE(m_notifier.entries().empty());
     EXPECT_EQ(first.kind, SaveAnswer::Kind::kInUse);
     EXPECT_TRUE(first.message.contains(QStringLiteral("La tabla MenuDetail.DBF")));
     EXPECT_TRUE(first.message.contains(QStringLiteral("en uso")));
     (void)other.Close();
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(MenuStoreTest, ASaveOverAnotherUsersSaveIsRefusedAndWritesNothing) {
@@ -207,14 +202,14 @@ TEST_F(MenuStoreTest, ASaveOverAnotherUsersSaveIsRefusedAndWritesNothing) {
     MenuDraft theirs = mine;
     theirs.diners = 40;
     ASSERT_TRUE(other.Save(theirs, kNow.addSecs(60)));
-    const auto before = menu_fixture::Snapshot(dir.path());
+    const auto before = Snapshot();
 
     mine.meals[0][0] = Line(1, 20001, 300, QStringLiteral("g"), QStringLiteral("g"));
     const SaveAnswer answer = Store().Save(mine, kNow.addSecs(120));
     EXPECT_EQ(answer.kind, SaveAnswer::Kind::kRefused);
     EXPECT_EQ(answer.message, QStringLiteral(u"El menú fue modificado por otro usuario; vuelva a "
                                              u"cargarlo antes de guardar"));
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(mine.time, QStringLiteral("09:05:07")) << "the draft keeps what it loaded";
 
     // Loaded again, it saves.
@@ -374,13 +369,13 @@ TEST_F(MenuStoreTest, ANumberTooWideForItsFieldSavesNothing) {
     MenuDraft d = FixtureMenu();
     // 400 kg of oats: 1,440,000 kcal does not fit the energy field (N 5).
     d.meals[0][1] = Line(2, 20001, 400000, QStringLiteral("g"), QStringLiteral("g"));
-    const auto before = menu_fixture::Snapshot(dir.path());
+    const auto before = Snapshot();
     const SaveAnswer answer = Store().Save(d, kNow);
     EXPECT_FALSE(answer);
     EXPECT_EQ(d.number, 0);
-    EXPECT_TRUE(notifier.entries().empty());
+    EXPECT_TRUE(m_notifier.entries().empty());
     EXPECT_TRUE(answer.message.contains(QStringLiteral("\"MenuMaster.DBF\"")));
-    EXPECT_EQ(menu_fixture::Snapshot(dir.path()), before);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 }  // namespace
