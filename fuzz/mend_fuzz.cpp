@@ -2,7 +2,8 @@
 // its DBF, its CDX and its FPT (four parts, cut at "\n--8<--\n"). They go into a fresh data
 // folder beside a sound general-data table, and the start's checks run over it as every
 // start runs them. Any status will do; a crash, a hang or a sanitizer report is a fault, and
-// so is a table the checks leave usable that the next start would still mend.
+// so is a table the checks say nothing of that does not open, that a walk of one of its
+// orders finds damaged, or that the next start would still mend.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -61,6 +62,27 @@ const QByteArray& SoundGeneralData() {
     std::abort();
 }
 
+// Walks every order of `table` to its end both ways; the fault of the first walk that meets
+// one, or an empty text. A walk takes at most one step per record and one more.
+QString WalkFault(xbase::DbServer& table) {
+    const int64_t records = table.LastRec();
+    for (int order = 1; order <= table.OrderCount(); ++order) {
+        if (!table.SetOrder(order).ok()) return table.LastError().message();
+        for (bool forward : {true, false}) {
+            bool ok = forward ? table.GoTop() : table.GoBottom();
+            int64_t steps = 0;
+            while (ok && !(forward ? table.Eof() : table.Bof()) && steps++ <= records) {
+                ok = table.Skip(forward ? 1 : -1);
+            }
+            if (!ok) return table.LastError().message();
+            if (steps > records + 1) {
+                return QStringLiteral("the walk of order %1 did not end").arg(order);
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,12 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckGeneralData(told);
     (void)CheckIndexKeyCounts(told);
 
-    // A table the start did not call unusable opens, and the next start finds nothing in it
-    // to mend.
+    // A table the start did not call unusable opens, its orders walk, and the next start
+    // finds nothing in it to mend.
     if (!told.empty() || !xbase::DbServer::Exists(file)) return 0;
     {
         xbase::DbServer opened;
-        if (!opened.Open(file, xbase::DbServer::Share::kShared, true).ok()) return 0;
+        const core::Status st = opened.Open(file, xbase::DbServer::Share::kShared, true);
+        if (!st.ok()) {
+            Fault(file, QStringLiteral("told nothing, and it does not open: ") + st.message());
+        }
+        const QString walk = WalkFault(opened);
+        if (!walk.isEmpty()) Fault(file, QStringLiteral("mended, and a walk fails: ") + walk);
     }
     if (NeedsMending(file, layout)) Fault(file, QStringLiteral("mended, and still needs mending"));
     Notices again;
