@@ -1,8 +1,9 @@
 // The start mends what a failed or killed writer, or another program, left of the menu
 // tables: a bag damaged in one byte or not the table's own is made again from the table's
-// tags, a record cut short at the end of the table is cut off, each with a line in the
-// program's log; "Menús" then lists and loads the menu as before. What cannot be mended is
-// told once, naming the table.
+// tags, one whose key leads to a record the table does not have is rebuilt, a record cut
+// short at the end of the table is cut off, each with a line in the program's log; "Menús"
+// then lists, loads and saves the menu as before. What cannot be mended is told once,
+// naming the table.
 #include "menus/menu_window_fixture.h"
 
 #include <functional>
@@ -242,7 +243,7 @@ TEST_F(DamagedFilesStart, AKeyLeadingToAnotherRecordIsRebuiltAndTheMenuSavesAgai
         const char* logged;
     };
     const Stray strays[] = {
-        // The key the start meets first: the table did not open at all.
+        // The first key the table's open meets: the bag, not the table, is at fault.
         {"breakfast's key leads past the table", 0, '\xfe',
          "Índice \"MenuDetail.CDX\" de \"MenuDetail.DBF\" hecho de nuevo"},
         {"lunch's key leads past the table", 1, '\xfe',
@@ -264,7 +265,7 @@ TEST_F(DamagedFilesStart, AKeyLeadingToAnotherRecordIsRebuiltAndTheMenuSavesAgai
         grams += 25;
         SaveBreakfast(grams);
         EXPECT_TRUE(BagSound(File(QStringLiteral("MenuDetail.DBF"))));
-        // index_dump reads the keys from the bag alone: menu 1, meals 1 and 2, one line each.
+        // index_dump reads the bag alone: each key (menu 1, meal, order) and its record.
         EXPECT_EQ(IndexDump(File(QStringLiteral("MenuDetail.CDX")), "char", "PRINCIPAL"),
                   QStringList({QStringLiteral("     1 1 1 1"), QStringLiteral("     1 2 1 2")}));
         xbase::DbServer lines(File(QStringLiteral("MenuDetail.DBF")),
