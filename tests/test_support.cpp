@@ -34,6 +34,13 @@ QByteArray RunProgram(const QString& program, const QStringList& args, int timeo
     return out;
 }
 
+QStringList IndexDump(const QString& cdx, const char* type, const QString& tag) {
+    QStringList args{QStringLiteral("--type"), QLatin1String(type), cdx};
+    if (!tag.isEmpty()) args << tag;
+    return QString::fromLatin1(RunProgram(QStringLiteral("index_dump"), args))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QByteArray RunPython(const QString& code, const QStringList& args) {
     QStringList all{QStringLiteral("-c"), code};
     all += args;

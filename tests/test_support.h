@@ -24,6 +24,11 @@ QString BinaryDir();
 // when it cannot start or exits with an error.
 QByteArray RunProgram(const QString& program, const QStringList& args, int timeoutMs = 60000);
 
+// What index_dump (libdbd-xbase-perl, a reader of CDX bags apart from ours) lists, one line
+// each: the tags of the bag `cdx`, or the keys of its tag `tag` read as `type` ("char" or
+// "num").
+QStringList IndexDump(const QString& cdx, const char* type, const QString& tag = {});
+
 // Runs a Python snippet with Debian's interpreter (/usr/bin/python3), which sees the
 // python3-dbfread and python3-dbf packages.
 QByteArray RunPython(const QString& code, const QStringList& args = {});

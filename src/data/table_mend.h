@@ -17,8 +17,9 @@ class DbServer;
 //     or a create writes before renaming them into place. Nobody else holds the table, so
 //     no writer of them is alive: they are removed.
 //   - A record left partly written at the end of the table file: cut off.
-//   - A bag that cannot be opened, or that is not the table's own (a tag of the layout
-//     missing or with another key): made again from the layout's tags.
+//   - A bag that cannot be opened (damaged pages, a first key leading past the table's
+//     records), or that is not the table's own (a tag of the layout missing or with another
+//     key): made again from the layout's tags.
 //   - A bag whose keys disagree with the records (a pack killed between renaming the table
 //     and rebuilding its bag, an append killed before its keys): reindexed.
 // Each thing mended gives one log line naming the file.

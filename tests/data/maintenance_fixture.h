@@ -10,13 +10,7 @@
 #include "table_rows.h"
 #include "test_support.h"
 
-// index_dump's listing of a bag's tags, or of one tag's keys.
-inline QStringList IndexDump(const QString& cdx, const char* type, const QString& tag = {}) {
-    QStringList args{QStringLiteral("--type"), QLatin1String(type), cdx};
-    if (!tag.isEmpty()) args << tag;
-    return QString::fromLatin1(testing_support::RunProgram(QStringLiteral("index_dump"), args))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using testing_support::IndexDump;
 
 // Every tag of a bag as index_dump lists it: the tag names, then each tag's keys.
 inline QStringList DumpBag(const QString& cdx) {

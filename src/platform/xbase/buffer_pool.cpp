@@ -1,5 +1,6 @@
 #include "platform/xbase/buffer_pool.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace xbase {
@@ -47,7 +48,15 @@ void BufferPool::Give(QByteArray&& buffer) {
     kept.resize(0);  // keeps the room
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);
-    if (pool.bytes + kept.capacity() > kPoolLimit) return;  // freed as `kept` goes
+    if (pool.buffers.size() >= kPoolBuffers) {
+        auto smallest = std::min_element(
+            pool.buffers.begin(), pool.buffers.end(),
+            [](const QByteArray& a, const QByteArray& b) { return a.capacity() < b.capacity(); });
+        if (smallest->capacity() >= kept.capacity()) return;  // freed as `kept` goes
+        pool.bytes -= smallest->capacity();
+        pool.buffers.erase(smallest);
+    }
+    if (pool.bytes + kept.capacity() > kPoolLimit) return;
     pool.bytes += kept.capacity();
     pool.buffers.push_back(std::move(kept));
 }

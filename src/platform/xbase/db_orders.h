@@ -63,6 +63,9 @@ public:
     core::Result<int64_t> Seek(const Value& value);
     // Whether the cursor's key begins with what the last Seek sought.
     bool CursorMatchesSeek() const;
+    // The fault of the controlling order's key that led to `recNo`, a record the table does
+    // not have: the bag is damaged there (a Corruption naming it and the cursor's page).
+    core::Status KeyPastTable(int64_t recNo) const;
     // Keys in the controlling order, and the place (1-based) of `recNo` in it (0: not there).
     core::Result<int64_t> KeyCount();
     core::Result<int64_t> KeyNo(int64_t recNo);

@@ -63,6 +63,15 @@ core::Result<int64_t> DbOrders::Seek(const Value& value) {
 
 bool DbOrders::CursorMatchesSeek() const { return CdxOrder::Matches(m_cursor, m_sought); }
 
+core::Status DbOrders::KeyPastTable(int64_t recNo) const {
+    const int64_t page = m_cursor.path.empty() ? -1 : int64_t(m_cursor.path.back().page);
+    return CdxCorruption(fileName(), page,
+                         QStringLiteral("tag %1 leads to record %2 of a table of %3 records")
+                             .arg(name(m_current))
+                             .arg(recNo)
+                             .arg(m_table->recordCount()));
+}
+
 core::Result<int64_t> DbOrders::KeyCount() { return Order().KeyCount(); }
 
 core::Result<int64_t> DbOrders::KeyNo(int64_t recNo) {

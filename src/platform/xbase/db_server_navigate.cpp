@@ -133,6 +133,11 @@ bool DbServer::SeekVisible(int64_t start, int direction, bool* found) {
     for (int64_t rec = start; rec != 0;
          rec = direction > 0 ? OrderNext(rec) : OrderPrev(rec)) {
         core::Status st = Load(rec, false);
+        // A key leading past the records (the count was read again for it) is the bag's
+        // damage, not the table's: so the table opens and the bag can be rebuilt.
+        if (st.fault() == core::Fault::kNoRecord && OrderActive()) {
+            st = m_orders->KeyPastTable(rec);
+        }
         if (!st.ok()) {
             (void)Fail(st);
             StandAtEof();

@@ -295,7 +295,7 @@ void Transaction::Stage(DbServer& server, int64_t recNo, const QByteArray& recor
     s.record = record;
     for (const auto& [field, text] : memos) {
         auto it = std::find_if(s.memos.begin(), s.memos.end(),
-                               [field](const auto& m) { return m.first == field; });
+                               [f = field](const auto& m) { return m.first == f; });
         if (it != s.memos.end()) {
             it->second = text;
         } else {

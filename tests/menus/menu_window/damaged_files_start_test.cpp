@@ -1,8 +1,9 @@
 // The start mends what a failed or killed writer, or another program, left of the menu
 // tables: a bag damaged in one byte or not the table's own is made again from the table's
-// tags, a record cut short at the end of the table is cut off, each with a line in the
-// program's log; "Menús" then lists and loads the menu as before. What cannot be mended is
-// told once, naming the table.
+// tags, one whose key leads to a record the table does not have is rebuilt, a record cut
+// short at the end of the table is cut off, each with a line in the program's log; "Menús"
+// then lists, loads and saves the menu as before. What cannot be mended is told once,
+// naming the table.
 #include "menus/menu_window_fixture.h"
 
 #include <functional>
@@ -10,12 +11,14 @@
 #include <QTemporaryDir>
 
 #include "data/schema.h"
+#include "data/schema_fields.h"
 #include "platform/xbase/db_server.h"
 #include "table_holder.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::IndexDump;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
@@ -83,9 +86,9 @@ protected:
     QString File(const QString& name) const { return QDir(m_data.path()).filePath(name); }
 
     // Starts the program on the folder with an empty log in its own folder; opens "Menús",
-    // checks that it lists menu M1 and loads its dishes, and ends. Returns the log's text and, in
-    // `told`, the messages the start showed.
-    QString StartAndUseMenus(QStringList* told = nullptr) {
+    // checks that it lists menu M1 and loads its dishes (`breakfast` grams of the first), and
+    // ends. Returns the log's text and, in `told`, the messages the start showed.
+    QString StartAndUseMenus(QStringList* told = nullptr, double breakfast = 150) {
         for (const QString& name : QDir(m_logs.path()).entryList(QDir::Files)) {
             QFile::remove(QDir(m_logs.path()).filePath(name));
         }
@@ -104,10 +107,10 @@ protected:
                 PressButton(w, "SELECCIONA");
                 EXPECT_TRUE(w->LFORMA);
                 EXPECT_EQ(w->CMENU(), QStringLiteral("M1"));
-                const grid::Row breakfast = w->ASERVIDORES[0]->rows()[0];
-                EXPECT_EQ(breakfast[meal_row::kPlatillo - 1].string().trimmed(),
+                const grid::Row first = w->ASERVIDORES[0]->rows()[0];
+                EXPECT_EQ(first[meal_row::kPlatillo - 1].string().trimmed(),
                           QStringLiteral("Prueba solido"));
-                EXPECT_EQ(breakfast[meal_row::kCantidad - 1].number(), 150);
+                EXPECT_EQ(first[meal_row::kCantidad - 1].number(), breakfast);
                 const grid::Row lunch = w->ASERVIDORES[1]->rows()[0];
                 EXPECT_EQ(lunch[meal_row::kCantidad - 1].number(), 250);
                 PressButton(w, "PBCANCELAR");
@@ -120,6 +123,26 @@ protected:
             log += QString::fromLatin1(ReadFileBytes(QDir(m_logs.path()).filePath(name)));
         }
         return log;
+    }
+
+    // Starts the program, opens menu M1, types `grams` for its breakfast dish and saves it
+    // with "&Guardar": nothing is told, and the window goes back to the list.
+    void SaveBreakfast(double grams) {
+        StartedProgram program(m_data.path());
+        program.Start();
+        PANTMENU* w = OpenMenus(program);
+        ASSERT_NE(w, nullptr);
+        w->BRTABLA()->setCurrentIndex(w->BRTABLA()->model()->index(0, 1));
+        PressButton(w, "SELECCIONA");
+        w->TCOMIDADET()->setCurrentIndex(0);
+        MenuWindowTest_EditCell(w->MealPage(1)->ODBALIMENTOS(), 0, 1, QString::number(grams));
+        PressButton(w, "PBGUARDAR");
+        EXPECT_TRUE(program.notifier().entries().empty())
+            << program.notifier().texts().join(u'|').toStdString();
+        EXPECT_FALSE(w->LMODIFICADO);
+        PressButton(w, "PBCANCELAR");
+        PressButton(w, "PBCANCELAR");
+        program.End();
     }
 
     QTemporaryDir m_data;
@@ -198,6 +221,58 @@ TEST_F(DamagedFilesStart, ARecordCutShortAtTheEndIsCutOffWithALineInTheLog) {
     EXPECT_EQ(after.size(), headerLength + 2 * recordLength + 1);
     EXPECT_EQ(after.back(), '\x1a');
     EXPECT_EQ(after.left(after.size() - 1), bytes.left(headerLength + 2 * recordLength));
+}
+
+// A bag whose key leads to a record the table does not have, or to another record, as one
+// byte changed in the tag's leaf leaves it (a torn or stray write): the start rebuilds it
+// with a line in the log and tells nothing; the menu then loads and saves, and another reader
+// lists one key per dish, each with its own record.
+TEST_F(DamagedFilesStart, AKeyLeadingToAnotherRecordIsRebuiltAndTheMenuSavesAgain) {
+    // The tag's one leaf follows the bag's header, the tag directory and the tag's header; its
+    // entries start 24 bytes in, one every "bytes per entry" (the leaf header's last byte),
+    // each beginning with its record number's low byte. Breakfast is record 1, lunch 2.
+    const qsizetype leaf = 0xA00;
+    const int entryBytes = uint8_t(m_sound[leaf + 23]);
+    const auto recordByte = [&](int entry) { return leaf + 24 + entry * entryBytes; };
+    ASSERT_EQ(m_sound[recordByte(0)], '\x01');
+    ASSERT_EQ(m_sound[recordByte(1)], '\x02');
+    struct Stray {
+        const char* name;
+        int entry;
+        char record;
+        const char* logged;
+    };
+    const Stray strays[] = {
+        // The first key the table's open meets: the bag, not the table, is at fault.
+        {"breakfast's key leads past the table", 0, '\xfe',
+         "Índice \"MenuDetail.CDX\" de \"MenuDetail.DBF\" hecho de nuevo"},
+        {"lunch's key leads past the table", 1, '\xfe',
+         "Índice de \"MenuDetail.DBF\" reconstruido"},
+        {"breakfast's key leads to no record", 0, '\x00',
+         "Índice de \"MenuDetail.DBF\" reconstruido"},
+        {"breakfast's key leads to lunch", 0, '\x02', "Índice de \"MenuDetail.DBF\" reconstruido"},
+    };
+    double grams = 150;
+    for (const Stray& stray : strays) {
+        SCOPED_TRACE(stray.name);
+        QByteArray damaged = m_sound;
+        damaged[recordByte(stray.entry)] = stray.record;
+        WriteFileBytes(File(QStringLiteral("MenuDetail.CDX")), damaged);
+        ASSERT_FALSE(BagSound(File(QStringLiteral("MenuDetail.DBF"))));
+
+        const QString log = StartAndUseMenus(nullptr, grams);
+        EXPECT_TRUE(log.contains(QString::fromUtf8(stray.logged))) << log.toStdString();
+        grams += 25;
+        SaveBreakfast(grams);
+        EXPECT_TRUE(BagSound(File(QStringLiteral("MenuDetail.DBF"))));
+        // index_dump reads the bag alone: each key (menu 1, meal, order) and its record.
+        EXPECT_EQ(IndexDump(File(QStringLiteral("MenuDetail.CDX")), "char", "PRINCIPAL"),
+                  QStringList({QStringLiteral("     1 1 1 1"), QStringLiteral("     1 2 1 2")}));
+        xbase::DbServer lines(File(QStringLiteral("MenuDetail.DBF")),
+                              xbase::DbServer::Share::kShared, true);
+        ASSERT_TRUE(lines.GoTo(1));
+        EXPECT_EQ(lines.FieldGet(menu_line_field::kCantidad.position).number(), grams);
+    }
 }
 
 // Another copy of the program holds the table: its bag cannot be made again now, and the

@@ -241,4 +241,34 @@ TEST(BufferPool, KeepsBuffersUpToItsLimitAndHandsThemOutEmpty) {
     xbase::BufferPool::Clear();
 }
 
+// Every table hands its small record buffer back as it closes: over a long run the pool keeps
+// a bounded number of them, the larger buffers that chunks take among them.
+TEST(BufferPool, KeepsABoundedNumberOfBuffersThenTheLargerOnes) {
+    using xbase::BufferPool;
+    BufferPool::Clear();
+    const int64_t chunk = 64 * 1024;
+    const auto give = [](int64_t room) {
+        QByteArray buffer;
+        buffer.reserve(room);
+        buffer.resize(1);
+        BufferPool::Give(std::move(buffer));
+    };
+    give(chunk);
+    const int64_t small = [] {
+        QByteArray record(300, 'r');
+        return int64_t(record.capacity());
+    }();
+    for (size_t i = 0; i < 3 * BufferPool::kPoolBuffers; ++i) give(300);
+    EXPECT_LE(BufferPool::held(), chunk + int64_t(BufferPool::kPoolBuffers) * small);
+    // A chunk handed back to the full pool takes the place of a small buffer.
+    give(chunk);
+    QByteArray taken;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(BufferPool::TakeHeld(chunk, &taken)) << i;
+        EXPECT_GE(taken.capacity(), chunk);
+    }
+    EXPECT_FALSE(BufferPool::TakeHeld(chunk, &taken));
+    BufferPool::Clear();
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 
 namespace {
 
+using testing_support::IndexDump;
 using xbase::CdxBag;
 using xbase::CdxCursor;
 using xbase::CdxKeyList;
@@ -477,13 +478,6 @@ TEST(CdxTree, FreedPagesAreReusedByLaterSplits) {
     // Incremental inserts leave fuller trees than a build, but freed pages come back first.
     EXPECT_LT(bytes->size(), built * 2);
     EXPECT_EQ(WalkPairs(bag.get(), tag).size(), 3000u);
-}
-
-QStringList IndexDump(const QString& path, const char* type, const QString& tag = QString()) {
-    QStringList args{QStringLiteral("--type"), QLatin1String(type), path};
-    if (!tag.isEmpty()) args << tag;
-    const QByteArray out = testing_support::RunProgram(QStringLiteral("index_dump"), args);
-    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST(CdxTree, IndexDumpReadsWhatTheBagWrote) {

@@ -142,4 +142,75 @@ TEST(DamagedBackwardWalk, WalksBothWaysAndCountsEndWithTheDamageNamed) {
     }
 }
 
+// A key whose record number leads past the table, as one byte changed in a leaf leaves it:
+// opening on it, walking onto it and seeking it name the bag's damage at the leaf, not a
+// missing record of the table. An open that meets it keeps the table open, so that Reindex
+// mends the bag; the table's bytes are not touched.
+TEST(KeyPastTheTable, IsTheBagsDamageAndReindexMendsIt) {
+    struct Stray {
+        const char* name;
+        int entry;  // in key order: "ANA" record 1, "BETO" 2, "CARMEN" 3
+        bool metByTheOpen;
+    };
+    const Stray strays[] = {{"the first key", 0, true}, {"the last key", 2, false}};
+    for (const Stray& stray : strays) {
+        SCOPED_TRACE(stray.name);
+        QTemporaryDir dir;
+        const QString table = dir.filePath(QStringLiteral("gente.dbf"));
+        const QString bag = dir.filePath(QStringLiteral("gente.cdx"));
+        ASSERT_TRUE(DbServer::Create(table, {{QStringLiteral("NOMBRE"), 'C', 10, 0}}).ok());
+        {
+            DbServer db(table, DbServer::Share::kExclusive);
+            for (const char* name : {"ANA", "BETO", "CARMEN"}) {
+                ASSERT_TRUE(db.Append().ok());
+                ASSERT_TRUE(db.FieldPut(u"NOMBRE", QString::fromLatin1(name)).ok());
+            }
+            ASSERT_TRUE(db.CreateOrder(QStringLiteral("NOMBRE"), QStringLiteral("NOMBRE")).ok());
+        }
+        // The tag's one leaf follows the bag's header, the tag directory and the tag's header;
+        // its entries start 24 bytes in, one every "bytes per entry" (the leaf header's last
+        // byte), each beginning with its record number's low byte.
+        QByteArray bytes = testing_support::ReadFileBytes(bag);
+        const qsizetype leaf = 0xA00;
+        const qsizetype at = leaf + 24 + stray.entry * uint8_t(bytes[leaf + 23]);
+        ASSERT_EQ(bytes[at], char(stray.entry + 1));
+        bytes[at] = '\xfe';
+        testing_support::WriteFileBytes(bag, bytes);
+        const QByteArray tableBytes = testing_support::ReadFileBytes(table);
+        const auto expectDamageNamed = [&](const core::Status& st) {
+            EXPECT_EQ(st.fault(), core::Fault::kDamagedIndex) << st.message().toStdString();
+            EXPECT_TRUE(st.message().startsWith(bag + QStringLiteral(": damaged index at offset "
+                                                                     "0xa00")))
+                << st.message().toStdString();
+            EXPECT_TRUE(st.message().contains(QStringLiteral("record 254")))
+                << st.message().toStdString();
+        };
+
+        for (bool shared : {true, false}) {
+            SCOPED_TRACE(shared ? "shared" : "exclusive");
+            DbServer db;
+            const core::Status opened = db.Open(
+                table, shared ? DbServer::Share::kShared : DbServer::Share::kExclusive, shared);
+            ASSERT_TRUE(db.Used());
+            if (stray.metByTheOpen) {
+                expectDamageNamed(opened);
+                EXPECT_TRUE(db.BagFailed());
+            } else {
+                EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
+                EXPECT_FALSE(db.Seek(xbase::Value(QStringLiteral("CARMEN"))));
+                expectDamageNamed(db.LastError());
+            }
+            bool failed = false;
+            EXPECT_EQ(WalkToEnd(db, &failed), stray.entry);
+            EXPECT_TRUE(failed);
+            expectDamageNamed(db.LastError());
+            if (!shared) {
+                ASSERT_TRUE(db.Reindex().ok()) << db.LastError().message().toStdString();
+                EXPECT_EQ(db.OrderRecNos(), (std::vector<int64_t>{1, 2, 3}));
+            }
+        }
+        EXPECT_EQ(testing_support::ReadFileBytes(table), tableBytes);
+    }
+}
+
 }  // namespace
