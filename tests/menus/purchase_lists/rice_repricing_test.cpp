@@ -4,7 +4,6 @@
 // menu's cost report, the store order and the purchase order agree at each price.
 
 #include <QApplication>
-#include <QRegularExpression>
 
 #include "data/schema.h"
 #include "data/shared_servers.h"
@@ -24,21 +23,6 @@ namespace {
 constexpr int kRice = 20101;
 constexpr int kSupplier = 7;
 
-// The figures of the first printed line that holds `label`, after it, in order.
-std::vector<double> FiguresAfter(const QString& text, const QString& label) {
-    for (const QString& line : text.split(u'\n')) {
-        const qsizetype at = line.indexOf(label);
-        if (at < 0) continue;
-        std::vector<double> figures;
-        static const QRegularExpression kFigure(QStringLiteral("(\\d[\\d,]*\\.\\d+)"));
-        for (auto it = kFigure.globalMatch(line.mid(at + label.size())); it.hasNext();) {
-            figures.push_back(it.next().captured(1).remove(u',').toDouble());
-        }
-        return figures;
-    }
-    return {};
-}
-
 class RiceRepricingTest : public MenuWindowTest {
 protected:
     void SetUp() override {
@@ -55,7 +39,8 @@ protected:
         const double content = RoundContent(PurchaseContent(QStringLiteral("taza"),
                                                             QStringLiteral("Kg"), 185));
         const double per100 = PricePer100g(30, 1, QStringLiteral("Kg"), QStringLiteral("taza"),
-                                           185, content, 1);
+                                           185, content, 1)
+                                  .value();
         xbase::DbServer t;
         ASSERT_TRUE(t.Open(program.File(TableFile(ProgramTable::kPersonal))).ok());
         ASSERT_TRUE(t.Append().ok());
@@ -210,28 +195,28 @@ protected:
 
         const QString costing = PrintCosting(r, 4, QStringLiteral("rice-costing-") + tag);
         // g netos, $ / 100 g, cost of the line for 4; then the portion and the total.
-        const std::vector<double> line = FiguresAfter(costing, QStringLiteral("Arroz blanco"));
+        const std::vector<double> line = PrintedFigures(costing, QStringLiteral("Arroz blanco"));
         ASSERT_EQ(line.size(), 3u) << costing.toStdString();
         EXPECT_DOUBLE_EQ(line[0], 370.0);
         EXPECT_DOUBLE_EQ(line[2], forFour);
-        EXPECT_EQ(FiguresAfter(costing, QStringLiteral("Total para 4 comensales")),
+        EXPECT_EQ(PrintedFigures(costing, QStringLiteral("Total para 4 comensales")),
                   std::vector<double>{forFour})
             << costing.toStdString();
 
         const QString costs = PrintMenu(w, 5, QStringLiteral("rice-menu-costs-") + tag);
         // Per person, diners shown without decimals, for the diners.
-        EXPECT_EQ(FiguresAfter(costs, QStringLiteral("Desayuno")),
+        EXPECT_EQ(PrintedFigures(costs, QStringLiteral("Desayuno")),
                   (std::vector<double>{perPortion, total}))
             << costs.toStdString();
-        EXPECT_EQ(FiguresAfter(costs, QStringLiteral(u"Total del menú")),
+        EXPECT_EQ(PrintedFigures(costs, QStringLiteral(u"Total del menú")),
                   (std::vector<double>{perPortion, total}))
             << costs.toStdString();
 
         const QString store = PrintMenu(w, 3, QStringLiteral("rice-store-") + tag);
-        EXPECT_EQ(FiguresAfter(store, QStringLiteral("Arroz blanco")), std::vector<double>{18.5})
+        EXPECT_EQ(PrintedFigures(store, QStringLiteral("Arroz blanco")), std::vector<double>{18.5})
             << store.toStdString();
         const QString order = PrintMenu(w, 4, QStringLiteral("rice-purchase-") + tag);
-        const std::vector<double> bought = FiguresAfter(order, QStringLiteral("Arroz blanco"));
+        const std::vector<double> bought = PrintedFigures(order, QStringLiteral("Arroz blanco"));
         ASSERT_EQ(bought.size(), 4u) << order.toStdString();
         EXPECT_DOUBLE_EQ(bought[0], 18.5);
         EXPECT_DOUBLE_EQ(bought[3], total);
