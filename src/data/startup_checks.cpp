@@ -262,10 +262,15 @@ QStringList CheckMissingTables(Notices& told) {
                        .arg(TableFile(ProgramTable::kSemanaIngCtl), weekList);
         }
     }
-    if (!lost.isEmpty()) {
-        Note(told, QStringLiteral(u"Faltaban en la carpeta de datos las tablas %1; se crearon vacías.\n"
-                                  u"Lo que guardaban no está en esta carpeta: si tiene un respaldo "
-                                  u"que las contenga, restáurelo.")
+    if (lost.size() == 1) {
+        Note(told, QStringLiteral(u"Faltaba en la carpeta de datos la tabla %1; se creó vacía.\n"
+                                  u"Lo que guardaba no está en esta carpeta: si tiene un respaldo "
+                                  u"que la contenga, restáurelo.")
+                       .arg(lost.first()));
+    } else if (!lost.isEmpty()) {
+        Note(told, QStringLiteral(u"Faltaban en la carpeta de datos las tablas %1; se crearon "
+                                  u"vacías.\nLo que guardaban no está en esta carpeta: si tiene un "
+                                  u"respaldo que las contenga, restáurelo.")
                        .arg(lost.join(QStringLiteral(", "))));
     }
     return log;

@@ -451,6 +451,88 @@ TEST_F(PreciosTest, CellsThatTakeNothingSaySoAndASupplierIsFoundByNameInEveryCol
     EXPECT_EQ(g->currentIndex().column(), 5 - 1);
 }
 
+// A price per 100 g that an older save stored as the price itself, because the pack's content
+// was not known when the price was typed, is worked out again when the window opens, once the
+// content is there: the cook is told once which products, and the save stores it. A price
+// whose unit still cannot be weighed, and one that truly is the price of 100 g, stay as stored.
+TEST_F(PreciosTest, APricePer100gStoredAsThePriceIsMendedAtOpeningOnceThePackCanBeWeighed) {
+    struct Stored {
+        double key;
+        const char* unit;
+        double quantity, price, content;
+    };
+    const Stored stored[] = {
+        {103, "paquete", 1, 36, 12},  // the eggs' pack: 12 of 50 g, 90 % eaten, said since
+        {102, "lata", 1, 5, 0},       // the milk's tin: still no content
+        {100, "g", 100, 10, 0},       // the rice: 10.00 for 100 g is its price of 100 g
+    };
+    {
+        xbase::DbServer prices;
+        ASSERT_TRUE(prices.Open(Prices()).ok());
+        for (const Stored& r : stored) {
+            ASSERT_TRUE(prices.Append().ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRODUCTO", r.key).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PROVEEDOR", 5).ok());
+            ASSERT_TRUE(prices.FieldPut(u"UNIDAD_CMP", QString::fromLatin1(r.unit)).ok());
+            ASSERT_TRUE(prices.FieldPut(u"CANT_CMP", r.quantity).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRECIO", r.price).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRECIO_100", r.price).ok());
+        }
+        ASSERT_TRUE(prices.Close().ok());
+        // The program holds the catalogue: its records are written shared, each under its lock.
+        xbase::DbServer t;
+        ASSERT_TRUE(t.Open(Catalogue()).ok());
+        ASSERT_TRUE(t.SetOrder(0).ok());
+        for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
+            for (const Stored& r : stored) {
+                if (t.FieldGet(2).number() != r.key) continue;
+                const std::pair<int, xbase::Value> fields[] = {
+                    {75, 5}, {76, r.price}, {77, QString::fromLatin1(r.unit)}, {78, r.quantity},
+                    {79, r.price}, {80, r.content}};
+                ASSERT_TRUE(t.RLock(t.RecNo()).ok());
+                for (const auto& [pos, v] : fields) ASSERT_TRUE(t.FieldPut(pos, v).ok()) << pos;
+                ASSERT_TRUE(t.Unlock().ok());
+            }
+        }
+        ASSERT_TRUE(t.Close().ok());
+        FILLINGREDS();
+    }
+    m_program->notifier().clear();
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(m_program->notifier().texts().size(), 1);
+    const QString told = m_program->notifier().texts()[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("Huevo"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Leche"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Arroz"))) << told.toStdString();
+    // 36.00 over 12 × 50 g × 0.9 eaten.
+    const PriceRow eggs = Row(w, 103);
+    EXPECT_TRUE(eggs.modified);
+    EXPECT_DOUBLE_EQ(eggs.slots[0].per100, 6.6667);
+    EXPECT_DOUBLE_EQ(eggs.per100, 6.6667);
+    EXPECT_EQ(eggs.originalPer100, 36);
+    EXPECT_FALSE(Row(w, 102).modified);
+    EXPECT_EQ(Row(w, 102).slots[0].per100, 5);
+    EXPECT_FALSE(Row(w, 100).modified);
+    EXPECT_EQ(Row(w, 100).slots[0].per100, 10);
+
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("GUARDAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    EXPECT_DOUBLE_EQ(Field(Prices(), u"PRODUCTO", 103, QStringLiteral("PRECIO_100")).number(),
+                     6.6667);
+    EXPECT_DOUBLE_EQ(Field(Catalogue(), u"Campo02", 103, 79).number(), 6.6667);
+    EXPECT_EQ(Field(Prices(), u"PRODUCTO", 102, QStringLiteral("PRECIO_100")).number(), 5);
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("CERRAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    // Mended once: the next opening has nothing to tell.
+    m_program->notifier().clear();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(m_program->notifier().texts().isEmpty())
+        << m_program->notifier().texts().join(u'|').toStdString();
+}
+
 TEST_F(PreciosTest, TheSearchMovesByName) {
     PRECIOS* w = Open();
     ASSERT_NE(w, nullptr);
