@@ -62,6 +62,16 @@ QString Reprice(const PriceRow& row, PriceSlot& slot) {
     return {};
 }
 
+// The chosen supplier's price, quantity, unit and price per 100 g, as a slot of their own.
+PriceSlot ChosenAsSlot(const PriceRow& row) {
+    PriceSlot chosen;
+    chosen.price = row.price;
+    chosen.quantity = row.quantity;
+    chosen.unit = row.unit;
+    chosen.per100 = row.per100;
+    return chosen;
+}
+
 // Takes the chosen supplier's values from the first slot that holds it.
 void FollowChosenSlot(PriceRow& row) {
     for (const PriceSlot& s : row.slots) {
@@ -128,11 +138,7 @@ QString RepriceAll(PriceRow& row) {
         row.per100 = chosenSlot->per100;
         return {};
     }
-    PriceSlot chosen;
-    chosen.price = row.price;
-    chosen.quantity = row.quantity;
-    chosen.unit = row.unit;
-    chosen.per100 = row.per100;
+    PriceSlot chosen = ChosenAsSlot(row);
     if (!(chosen.price > 0 && chosen.quantity > 0 && !IsBlank(chosen.unit))) return {};
     if (QString refused = Reprice(row, chosen); !refused.isEmpty()) return refused;
     row.per100 = chosen.per100;
@@ -212,11 +218,7 @@ QStringList MendPricesPer100(grid::Rows& rows) {
             changed = true;
         };
         for (PriceSlot& slot : row.slots) mend(slot);
-        PriceSlot chosen;
-        chosen.price = row.price;
-        chosen.quantity = row.quantity;
-        chosen.unit = row.unit;
-        chosen.per100 = row.per100;
+        PriceSlot chosen = ChosenAsSlot(row);
         mend(chosen);
         row.per100 = chosen.per100;
         if (!changed) continue;

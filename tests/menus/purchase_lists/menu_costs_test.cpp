@@ -7,31 +7,18 @@
 
 #include <QApplication>
 
-#include "data/schema.h"
-#include "data/shared_servers.h"
-#include "grid_cell_typing.h"
-#include "menus/menu_window/menureps.h"
-#include "menus/menu_window_fixture.h"
-#include "platform/grid/b_browser.h"
+#include "menus/purchase_lists/kitchen_windows.h"
 #include "purchasing/core/price_row.h"
 #include "purchasing/core/purchase_units.h"
 #include "purchasing/precios.h"
-#include "recipes/precetas.h"
-#include "recorded_reports.h"
 
 namespace {
 
 constexpr int kEggs = 20201;
 constexpr int kRice = 20202;
 
-class MenuCostsTest : public MenuWindowTest {
+class MenuCostsTest : public KitchenWindowsTest {
 protected:
-    void SetUp() override {
-        MenuWindowTest::SetUp();
-        SetKitchenReportHeader();
-        m_recorded.Install();
-    }
-    void TearDown() override { m_recorded.Restore(); }
 
     // A personal ingredient with its base unit, unit weight, edible part and energy, unpriced.
     void AddFood(int key, const QString& name, const QString& base, double unitWeight,
@@ -45,19 +32,6 @@ protected:
         for (const auto& [pos, value] : fields) ASSERT_TRUE(t.FieldPut(pos, value).ok()) << pos;
         ASSERT_TRUE(t.Close().ok());
         FILLINGREDS();
-    }
-
-    void AddSupplier(int number, const QString& shortName) {
-        xbase::DbServer t;
-        ASSERT_TRUE(t.Open(program.File(TableFile(ProgramTable::kProveedores))).ok());
-        ASSERT_TRUE(t.Append().ok());
-        ASSERT_TRUE(t.FieldPut(u"NUMERO", number).ok());
-        ASSERT_TRUE(t.FieldPut(u"NCorto", shortName).ok());
-        ASSERT_TRUE(t.Close().ok());
-        GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores),
-                                         QStringLiteral("NUMERO"))
-                             .value();
-        LLENAPROVEEDORES();
     }
 
     PRECIOS* OpenPrices() {
@@ -100,20 +74,6 @@ protected:
         PressButton(w, "CERRAR");
     }
 
-    double Stored(ProgramTable table, const char16_t* keyField, double key, const char16_t* field,
-                  const char16_t* alsoField = nullptr, double also = 0) {
-        xbase::DbServer t;
-        EXPECT_TRUE(
-            t.Open(program.File(TableFile(table)), xbase::DbServer::Share::kShared, true).ok());
-        for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
-            if (t.FieldGet(QStringView(keyField)).number() != key) continue;
-            if (alsoField && t.FieldGet(QStringView(alsoField)).number() != also) continue;
-            return t.FieldGet(QStringView(field)).number();
-        }
-        ADD_FAILURE() << "no record " << key << " in " << TableFile(table).toStdString();
-        return -1;
-    }
-
     // A new menu `name` with `quantity` `unit` of `dish` for breakfast, saved.
     PANTMENU* SaveMenu(const QString& name, const QString& dish, const QString& quantity,
                        const QString& unit = {}) {
@@ -138,41 +98,27 @@ protected:
         return g->model()->index(0, 4).data().toString();
     }
 
-    // Report n of the menu window, as pdftotext reads it; `diners` typed for breakfast.
-    QString Print(PANTMENU* w, int n, const QString& name, const QString& diners = {}) {
-        w->TCOMIDADET()->setCurrentIndex(w->TCOMIDADET()->count() - 1);
-        grid::bBrowser* g = w->OPAGREPORTES()->DBREPORTES();
-        g->setCurrentIndex(g->model()->index(n - 1, 0));
-        const size_t before = m_recorded.models.size();
-        PressAnsweringDiners(w, "PIMPRIME", "PCONTINUAR", diners);
-        EXPECT_EQ(m_recorded.models.size(), before + 1)
-            << program.notifier().texts().join(u'|').toStdString();
-        return m_recorded.LastPdfText(name);
-    }
-
     // "Costos" and the purchase order of `w` for the diners set: breakfast for the diners per
     // person and in all, and the product's line of the order (quantity, price of 100 g, price
     // of a purchase unit, cost).
     void ExpectCostsAgree(PANTMENU* w, const QString& product, double perPerson, double bought,
                           double per100, double unitPrice, double total, const QString& tag) {
         SCOPED_TRACE(tag.toStdString());
-        const QString costs = Print(w, 5, tag + QStringLiteral("-costs"));
+        const QString costs = PrintMenu(w, 5, tag + QStringLiteral("-costs"));
         EXPECT_EQ(PrintedFigures(costs, QStringLiteral("Desayuno")),
                   (std::vector<double>{perPerson, total}))
             << costs.toStdString();
         EXPECT_EQ(PrintedFigures(costs, QStringLiteral(u"Total del menú")),
                   (std::vector<double>{perPerson, total}))
             << costs.toStdString();
-        const QString order = Print(w, 4, tag + QStringLiteral("-purchase"));
+        const QString order = PrintMenu(w, 4, tag + QStringLiteral("-purchase"));
         EXPECT_EQ(PrintedFigures(order, product),
                   (std::vector<double>{bought, per100, unitPrice, total}))
             << order.toStdString();
-        const QString store = Print(w, 3, tag + QStringLiteral("-store"));
+        const QString store = PrintMenu(w, 3, tag + QStringLiteral("-store"));
         EXPECT_EQ(PrintedFigures(store, product), std::vector<double>{bought})
             << store.toStdString();
     }
-
-    RecordedReports m_recorded;
 };
 
 // Eggs of 44 g, 88 % edible, 143 kcal per 100 g, bought from Granos at 36.00 a pack. Priced
@@ -224,7 +170,7 @@ TEST_F(MenuCostsTest, EggsPricedByThePackCostWhatTheOrderCharges) {
     // 1,936 g at 1.8595 per 100 g: 36.00 a diner.
     EXPECT_DOUBLE_EQ(Stored(ProgramTable::kMenuMaster, u"Campo01", 1, u"Campo54", u"Campo04", 1),
                      36.00);
-    Print(w, 2, QStringLiteral("eggs-dishes"), QStringLiteral("40"));
+    PrintMenu(w, 2, QStringLiteral("eggs-dishes"), QStringLiteral("40"));
     Press(w, "PBGUARDAR");
     ExpectCostsAgree(w, QStringLiteral("Huevo entero"), 36.00, 40, 1.8595, 36.00, 1440.00,
                      QStringLiteral("eggs"));
@@ -242,24 +188,9 @@ TEST_F(MenuCostsTest, SpoonsOfRiceInARecipeForAThousandDinersCostWhatTheOrderCha
                                   QStringLiteral("Kg"), QStringLiteral("50")));
     EXPECT_DOUBLE_EQ(Stored(ProgramTable::kPersonal, u"Campo02", kRice, u"Campo79"), 5);
 
-    program.shell()->PRECETAS();
-    DrainEvents();
-    auto* r = dynamic_cast<PRECETAS*>(gui::Window::Of(program.shell()->ORECETAS.data()));
+    PRECETAS* r = Recipes();
     ASSERT_NE(r, nullptr);
-    PressButton(r, "PNUEVO");
-    qobject_cast<QLineEdit*>(r->Control(QStringLiteral("CNOMBRE")))
-        ->setText(QStringLiteral("Prueba cuch"));
-    r->SetCATEGORIA(9);
-    r->SetNPORCION(1);
-    r->SetCOCINADO(QStringLiteral("Crudo"));
-    grid::bBrowser* lines = r->DBINGRED();
-    TypeCell(lines, 0, 1, QStringLiteral("Arroz blanco"));
-    TypeCell(lines, 0, 2, QStringLiteral("2"));
-    TypeCell(lines, 0, 3, QStringLiteral("cucharada"));
-    TypeCell(lines, 0, 5, QStringLiteral("1"));
-    TypeCell(lines, 0, 6, QStringLiteral("1"));
-    DrainEvents();
-    PressButton(r, "PGUARDAREDITAR");
+    SaveRecipe(r, QStringLiteral("Prueba cuch"), 1, {{u"Arroz blanco", u"2", u"cucharada"}});
     ASSERT_TRUE(program.notifier().texts().isEmpty())
         << program.notifier().texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(Stored(ProgramTable::kTlRecetasIng, u"RIRECETA", 40001, u"PesoNeto"), 23.125);
@@ -269,7 +200,7 @@ TEST_F(MenuCostsTest, SpoonsOfRiceInARecipeForAThousandDinersCostWhatTheOrderCha
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ShownGrams(w), QStringLiteral("23.125"));
     EXPECT_DOUBLE_EQ(Stored(ProgramTable::kMenuDetail, u"NUMERO", 1, u"PesoNeto"), 23.125);
-    Print(w, 2, QStringLiteral("spoons-dishes"), QStringLiteral("1000"));
+    PrintMenu(w, 2, QStringLiteral("spoons-dishes"), QStringLiteral("1000"));
     Press(w, "PBGUARDAR");
     ExpectCostsAgree(w, QStringLiteral("Arroz blanco"), 1.16, 23.125, 5, 50, 1156.25,
                      QStringLiteral("spoons"));
@@ -280,7 +211,7 @@ TEST_F(MenuCostsTest, SpoonsOfRiceInARecipeForAThousandDinersCostWhatTheOrderCha
     Press(w, "SELECCIONA");
     ASSERT_TRUE(w->LFORMA);
     EXPECT_EQ(ShownGrams(w), QStringLiteral("23.125"));
-    const QString costs = Print(w, 5, QStringLiteral("spoons-reopened-costs"));
+    const QString costs = PrintMenu(w, 5, QStringLiteral("spoons-reopened-costs"));
     EXPECT_EQ(PrintedFigures(costs, QStringLiteral("Desayuno")),
               (std::vector<double>{1.16, 1156.25}))
         << costs.toStdString();
@@ -294,7 +225,7 @@ TEST_F(MenuCostsTest, ANewMenuStartsOnItsFirstMealAndADishlessOneAsksAndNamesIts
     PANTMENU* w = SaveMenu(QStringLiteral("Menu con sopa"), QStringLiteral("Prueba solido"),
                            QStringLiteral("150"));
     ASSERT_NE(w, nullptr);
-    Print(w, 3, QStringLiteral("first-store"), QStringLiteral("10"));
+    PrintMenu(w, 3, QStringLiteral("first-store"), QStringLiteral("10"));
     ASSERT_EQ(w->TCOMIDADET()->currentIndex(), w->TCOMIDADET()->count() - 1);
     Press(w, "PBCANCELAR");
 
@@ -329,7 +260,7 @@ TEST_F(MenuCostsTest, ANewMenuStartsOnItsFirstMealAndADishlessOneAsksAndNamesIts
         {5, u"Costos del Menú 2 Menú vacío"},
     };
     for (const Heading& h : headings) {
-        const QString text = Print(w, h.report, QStringLiteral("empty-%1").arg(h.report));
+        const QString text = PrintMenu(w, h.report, QStringLiteral("empty-%1").arg(h.report));
         EXPECT_TRUE(text.contains(QString::fromUtf16(h.text))) << h.report << "\n"
                                                                 << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Menu con sopa"))) << h.report;
