@@ -358,6 +358,16 @@ TEST_F(PreciosTest, APriceOfAUnitThatCannotBeWeighedIsRefusedUntilItsContentIsGi
     // Content 0 with "taza" and a chosen unit "litro": filled as stored, 4.17.
     Type(w, 102, UnitColumn(1), QStringLiteral("litro"));
     EXPECT_EQ(Row(w, 102).content, 4.17);
+
+    // The rice, no supplier chosen, priced in its second slot: 2 Kg at 30. The chosen price
+    // follows that slot, and keeps its price of 100 g when the content is typed.
+    Type(w, 100, QuantityColumn(2), QStringLiteral("2"));
+    Type(w, 100, UnitColumn(2), QStringLiteral("Kg"));
+    Type(w, 100, PriceColumn(2), QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(Row(w, 100).per100, 1.5);
+    Type(w, 100, 3, QStringLiteral("1000"));
+    EXPECT_EQ(Row(w, 100).price, 30);
+    EXPECT_DOUBLE_EQ(Row(w, 100).per100, 1.5);
 }
 
 // Every cell of the window either takes what is typed or says why not: the chosen

@@ -121,7 +121,8 @@ QString EditSlot(PriceRow& row, int k, int offset, const PriceEntry& entry) {
 
 // A new content changes what a pack weighs: every slot that buys something at a price is
 // priced per 100 g again, and the chosen price follows its supplier's slot (or, without one,
-// is worked out from the chosen columns).
+// and with no supplier chosen, whose price may stand in any empty slot, is worked out from
+// the chosen columns).
 QString RepriceAll(PriceRow& row) {
     const PriceSlot* chosenSlot = nullptr;
     for (PriceSlot& slot : row.slots) {
@@ -129,7 +130,7 @@ QString RepriceAll(PriceRow& row) {
         if (QString refused = Reprice(row, slot); !refused.isEmpty()) return refused;
     }
     for (const PriceSlot& slot : row.slots) {
-        if (slot.supplier == row.supplier) {
+        if (slot.supplier != 0 && slot.supplier == row.supplier) {
             chosenSlot = &slot;
             break;
         }
