@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -12,7 +13,8 @@
 
 // Types `text` into cell (row, column) of `g` as a user does: F2 opens the cell's editor (the
 // window's own combo box or the grid's line edit), the text replaces what it held, and Enter
-// ends the edit. Rows are 0-based, columns 1-based like the grid's open columns.
+// ends the edit, whose write is let run before the next cell is typed into. Rows are 0-based,
+// columns 1-based like the grid's open columns.
 inline void TypeCell(grid::bBrowser* g, int row, int column, const QString& text) {
     g->setFocus();
     g->setCurrentIndex(g->gridModel()->index(row, column - 1));
@@ -29,4 +31,5 @@ inline void TypeCell(grid::bBrowser* g, int row, int column, const QString& text
     } else {
         ADD_FAILURE() << "no editor for column " << column;
     }
+    QCoreApplication::processEvents();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QString>
@@ -79,6 +80,22 @@ struct RecordedReportsMembers {
     std::vector<report::PageModel>& m_models = m_recorded.models;
     std::map<QString, report::VariableSetting>& m_vars = m_recorded.vars;
 };
+
+// The figures (numbers with decimals, thousands grouped with commas) that follow `label` on
+// the first printed line that holds it, in the order they stand; none when no line holds it.
+inline std::vector<double> PrintedFigures(const QString& text, const QString& label) {
+    for (const QString& line : text.split(u'\n')) {
+        const qsizetype at = line.indexOf(label);
+        if (at < 0) continue;
+        std::vector<double> figures;
+        static const QRegularExpression kFigure(QStringLiteral("(\\d[\\d,]*\\.\\d+)"));
+        for (auto it = kFigure.globalMatch(line.mid(at + label.size())); it.hasNext();) {
+            figures.push_back(it.next().captured(1).remove(u',').toDouble());
+        }
+        return figures;
+    }
+    return {};
+}
 
 // The organisation the report tests print for, in the report-header globals.
 inline void SetKitchenReportHeader() {

@@ -46,7 +46,9 @@ const QStringList& BackupMasks() {
         QStringLiteral("Proveedores.*"),   QStringLiteral("TlComidas*.*"),
         QStringLiteral("Precios.*"),       QStringLiteral("RecCateg.*"),
         QStringLiteral("TlIngredSA.*"),    QStringLiteral("TlSemana.*"),
-        QStringLiteral("TlSAMSemana.*"),
+        QStringLiteral("TlSAMSemana.*"),   QStringLiteral("TlSapSemana.*"),
+        QStringLiteral("MenuIngCtl.*"),    QStringLiteral("SemanaIngs.*"),
+        QStringLiteral("SemanaIngCtl.*"),
     };
     return kMasks;
 }

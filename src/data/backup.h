@@ -12,8 +12,10 @@
 // backup the same day replaces its entries).
 
 // The masks, in the order they are added; a mask with ".*" takes the table with its memo and
-// index files. The report catalogue, the purchase lists and the week's export layout (all
-// made again from other tables) are not in the list; the weeks and their days are.
+// index files. Every table the program keeps is in the list, so that a restored backup gives
+// back the weeks, their days and export rows and the purchase lists as they were, beside the
+// shipped catalogue and the categories; the report catalogue, which comes with the program,
+// is not.
 const QStringList& BackupMasks();
 
 // "TlSA" followed by the day as yymmdd and ".zip" ("TlSA261214.zip" for 14 December 2026).

@@ -1,5 +1,6 @@
 #include "data/startup_checks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QDir>
@@ -167,7 +168,11 @@ QStringList CheckHeldTable(const QString& file, Notices& told) {
 
 }  // namespace
 
-void CREABASES(Notices& told) {
+namespace {
+
+// Makes every kept table the folder lacks, in creation order; returns those made.
+std::vector<ProgramTable> MakeMissingTables(Notices& told) {
+    std::vector<ProgramTable> made;
     for (ProgramTable t : KeptTables()) {
         const TableLayout& layout = TableLayoutOf(t);
         if (xbase::DbServer::Exists(TableFileOf(layout))) continue;
@@ -177,8 +182,22 @@ void CREABASES(Notices& told) {
             case ProgramTable::kComidas: TryBuild(CREATE_COMIDAS, told); break;
             default: TryBuild([&layout] { return BuildTableNamed(layout); }, told); break;
         }
+        if (xbase::DbServer::Exists(TableFileOf(layout))) made.push_back(t);
     }
+    return made;
 }
+
+// The tables whose rows the program writes again from the others whenever it needs them: the
+// purchase lists at every order, the week's export rows at every export.
+bool HoldsDerivedRows(ProgramTable t) {
+    return t == ProgramTable::kMenuIngs || t == ProgramTable::kMenuIngCtl ||
+           t == ProgramTable::kSemanaIngs || t == ProgramTable::kSemanaIngCtl ||
+           t == ProgramTable::kTlSapSemana;
+}
+
+}  // namespace
+
+void CREABASES(Notices& told) { (void)MakeMissingTables(told); }
 
 void CheckFirstStart(Notices& told) {
     ToldTables().clear();
@@ -221,6 +240,42 @@ void CheckGeneralData(Notices& told) {
     }
 }
 
+QStringList CheckMissingTables(Notices& told) {
+    // A week's list without its control table is built afresh; a control record without its
+    // list would claim a list that is gone.
+    const QString weekList = TableFile(ProgramTable::kSemanaIngs);
+    const bool weekListLost = !xbase::DbServer::Exists(weekList);
+    const std::vector<ProgramTable> made = MakeMissingTables(told);
+    QStringList log;
+    QStringList lost;
+    for (ProgramTable t : made) {
+        const QString file = TableFile(t);
+        log << QStringLiteral(u"La tabla \"%1\" faltaba en la carpeta de datos; se creó vacía.")
+                   .arg(file);
+        if (!HoldsDerivedRows(t)) lost << QStringLiteral("\"%1\"").arg(file);
+    }
+    if (weekListLost && xbase::DbServer::Exists(weekList) &&
+        std::find(made.begin(), made.end(), ProgramTable::kSemanaIngCtl) == made.end()) {
+        const TableLayout& control = TableLayoutOf(ProgramTable::kSemanaIngCtl);
+        if (TryBuild([&control] { return BuildTableNamed(control); }, told)) {
+            log << QStringLiteral(u"La tabla \"%1\" se creó vacía con su lista \"%2\".")
+                       .arg(TableFile(ProgramTable::kSemanaIngCtl), weekList);
+        }
+    }
+    if (lost.size() == 1) {
+        Note(told, QStringLiteral(u"Faltaba en la carpeta de datos la tabla %1; se creó vacía.\n"
+                                  u"Lo que guardaba no está en esta carpeta: si tiene un respaldo "
+                                  u"que la contenga, restáurelo.")
+                       .arg(lost.first()));
+    } else if (!lost.isEmpty()) {
+        Note(told, QStringLiteral(u"Faltaban en la carpeta de datos las tablas %1; se crearon "
+                                  u"vacías.\nLo que guardaban no está en esta carpeta: si tiene un "
+                                  u"respaldo que las contenga, restáurelo.")
+                       .arg(lost.join(QStringLiteral(", "))));
+    }
+    return log;
+}
+
 QStringList CheckIndexKeyCounts(Notices& told) {
     QStringList log = std::exchange(EarlierMends(), {});
     for (const auto& [file, layout] : CheckedTables()) {
@@ -246,5 +301,6 @@ QStringList RunStartupChecks(Notices& told) {
     CheckFirstStart(told);
     CheckPurchaseLists(told);
     CheckGeneralData(told);
+    log << CheckMissingTables(told);
     return log + CheckIndexKeyCounts(told);
 }

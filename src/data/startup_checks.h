@@ -32,7 +32,15 @@ void CheckPurchaseLists(Notices& told);
 // record back.
 void CheckGeneralData(Notices& told);
 
-// 4. Each table of the program (the kept tables, the shipped catalogue and the category
+// 4. Every other table of the program the folder lacks (a backup that left it out was
+// restored, or it was removed) is made empty, each with a log line: the purchase lists and the
+// week's export rows are written again from the other tables when they are next needed (a lost
+// week list takes its control table with it). The tables that held what the cook made are
+// named in one message, so a lost week or menu is not taken for an empty one. Returns the
+// log lines.
+QStringList CheckMissingTables(Notices& told);
+
+// 5. Each table of the program (the kept tables, the shipped catalogue and the category
 // table) that no other running copy holds is mended as table_mend.h says: the temporaries of
 // a killed pack or create removed, a record cut short at the end cut off, a bag that cannot
 // be opened or is not the table's own made again from the table's tags, and a bag holding a
@@ -47,5 +55,6 @@ QStringList CheckIndexKeyCounts(Notices& told);
 
 // Saves killed in an earlier run are finished from their journals (xbase::Transaction), the
 // shipped files the folder lacks are copied from the program's resource folder, then the
-// four checks run in order. Returns the log lines of the journals and of the index check.
+// five checks run in order. Returns the log lines of the journals, of the missing tables and
+// of the index check.
 QStringList RunStartupChecks(Notices& told);

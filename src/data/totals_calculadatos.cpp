@@ -62,11 +62,14 @@ const std::array<int, kFactCount>& FactFields() {
     return kFields;
 }
 
-// Ingredient records read by key from one table in the order "CLAVE".
+// Ingredient records read by key from one table in the order "CLAVE"; the recipes `recipes`
+// knows take its portion's grams and price.
 class TableSource : public IngredientSource {
 public:
-    explicit TableSource(xbase::DbServer& server)
-        : m_server(server), m_logicLiquid(server.FieldType(ingr::kAgua.position) == 'L') {}
+    explicit TableSource(xbase::DbServer& server, const RecipePortionOf* recipes = nullptr)
+        : m_server(server),
+          m_logicLiquid(server.FieldType(ingr::kAgua.position) == 'L'),
+          m_recipes(recipes && *recipes ? recipes : nullptr) {}
 
     core::Result<const IngredientFacts*> Find(double key) override {
         if (!m_server.Seek(xbase::Value(key))) {
@@ -85,12 +88,19 @@ public:
         m_facts.content = content;
         m_facts.purchaseUnit =
             content > 0 ? m_server.FieldGet(ingr::kUnidadCmp.position).string() : QString();
+        if (m_recipes && key >= kFirstRecipeKey) {
+            if (const std::optional<RecipePortion> portion = (*m_recipes)(key)) {
+                m_facts.unitWeight = portion->grams;
+                m_facts.price100 = portion->price100;
+            }
+        }
         return static_cast<const IngredientFacts*>(&m_facts);
     }
 
 private:
     xbase::DbServer& m_server;
     bool m_logicLiquid;  // a liquid mark of another type reads as not liquid, as FieldGet's
+    const RecipePortionOf* m_recipes;
     IngredientFacts m_facts;
 };
 
@@ -130,8 +140,11 @@ core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oP
     return CALCULADATOS(oIngreds, oPersonal, std::span<const TotalsLine>(lines), nPortions);
 }
 
-core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
-                                  std::span<const TotalsLine> lines, int64_t nPortions) {
+namespace {
+
+core::Result<Totals> SumOverTables(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                   std::span<const TotalsLine> lines, int64_t nPortions,
+                                   const RecipePortionOf* recipes) {
     const TotalsDecimals decimals = DecimalsOf(oIngreds);
     // One pass of reads per table: every ingredient record comes from the file, the index's
     // change counter is read once and the header only when a key leads past the known end.
@@ -142,8 +155,23 @@ core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oP
     if (!catalogueOrder.fault().ok()) return catalogueOrder.fault();
     if (!personalOrder.fault().ok()) return personalOrder.fault();
     TableSource catalogue(oIngreds);
-    TableSource personal(oPersonal);
+    TableSource personal(oPersonal, recipes);
     return SumTotals(lines, catalogue, personal, decimals, nPortions);
+}
+
+}  // namespace
+
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsLine> lines, int64_t nPortions) {
+    return SumOverTables(oIngreds, oPersonal, lines, nPortions, nullptr);
+}
+
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsRow> aRows, int64_t nPortions, int nMode,
+                                  const RecipePortionOf& recipes) {
+    const std::vector<TotalsLine> lines = TotalsLinesOf(aRows, nMode);
+    return SumOverTables(oIngreds, oPersonal, std::span<const TotalsLine>(lines), nPortions,
+                         &recipes);
 }
 
 core::Result<std::optional<IngredientWeights>> CurrentWeights(xbase::DbServer& oIngreds,
@@ -162,6 +190,7 @@ core::Result<std::optional<IngredientWeights>> CurrentWeights(xbase::DbServer& o
     w.edible = table.FieldGet(ingr::kPorComes.position).number();
     w.purchaseUnit = table.FieldGet(ingr::kUnidadCmp.position).string().trimmed();
     w.content = table.FieldGet(ingr::kContenido.position).number();
+    w.price100 = table.FieldGet(ingr::kPrecio100.position).number();
     if (!table.LastError().ok()) return TableFault(table, QStringLiteral(u"no se pudo leer el registro"));
     return std::optional<IngredientWeights>(std::move(w));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,15 +38,32 @@ core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oP
 core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
                                   std::span<const TotalsLine> lines, int64_t nPortions);
 
+// One portion of a recipe as its own lines weigh and cost it, unrounded: its ingredient record
+// keeps the grams of a portion to 2 decimals and the price of 100 g to 4, which a menu serving
+// it to a thousand diners would multiply into cents the purchase order does not charge.
+struct RecipePortion {
+    double grams = 0;
+    double price100 = 0;
+};
+// The portion of recipe `key`, or nothing to take the figures of its ingredient record.
+using RecipePortionOf = std::function<std::optional<RecipePortion>(double key)>;
+
+// CALCULADATOS where every recipe `recipes` knows (a key from kFirstRecipeKey) weighs a
+// portion its grams and costs 100 g its price instead of its record's.
+core::Result<Totals> CALCULADATOS(xbase::DbServer& oIngreds, xbase::DbServer& oPersonal,
+                                  std::span<const TotalsRow> aRows, int64_t nPortions, int nMode,
+                                  const RecipePortionOf& recipes);
+
 // What an ingredient record says about weighing a line of it: its base unit (trimmed), the
 // grams in one base unit, the edible fraction, its purchase unit (trimmed) and the content
-// of one purchase unit in base units.
+// of one purchase unit in base units; and what 100 g of it cost.
 struct IngredientWeights {
     QString baseUnit;
     double unitWeight = 0;
     double edible = 0;
     QString purchaseUnit;
     double content = 0;
+    double price100 = 0;  // the price of 100 g of edible weight, as the totals cost it
 };
 
 // The weights of ingredient `key` as the totals read them now (catalogue below 20000,

@@ -104,6 +104,19 @@ void PRECIOS::PREINIT() {
     for (size_t i = 0; i < APRECIOS.size(); ++i) {
         m_rowOfKey.insert(qint64(APRECIOS[i][pf::kClave - 1].number()), int64_t(i + 1));
     }
+    const QStringList mended = MendPricesPer100(APRECIOS);
+    if (!mended.isEmpty()) {
+        Notices told;
+        told.Info(
+            QStringLiteral(u"El precio por 100 g de estos productos estaba guardado igual a su "
+                           u"precio, porque su unidad de compra no se podía pesar cuando se "
+                           u"escribió; con su contenido ya se puede, y se calculó de nuevo:\n%1\n"
+                           u"Se guardan, y se recalculan los costos de sus recetas y menús, con "
+                           u"\"Guardar\" o \"Terminar\".")
+                .arg(mended.join(QStringLiteral(", "))),
+            kCaption);
+        ShowNotices(told);
+    }
 }
 
 void PRECIOS::POSTINIT() {
@@ -133,7 +146,12 @@ void PRECIOS::SetCellRules() {
     for (int c = 1; grid::bDataColumn* col = m_grid->GetOpenColumn(c); ++c) {
         const int pos = col->FieldPos();
         const xbase::FieldSpec& spec = col->FieldSpec();
-        if (pos == pf::kContenido) {
+        if (pos == pf::kCantidadC || pos == pf::kUnidadCmp || pos == pf::kPrecio) {
+            col->SetReadOnlyNote(QStringLiteral(
+                u"La cantidad, la unidad y el precio del proveedor elegido se toman de su "
+                u"columna: escríbalos en la del proveedor (Proveedor 1 a 5) y elíjalo en "
+                u"\"Proveedor Elegido\"."));
+        } else if (pos == pf::kContenido) {
             col->SetTextReader(AmountCell(spec, QStringLiteral("Contenido")));
         } else if (IsSupplierField(pos)) {
             // The list the cell offered is the one its text is checked against.
@@ -225,8 +243,12 @@ void PRECIOS::AfterEdit(grid::CellEditEvent& event) {
     }
     const grid::Row before = CurrentValues();
     PriceRow row = PriceRowFrom(before);
-    if (const QString told = ApplyPriceEdit(row, pos, entry, GPROVEEDORES); !told.isEmpty()) {
-        notify::CurrentNotifier().Error(told, QStringLiteral("Error"));
+    if (const QString refused = ApplyPriceEdit(row, pos, entry, GPROVEEDORES);
+        !refused.isEmpty()) {
+        // The cell keeps what it had, and the grid tells why once it has let go of the row.
+        event.Refused = true;
+        event.Refusal = refused;
+        return;
     }
     const grid::Row after = PriceRowValues(row);
     // The grid writes the entered value itself, unless the rules settled on another one (a

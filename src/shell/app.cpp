@@ -64,6 +64,7 @@ void APP::PrepareData() {
     CheckFirstStart(told);
     CheckPurchaseLists(told);
     CheckGeneralData(told);
+    LogStartupLines(CheckMissingTables(told));
     LogStartupLines(CheckIndexKeyCounts(told));
     ShowNotices(told);
     ReadFolderSettings();

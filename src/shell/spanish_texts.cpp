@@ -29,6 +29,8 @@ constexpr Text kTexts[] = {
     {"grid", "%1: record %2 is gone", "El registro %2 de la tabla %1 ya no existe."},
     {"grid", "%1: record %2 is in use by another user",
      "El registro %2 de la tabla %1 está en uso por otro usuario; el cambio no se guardó."},
+    {"grid", "The column %1 cannot be typed into.",
+     "En la columna \"%1\" no se escribe: el programa la llena."},
     {"grid", "Error", "Error"},
     // The report engine: the printer the reports go to.
     {"report", "No printer is installed.", "No hay ninguna impresora instalada."},

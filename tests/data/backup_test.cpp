@@ -34,12 +34,14 @@ const QStringList kBackedUp = {
     QStringLiteral("RecCateg.Dbf"),     QStringLiteral("TlIngredSA.Dbf"),
     QStringLiteral("TlIngredSA.CDX"),   QStringLiteral("TlSemana.DBF"),
     QStringLiteral("TlSemana.CDX"),     QStringLiteral("TLSAMSEMANA.DBF"),
-    QStringLiteral("TLSAMSEMANA.CDX"),
+    QStringLiteral("TLSAMSEMANA.CDX"),  QStringLiteral("TlSapSemana.dbf"),
+    QStringLiteral("TlSapSemana.CDX"),  QStringLiteral("MenuIngCtl.DBF"),
+    QStringLiteral("MenuIngCtl.CDX"),   QStringLiteral("SemanaIngs.DBF"),
+    QStringLiteral("SemanaIngs.CDX"),   QStringLiteral("SemanaIngCtl.DBF"),
+    QStringLiteral("SemanaIngCtl.CDX"),
 };
 const QStringList kLeftOut = {
-    QStringLiteral("MenuIngCtl.DBF"),  QStringLiteral("MenuIngCtl.CDX"),
-    QStringLiteral("SemanaIngs.DBF"),  QStringLiteral("SemanaIngCtl.DBF"),
-    QStringLiteral("TlSapSemana.dbf"), QStringLiteral("REPORTES.DBF"),
+    QStringLiteral("REPORTES.DBF"),
     QStringLiteral("TalvenoraSX.DBF"), QStringLiteral("Marquell.ini"),
     // What a pack or create cut short leaves beside a masked table.
     QStringLiteral("MenuIngs.DBF.pack"), QStringLiteral("Personal.DBF.new"),
@@ -71,7 +73,7 @@ protected:
 TEST(BackupNames, ArchiveNameCarriesTheDay) {
     EXPECT_EQ(BackupArchiveName(QDate(2026, 12, 14)), QStringLiteral("TlSA261214.zip"));
     EXPECT_EQ(BackupArchiveName(QDate(2031, 1, 5)), QStringLiteral("TlSA310105.zip"));
-    EXPECT_EQ(BackupMasks().size(), 13);
+    EXPECT_EQ(BackupMasks().size(), 17);
 }
 
 TEST_F(BackupTest, WritesTheMaskedFilesOfTheDay) {

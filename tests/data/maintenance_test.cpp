@@ -11,18 +11,21 @@ namespace {
 
 using testing_support::RunProgram;
 
-TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesExactlyTheMaskedTables) {
-    // The tables the eleven masks name, with their bags and memo files, as a first start
-    // leaves them.
+TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesEveryTableTheProgramKeeps) {
+    // Every table a first start leaves, with its bag and memo file, and the shipped catalogue
+    // and categories: a folder unpacked from the archive lacks nothing the program keeps, the
+    // weeks, their days, their export rows and the purchase lists included.
     QStringList expected = {
-        "MenuDetail.CDX",    "MenuDetail.DBF",    "MenuIngs.CDX",      "MenuIngs.DBF",
-        "MenuMaster.CDX",    "MenuMaster.DBF",    "PRECIOS.CDX",       "PRECIOS.DBF",
-        "Personal.CDX",      "Personal.DBF",      "Proveedores.CDX",   "Proveedores.DBF",
-        "Proveedores.FPT",   "RecCateg.Dbf",      "TalvenoraSA.DBF",   "TlComidas.CDX",
-        "TlComidas.DBF",     "TlIngredSA.CDX",    "TlIngredSA.Dbf",    "TlRecetasIng.CDX",
-        "TlRecetasIng.DBF",  "TlRecetasMast.CDX", "TlRecetasMast.DBF", "TlRecetasMast.FPT",
-        "TlRecetasProc.CDX", "TlRecetasProc.DBF", "TlRecetasProc.FPT", "TLSAMSEMANA.CDX",
-        "TLSAMSEMANA.DBF",   "TLSEMANA.CDX",      "TLSEMANA.DBF"};
+        "MenuDetail.CDX",    "MenuDetail.DBF",    "MenuIngCtl.CDX",    "MenuIngCtl.DBF",
+        "MenuIngs.CDX",      "MenuIngs.DBF",      "MenuMaster.CDX",    "MenuMaster.DBF",
+        "PRECIOS.CDX",       "PRECIOS.DBF",       "Personal.CDX",      "Personal.DBF",
+        "Proveedores.CDX",   "Proveedores.DBF",   "Proveedores.FPT",   "RecCateg.Dbf",
+        "SemanaIngCtl.CDX",  "SemanaIngCtl.DBF",  "SemanaIngs.CDX",    "SemanaIngs.DBF",
+        "TalvenoraSA.DBF",   "TlComidas.CDX",     "TlComidas.DBF",     "TlIngredSA.CDX",
+        "TlIngredSA.Dbf",    "TlRecetasIng.CDX",  "TlRecetasIng.DBF",  "TlRecetasMast.CDX",
+        "TlRecetasMast.DBF", "TlRecetasMast.FPT", "TlRecetasProc.CDX", "TlRecetasProc.DBF",
+        "TlRecetasProc.FPT", "TLSAMSEMANA.CDX",   "TLSAMSEMANA.DBF",   "TLSAPSEMANA.CDX",
+        "TLSAPSEMANA.DBF",   "TLSEMANA.CDX",      "TLSEMANA.DBF"};
     expected.sort();
 
     bool closedMeanwhile = false;
@@ -36,8 +39,14 @@ TEST_F(MaintenanceTest, BackupOfAFreshDataFolderTakesExactlyTheMaskedTables) {
                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     listed.sort();
     EXPECT_EQ(listed, expected);
-    for (const QString& name : listed) {  // the export's layout is made again from the weeks
-        EXPECT_FALSE(name.contains(QLatin1String("SAPSemana"), Qt::CaseInsensitive)) << name.toStdString();
+    // Nothing else in the folder is a table the archive left out but the report catalogue,
+    // which comes with the program.
+    for (const QString& name : QDir(folder()).entryList(QDir::Files)) {
+        const bool table = name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) ||
+                           name.endsWith(QLatin1String(".cdx"), Qt::CaseInsensitive) ||
+                           name.endsWith(QLatin1String(".fpt"), Qt::CaseInsensitive);
+        if (!table || name.startsWith(QLatin1String("REPORTES."), Qt::CaseInsensitive)) continue;
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString();
     }
     EXPECT_TRUE(RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), archive})
                     .contains("No errors detected"));

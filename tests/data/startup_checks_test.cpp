@@ -9,6 +9,7 @@
 #include "data/startup_checks.h"
 #include "data/table_builders.h"
 #include "data_folder_fixture.h"
+#include "platform/core/file_resolver.h"
 #include "platform/xbase/journal_format.h"
 #include "table_rows.h"
 #include "told_by_window.h"
@@ -396,6 +397,50 @@ TEST_F(StartupChecks, AKilledSavesJournalIsFinishedFirstAndLogged) {
     EXPECT_EQ(log[0], QStringLiteral(u"Guardado interrumpido terminado desde \"Diario-1.jnl\"."));
     EXPECT_EQ(testing_support::ReadFileBytes(path(QStringLiteral("nota.txt"))), QByteArray("despues"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Diario-1.jnl"))));
+}
+
+// A folder restored from a backup that left tables out, or that lost them: each missing
+// table is made empty with a log line, so every window opens; the ones that held what the
+// cook made are named once, the ones the program fills again by itself are not.
+TEST_F(StartupChecks, MissingTablesAreMadeEmptyLoggedAndTheCooksOnesNamed) {
+    CopyShipped();
+    RunStartupChecks();
+    Append(TableFile(ProgramTable::kTlRecetasMast), {{{"Campo01", 40001}}});
+    Append(TableFile(ProgramTable::kSemanaIngCtl), {{{"Menu", 2}}});
+    const ProgramTable lost[] = {ProgramTable::kTlSemana, ProgramTable::kTlSamSemana,
+                                 ProgramTable::kTlSapSemana, ProgramTable::kSemanaIngs};
+    for (ProgramTable t : lost) {
+        for (const QString& file : {TableFile(t), IndexFile(t)}) {
+            ASSERT_TRUE(QFile::remove(core::ResolveInFolder(folder(), file))) << file.toStdString();
+        }
+    }
+
+    const QStringList log = RunStartupChecks();
+
+    for (ProgramTable t : lost) {
+        EXPECT_TRUE(QFile::exists(core::ResolveInFolder(folder(), TableFile(t))))
+            << TableFile(t).toStdString();
+        EXPECT_EQ(RecordCount(TableFile(t)), 0) << TableFile(t).toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral(u"\"%1\" faltaba").arg(TableFile(t))).size(), 1)
+            << log.join(u'|').toStdString();
+    }
+    // A control record without its week list would claim a list that is gone.
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kSemanaIngCtl)), 0);
+    // The tables that were there keep their rows.
+    EXPECT_EQ(RecordCount(TableFile(ProgramTable::kTlRecetasMast)), 1);
+    ASSERT_EQ(m_notifier.texts().size(), 1) << m_notifier.texts().join(u'|').toStdString();
+    const QString told = m_notifier.texts()[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("\"TlSemana.DBF\""))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\"TlSAMSemana.dbf\""))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("TlSapSemana"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("SemanaIngs"))) << told.toStdString();
+
+    // The next start finds everything and says nothing.
+    m_notifier.clear();
+    const auto before = Snapshot();
+    EXPECT_TRUE(RunStartupChecks().filter(QStringLiteral("faltaba")).isEmpty());
+    EXPECT_TRUE(m_notifier.entries().empty());
+    EXPECT_TRUE(Snapshot() == before);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "purchasing/core/purchase_units.h"
 #include "purchasing/pproveedores.h"
 #include "purchasing/precios.h"
+#include "grid_cell_typing.h"
 #include "purchasing_tables.h"
 #include "shell/datos_grales.h"
 #include "shell/standard_shell_window.h"
@@ -319,22 +320,227 @@ TEST_F(PreciosTest, SuppliersArePickedByTheirRowAndTypedByName) {
     EXPECT_EQ(Cell(w, 100, SupplierColumn(1)), QStringLiteral("AL"));
 }
 
-TEST_F(PreciosTest, AUnitThatCannotBeWeighedShowsItsBoxAndThePriceStandsPer100g) {
+TEST_F(PreciosTest, APriceOfAUnitThatCannotBeWeighedIsRefusedUntilItsContentIsGiven) {
     PRECIOS* w = Open();
     ASSERT_NE(w, nullptr);
+    // Eggs (pieces of 50 g, 90 % edible): 3 "lata" at 42.50, a tin whose eggs nobody said.
     Type(w, 103, QuantityColumn(1), QStringLiteral("3"));
     Type(w, 103, PriceColumn(1), QStringLiteral("42.5"));
+    const PriceRow before = Row(w, 103);
     m_program->notifier().clear();
     Type(w, 103, UnitColumn(1), QStringLiteral("lata"));
+    DrainEvents();
     EXPECT_EQ(m_program->notifier().texts(), QStringList{PurchaseUnitWeightMessage()});
-    EXPECT_DOUBLE_EQ(Row(w, 103).slots[0].per100, 42.5);
+    EXPECT_EQ(Cell(w, 103, UnitColumn(1)), QString());  // the cell keeps what it had
+    EXPECT_EQ(Row(w, 103).slots[0].unit, before.slots[0].unit);
+    EXPECT_EQ(Row(w, 103).slots[0].per100, before.slots[0].per100);
+
+    // With its content (12 eggs a tin) the tin weighs 600 g: 42.50 over 3 × 600 × 0.9 g.
+    m_program->notifier().clear();
+    Type(w, 103, 3, QStringLiteral("12"));
+    Type(w, 103, UnitColumn(1), QStringLiteral("lata"));
+    EXPECT_EQ(m_program->notifier().texts(), QStringList());
+    EXPECT_DOUBLE_EQ(Row(w, 103).slots[0].per100, 2.6235);
+    // A new content weighs every priced slot again.
+    Type(w, 103, 3, QStringLiteral("24"));
+    EXPECT_DOUBLE_EQ(Row(w, 103).slots[0].per100, 1.3117);
+    // A content taken away would leave the tin without weight: refused, the content stays.
+    m_program->notifier().clear();
+    Type(w, 103, 3, QStringLiteral("0"));
+    DrainEvents();
+    EXPECT_EQ(m_program->notifier().texts(), QStringList{PurchaseUnitWeightMessage()});
+    EXPECT_EQ(Row(w, 103).content, 24);
+    EXPECT_DOUBLE_EQ(Row(w, 103).slots[0].per100, 1.3117);
+
     // An empty slot belongs to supplier 0, like the row's chosen one: the price follows.
-    EXPECT_EQ(Row(w, 103).price, 0);  // the huevo's chosen supplier is 99
     Type(w, 102, PriceColumn(1), QStringLiteral("7"));
     EXPECT_EQ(Row(w, 102).price, 7);
     // Content 0 with "taza" and a chosen unit "litro": filled as stored, 4.17.
     Type(w, 102, UnitColumn(1), QStringLiteral("litro"));
     EXPECT_EQ(Row(w, 102).content, 4.17);
+
+    // The rice, no supplier chosen, priced in its second slot: 2 Kg at 30. The chosen price
+    // follows that slot, and keeps its price of 100 g when the content is typed.
+    Type(w, 100, QuantityColumn(2), QStringLiteral("2"));
+    Type(w, 100, UnitColumn(2), QStringLiteral("Kg"));
+    Type(w, 100, PriceColumn(2), QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(Row(w, 100).per100, 1.5);
+    Type(w, 100, 3, QStringLiteral("1000"));
+    EXPECT_EQ(Row(w, 100).price, 30);
+    EXPECT_DOUBLE_EQ(Row(w, 100).per100, 1.5);
+}
+
+// Every cell of the window either takes what is typed or says why not: the chosen
+// supplier's quantity, unit and price (and the name and base unit) refuse a typed key with a
+// message instead of letting it look for a row; a supplier's short name, shorter than its
+// field, is found in "Proveedor Elegido" as in "Proveedor 1", typed, opened with F2 and
+// entered, or tabbed through.
+TEST_F(PreciosTest, CellsThatTakeNothingSaySoAndASupplierIsFoundByNameInEveryColumn) {
+    {
+        xbase::DbServer t;
+        ASSERT_TRUE(t.Open(TableFile(ProgramTable::kProveedores)).ok());
+        ASSERT_TRUE(t.Append().ok());
+        ASSERT_TRUE(t.FieldPut(u"NUMERO", 8).ok());
+        ASSERT_TRUE(t.FieldPut(u"NCorto", QStringLiteral("Granos")).ok());
+        ASSERT_TRUE(t.Close().ok());
+        LLENAPROVEEDORES();
+    }
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    grid::bBrowser* g = w->BRINGREDIENTES();
+    const int rice = RowOf(w, 100);
+    struct Locked {
+        int column;
+        const char* key;
+        const char* said;  // a piece of the message
+    };
+    const Locked locked[] = {
+        {1, "A", "Producto"},         {2, "k", "Unidad Base"},
+        {5, "1", "proveedor elegido"}, {6, "K", "proveedor elegido"},
+        {7, "3", "proveedor elegido"},
+    };
+    for (const Locked& c : locked) {
+        SCOPED_TRACE(c.column);
+        m_program->notifier().clear();
+        const QString shown = Cell(w, 100, c.column);
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(rice, c.column - 1));
+        QTest::keyClicks(g, QString::fromLatin1(c.key));
+        DrainEvents();
+        ASSERT_EQ(m_program->notifier().texts().size(), 1);
+        EXPECT_TRUE(m_program->notifier().texts()[0].contains(QString::fromUtf8(c.said)))
+            << m_program->notifier().texts()[0].toStdString();
+        EXPECT_EQ(g->EditControl(), nullptr);
+        // The key looked for no row: the cell stays current and keeps its text.
+        EXPECT_EQ(g->currentIndex().row(), rice);
+        EXPECT_EQ(Cell(w, 100, c.column), shown);
+        // They look apart from the cells that take typing.
+        EXPECT_NE(g->model()->index(rice, c.column - 1).data(Qt::BackgroundRole),
+                  g->model()->index(rice, 3 - 1).data(Qt::BackgroundRole));
+    }
+    EXPECT_FALSE(Row(w, 100).modified);
+
+    // Granos quotes the rice: 1 Kg at 30, in slot 1, its name typed as the list shows it.
+    m_program->notifier().clear();
+    TypeCell(g, rice, SupplierColumn(1), QStringLiteral("Granos"));
+    TypeCell(g, rice, QuantityColumn(1), QStringLiteral("1"));
+    TypeCell(g, rice, UnitColumn(1), QStringLiteral("Kg"));
+    TypeCell(g, rice, PriceColumn(1), QStringLiteral("30"));
+    EXPECT_EQ(Row(w, 100).slots[0].supplier, 8);
+    const char* typed[] = {"Granos", " Granos", "Granos  "};
+    for (const char* name : typed) {
+        SCOPED_TRACE(name);
+        TypeCell(g, rice, 4, QString::fromLatin1(name));
+        EXPECT_TRUE(m_program->notifier().texts().isEmpty())
+            << m_program->notifier().texts().join(u'|').toStdString();
+        const PriceRow row = Row(w, 100);
+        EXPECT_EQ(row.supplier, 8);
+        EXPECT_EQ(row.price, 30);
+        EXPECT_EQ(row.unit.trimmed(), QStringLiteral("Kg"));
+        EXPECT_EQ(row.quantity, 1);
+        EXPECT_DOUBLE_EQ(row.per100, 3);
+    }
+    // F2 and Enter over the name the cell shows, and Tab through the row, keep it.
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(rice, 4 - 1));
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_NE(g->EditControl(), nullptr);
+    QTest::keyClick(g->EditControl(), Qt::Key_Return);
+    DrainEvents();
+    g->setCurrentIndex(g->model()->index(rice, 3 - 1));
+    QTest::keyClick(g, Qt::Key_F2);
+    for (int column = 3; column <= 4; ++column) {
+        ASSERT_NE(g->EditControl(), nullptr) << column;
+        QTest::keyClick(g->EditControl(), Qt::Key_Tab);
+        DrainEvents();
+    }
+    EXPECT_TRUE(m_program->notifier().texts().isEmpty())
+        << m_program->notifier().texts().join(u'|').toStdString();
+    EXPECT_EQ(Row(w, 100).supplier, 8);
+    EXPECT_EQ(Cell(w, 100, 4), QStringLiteral("Granos"));
+    EXPECT_EQ(g->currentIndex().column(), 5 - 1);
+}
+
+// A price per 100 g that an older save stored as the price itself, because the pack's content
+// was not known when the price was typed, is worked out again when the window opens, once the
+// content is there: the cook is told once which products, and the save stores it. A price
+// whose unit still cannot be weighed, and one that truly is the price of 100 g, stay as stored.
+TEST_F(PreciosTest, APricePer100gStoredAsThePriceIsMendedAtOpeningOnceThePackCanBeWeighed) {
+    struct Stored {
+        double key;
+        const char* unit;
+        double quantity, price, content;
+    };
+    const Stored stored[] = {
+        {103, "paquete", 1, 36, 12},  // the eggs' pack: 12 of 50 g, 90 % eaten, said since
+        {102, "lata", 1, 5, 0},       // the milk's tin: still no content
+        {100, "g", 100, 10, 0},       // the rice: 10.00 for 100 g is its price of 100 g
+    };
+    {
+        xbase::DbServer prices;
+        ASSERT_TRUE(prices.Open(Prices()).ok());
+        for (const Stored& r : stored) {
+            ASSERT_TRUE(prices.Append().ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRODUCTO", r.key).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PROVEEDOR", 5).ok());
+            ASSERT_TRUE(prices.FieldPut(u"UNIDAD_CMP", QString::fromLatin1(r.unit)).ok());
+            ASSERT_TRUE(prices.FieldPut(u"CANT_CMP", r.quantity).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRECIO", r.price).ok());
+            ASSERT_TRUE(prices.FieldPut(u"PRECIO_100", r.price).ok());
+        }
+        ASSERT_TRUE(prices.Close().ok());
+        // The program holds the catalogue: its records are written shared, each under its lock.
+        xbase::DbServer t;
+        ASSERT_TRUE(t.Open(Catalogue()).ok());
+        ASSERT_TRUE(t.SetOrder(0).ok());
+        for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
+            for (const Stored& r : stored) {
+                if (t.FieldGet(2).number() != r.key) continue;
+                const std::pair<int, xbase::Value> fields[] = {
+                    {75, 5}, {76, r.price}, {77, QString::fromLatin1(r.unit)}, {78, r.quantity},
+                    {79, r.price}, {80, r.content}};
+                ASSERT_TRUE(t.RLock(t.RecNo()).ok());
+                for (const auto& [pos, v] : fields) ASSERT_TRUE(t.FieldPut(pos, v).ok()) << pos;
+                ASSERT_TRUE(t.Unlock().ok());
+            }
+        }
+        ASSERT_TRUE(t.Close().ok());
+        FILLINGREDS();
+    }
+    m_program->notifier().clear();
+    PRECIOS* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(m_program->notifier().texts().size(), 1);
+    const QString told = m_program->notifier().texts()[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("Huevo"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Leche"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Arroz"))) << told.toStdString();
+    // 36.00 over 12 × 50 g × 0.9 eaten.
+    const PriceRow eggs = Row(w, 103);
+    EXPECT_TRUE(eggs.modified);
+    EXPECT_DOUBLE_EQ(eggs.slots[0].per100, 6.6667);
+    EXPECT_DOUBLE_EQ(eggs.per100, 6.6667);
+    EXPECT_EQ(eggs.originalPer100, 36);
+    EXPECT_FALSE(Row(w, 102).modified);
+    EXPECT_EQ(Row(w, 102).slots[0].per100, 5);
+    EXPECT_FALSE(Row(w, 100).modified);
+    EXPECT_EQ(Row(w, 100).slots[0].per100, 10);
+
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("GUARDAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    EXPECT_DOUBLE_EQ(Field(Prices(), u"PRODUCTO", 103, QStringLiteral("PRECIO_100")).number(),
+                     6.6667);
+    EXPECT_DOUBLE_EQ(Field(Catalogue(), u"Campo02", 103, 79).number(), 6.6667);
+    EXPECT_EQ(Field(Prices(), u"PRODUCTO", 102, QStringLiteral("PRECIO_100")).number(), 5);
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->Control(QStringLiteral("CERRAR"))),
+                      Qt::LeftButton);
+    DrainEvents();
+    // Mended once: the next opening has nothing to tell.
+    m_program->notifier().clear();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(m_program->notifier().texts().isEmpty())
+        << m_program->notifier().texts().join(u'|').toStdString();
 }
 
 TEST_F(PreciosTest, TheSearchMovesByName) {

@@ -7,6 +7,7 @@
 #include "data/lookup_lists.h"
 #include "data/pick_order.h"
 #include "data/quantities.h"
+#include "data/schema.h"
 #include "menus/menu_window/bbrowserpme.h"
 #include "menus/menu_window/meal_line_edit.h"
 #include "menus/menu_window/menu_pages_template.h"
@@ -142,6 +143,17 @@ void COMIDADET::EditEnded(const grid::CellEditEvent& event) {
     // The server stands on the edited row; the grid writes the edited value after us.
     if (field == meal_row::kPlatillo) {
         if (!PickDish(row, text)) return;
+        // A recipe's portion weighs what its lines weigh, to the milligram the menu stores;
+        // the pick list keeps it to two decimals.
+        const double key = VALORF(RowValue(row, meal_row::kCveIng));
+        const std::optional<double> portion =
+            key >= kFirstRecipeKey && m_menu ? m_menu->RecipePortionGrams(key) : std::nullopt;
+        if (portion) {
+            const double grams = *portion;
+            row[size_t(meal_row::kPesoUnit - 1)] = xbase::Value(grams);
+            row[size_t(meal_row::kPesoNeto - 1)] = xbase::Value(
+                RoundDecimals(grams * VALORF(RowValue(row, meal_row::kPorComes)), 3));
+        }
         for (int p = meal_row::kCveIng; p <= meal_row::kPesoNeto; ++p) {
             if (p != meal_row::kCantidad) (void)m_rows->FieldPut(p, row[size_t(p - 1)]);
         }

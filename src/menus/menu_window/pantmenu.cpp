@@ -60,6 +60,10 @@ gui::Window* PANTMENU::Create(gui::Window* oOwner) {
     if (!t.master) return nullptr;
     t.detail = OpenSharedTableOrShow(ProgramTable::kMenuDetail, QStringLiteral("Principal"));
     if (!t.detail) return nullptr;
+    t.recipeLines = OpenSharedTableOrShow(ProgramTable::kTlRecetasIng, QStringLiteral("RECETA"));
+    if (!t.recipeLines) return nullptr;
+    t.recipes = OpenSharedTableOrShow(ProgramTable::kTlRecetasMast, QStringLiteral("NUMERO"));
+    if (!t.recipes) return nullptr;
     return new PANTMENU(oOwner, std::move(t));
 }
 
@@ -84,7 +88,8 @@ PANTMENU::~PANTMENU() {
     // The pages go first, while the window they call is still whole.
     delete m_tabs;
     m_tabs = nullptr;
-    for (auto* server : {&m_t.personal, &m_t.ingreds, &m_t.master, &m_t.detail, &m_t.comidas}) {
+    for (auto* server : {&m_t.personal, &m_t.ingreds, &m_t.master, &m_t.detail, &m_t.comidas,
+                         &m_t.recipeLines, &m_t.recipes}) {
         if (*server) (void)(*server)->Close();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDate>
@@ -40,6 +41,10 @@ struct MenuWindowTables {
     std::unique_ptr<xbase::DbServer> personal;  // "Personal.DBF"
     std::unique_ptr<xbase::DbServer> master;    // "MenuMaster.DBF"
     std::unique_ptr<xbase::DbServer> detail;    // "MenuDetail.DBF"
+    // "TlRecetasIng.DBF" and "TlRecetasMast.DBF": the lines and portions the recipes served as
+    // dishes are weighed and costed by.
+    std::unique_ptr<xbase::DbServer> recipeLines;
+    std::unique_ptr<xbase::DbServer> recipes;
 };
 
 // "Menús": the list of saved menus and, in the edit view, a menu's name and a tab control
@@ -74,6 +79,7 @@ public:
     void BROWMENU();
     void SELECCIONA();
     void F2MMENU(qint64 nMenu);
+    // A blank menu in the edit view, on its first meal page.
     void NUEVO() override;
     void PBSIGUIENTE();
     void PBANTERIOR();
@@ -87,13 +93,17 @@ public:
     QVariant EDITFOCUSCHANGE(const QVariantList& args);
 
     // ---- Saving ----
-    // Ends an open edit of the current meal page, then saves the menu when it has changes.
-    // True when the menu stands saved (also when nothing had changed); false when the save
-    // failed and nothing was written (the user has been told why).
+    // Ends an open edit of the current meal page, then saves the menu when it has changes; a
+    // menu without any dish is saved only when the cook says so. True when the menu stands
+    // saved (also when nothing had changed); false when nothing was written (the save failed,
+    // and the user has been told why, or the cook kept the dishless menu unsaved).
     bool PBGUARDAR() override;
     // Totals per person of meal page nMeal (1-based), or empty once it has shown why they
     // cannot be worked out (the unit without weight, or the table fault).
     Totals CALCULADIETAS(int nMeal);
+    // The grams of one portion of recipe `key` as its lines weigh them (RecipePortions);
+    // nothing when its record's own grams stand for it.
+    std::optional<double> RecipePortionGrams(double key);
 
     // ---- Reports ----
     // Runs the report chosen on the report page: saves a changed menu first (stopping when the

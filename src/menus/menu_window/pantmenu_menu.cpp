@@ -22,7 +22,15 @@
 
 MenuStore PANTMENU::Store() const {
     return MenuStore({m_t.ingreds.get(), m_t.personal.get(), m_t.master.get(), m_t.detail.get(),
-                      nullptr});
+                      nullptr, m_t.recipeLines.get(), m_t.recipes.get()});
+}
+
+std::optional<double> PANTMENU::RecipePortionGrams(double key) {
+    RecipePortions portions(m_t.ingreds.get(), m_t.personal.get(), m_t.recipeLines.get(),
+                            m_t.recipes.get());
+    const std::optional<RecipePortion> portion = portions.Of(key);
+    if (!portion) return std::nullopt;
+    return portion->grams;
 }
 
 void PANTMENU::TABLAMENU() {
@@ -110,6 +118,8 @@ void PANTMENU::NUEVO() {
     summary.push_back(SummaryRow(QStringLiteral("Total"), Totals()));
     HandRows(std::vector<grid::Rows>(ASERVIDORES.size(), blank), summary);
     LMODIFICADO = false;
+    // A new menu begins with its dishes, whatever page the last menu was left on.
+    SelectPage(0);
     PAGINA2::NUEVO();
 }
 
@@ -140,9 +150,20 @@ bool PANTMENU::PBGUARDAR() {
     draft.date = DFECHA;
     draft.time = CHORA;
     draft.stamp = m_stamp;
+    bool anyDish = false;
     for (grid::bArrayServer* rows : ASERVIDORES) {
         if (rows) (void)rows->Commit();
         draft.meals.push_back(rows ? rows->rows() : grid::Rows());
+        for (const grid::Row& row : draft.meals.back()) anyDish = anyDish || !IsEmptyMealRow(row);
+    }
+    // A menu without a single dish is most likely one whose dishes were typed where they did
+    // not land; the cook says whether it is meant so. A nameless one is refused by the save.
+    if (!anyDish && !name.isEmpty() &&
+        !notify::CurrentNotifier().AskYesNo(
+            QStringLiteral(u"El menú \"%1\" no tiene ningún platillo. ¿Desea guardarlo así?")
+                .arg(name),
+            QStringLiteral(u"Menús"))) {
+        return false;
     }
     const SaveAnswer saved = Store().Save(draft, xbase::Now());
     NNUMMENU = draft.number;
@@ -154,6 +175,16 @@ bool PANTMENU::PBGUARDAR() {
     DFECHA = draft.date;
     CHORA = draft.time;
     m_stamp = draft.stamp;
+    // The pages show their lines as stored, each weighed again by the save (a recipe's portion
+    // by its lines).
+    for (size_t i = 0; i < ASERVIDORES.size() && i < draft.meals.size(); ++i) {
+        grid::bArrayServer* rows = ASERVIDORES[i];
+        if (!rows || rows->rows() == draft.meals[i]) continue;
+        const int64_t at = rows->RecNo();
+        rows->Use(draft.meals[i]);
+        rows->GoTo(at);
+        rows->Refresh();
+    }
     // The name as saved is the one a later rename is asked against.
     CMENUANT = draft.name;
     TABLAMENU();

@@ -1,6 +1,7 @@
 #include "menus/store/menu_store.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include <QFileInfo>
@@ -197,7 +198,22 @@ RecordStamp MenuStore::Stamp(qint64 number) {
 }
 
 core::Result<Totals> MenuStore::MealTotals(const grid::Rows& rows) {
-    return CALCULADATOS(*m_s.ingreds, *m_s.personal, std::span<const TotalsRow>(rows), 1, 2);
+    // Worked out before the sum, which holds the ingredient tables in its own order.
+    std::map<double, RecipePortion> portions;
+    for (const grid::Row& row : rows) {
+        const double key = VALORF(RowValue(row, meal_row::kCveIng));
+        if (key < kFirstRecipeKey || IsEmptyMealRow(row) || portions.count(key)) continue;
+        if (const std::optional<RecipePortion> portion = m_portions.Of(key)) {
+            portions.emplace(key, *portion);
+        }
+    }
+    const RecipePortionOf portionOf = [&portions](double key) -> std::optional<RecipePortion> {
+        const auto found = portions.find(key);
+        if (found == portions.end()) return std::nullopt;
+        return found->second;
+    };
+    return CALCULADATOS(*m_s.ingreds, *m_s.personal, std::span<const TotalsRow>(rows), 1, 2,
+                        portionOf);
 }
 
 core::Result<Totals> MenuStore::MealTotalsOf(grid::Rows& rows) {
@@ -230,11 +246,17 @@ core::Status MenuStore::RefreshWeights(grid::Rows& rows) {
         const core::Result<std::optional<IngredientWeights>> read =
             CurrentWeights(*m_s.ingreds, *m_s.personal, VALORF(RowValue(row, meal_row::kCveIng)));
         if (!read.ok()) return read.status();
-        const std::optional<IngredientWeights>& w = read.value();
+        std::optional<IngredientWeights> w = read.value();
         if (!w) {
             // A dish whose recipe was deleted adds nothing, so it weighs nothing either.
             put(meal_row::kPesoNeto, xbase::Value(0.0));
             continue;
+        }
+        const double key = VALORF(RowValue(row, meal_row::kCveIng));
+        if (key >= kFirstRecipeKey) {
+            if (const std::optional<RecipePortion> portion = m_portions.Of(key)) {
+                w->unitWeight = portion->grams;
+            }
         }
         put(meal_row::kUnidadb, xbase::Value(w->baseUnit));
         put(meal_row::kPesoUnit, xbase::Value(w->unitWeight));
@@ -463,6 +485,18 @@ std::set<qint64> MenusServing(xbase::DbServer& details, const std::set<qint64>& 
     return menus;
 }
 
+core::Status MenuRecipeTables::Open() {
+    core::Status st = lines.Open(TableFile(ProgramTable::kTlRecetasIng),
+                                 xbase::DbServer::Share::kShared, true);
+    if (st.ok()) st = lines.SetOrder(QStringLiteral("RECETA"));
+    if (st.ok()) {
+        st = masters.Open(TableFile(ProgramTable::kTlRecetasMast), xbase::DbServer::Share::kShared,
+                          true);
+    }
+    if (st.ok()) st = masters.SetOrder(QStringLiteral("NUMERO"));
+    return st;
+}
+
 QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingreds,
                             xbase::DbServer& personal) {
     if (keys.empty()) return QString();
@@ -475,12 +509,15 @@ QString RetotalMenusServing(const std::set<qint64>& keys, xbase::DbServer& ingre
         st = master.Open(TableFile(ProgramTable::kMenuMaster), xbase::DbServer::Share::kShared);
     if (st.ok()) st = master.SetOrder(QStringLiteral("Principal"));
     if (st.ok()) st = detail.SetOrder(QStringLiteral("Principal"));
+    MenuRecipeTables recipes;
+    if (st.ok()) st = recipes.Open();
     if (!st.ok()) {
         return QStringLiteral(u"No se pudieron recalcular los menús que la usan: %1")
             .arg(FaultText(st));
     }
     QStringList problems;
-    MenuStore store({&ingreds, &personal, &master, &detail, nullptr});
+    MenuStore store(
+        {&ingreds, &personal, &master, &detail, nullptr, &recipes.lines, &recipes.masters});
     for (qint64 number : MenusServing(detail, keys)) {
         const SaveAnswer answer = store.Retotal(number);
         if (answer.saved()) continue;
@@ -504,7 +541,12 @@ void RegisterMenuFunctions() {
                 !detail.SetOrder(QStringLiteral("Principal")).ok()) {
                 return xbase::Value(0.0);
             }
-            MenuStore store({GDBINGRED.get(), GDBPERSONAL.get(), nullptr, &detail, nullptr});
+            // Without the recipe tables a recipe is costed from its record, as before.
+            MenuRecipeTables recipes;
+            const bool withRecipes = recipes.Open().ok();
+            MenuStore store({GDBINGRED.get(), GDBPERSONAL.get(), nullptr, &detail, nullptr,
+                             withRecipes ? &recipes.lines : nullptr,
+                             withRecipes ? &recipes.masters : nullptr});
             const core::Result<double> cost = store.MealCostFor(
                 qint64(args[0].number()), int(args[1].number()), args[2].number());
             // A unit without weight is the report's error, which the report shows, naming

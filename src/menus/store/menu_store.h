@@ -11,11 +11,9 @@
 
 #include "data/save_answer.h"
 #include "data/totals.h"
+#include "menus/store/recipe_portions.h"
 #include "platform/rows/row_source.h"
-
-namespace xbase {
-class DbServer;
-}
+#include "platform/xbase/db_server.h"
 
 // Menus as "MenuMaster.DBF" and "MenuDetail.DBF" keep them: the list of saved menus, a menu
 // loaded into the rows of its meal pages, the totals per person of a meal, and the save of a
@@ -34,6 +32,10 @@ struct MenuServers {
     xbase::DbServer* master = nullptr;    // "MenuMaster.DBF", order "Principal"
     xbase::DbServer* detail = nullptr;    // "MenuDetail.DBF", order "Principal"
     xbase::DbServer* general = nullptr;   // "TalvenoraSA.DBF"
+    // "TlRecetasIng.DBF" and "TlRecetasMast.DBF": a recipe served as a dish is weighed and
+    // costed from its lines (RecipePortions); without them, from its ingredient record.
+    xbase::DbServer* recipeLines = nullptr;
+    xbase::DbServer* recipes = nullptr;
 };
 
 // The menu being edited, as the window holds it.
@@ -67,7 +69,9 @@ QString MenuLineKey(qint64 number, int meal, int row);
 
 class MenuStore {
 public:
-    explicit MenuStore(const MenuServers& servers) : m_s(servers) {}
+    explicit MenuStore(const MenuServers& servers)
+        : m_s(servers), m_portions(servers.ingreds, servers.personal, servers.recipeLines,
+                                   servers.recipes) {}
 
     // One row of the menu list per total record, by menu number.
     grid::Rows ListRows();
@@ -85,9 +89,10 @@ public:
     // close together the saves came.
     RecordStamp Stamp(qint64 number);
 
-    // The totals per person of one meal page's rows (CALCULADATOS, one portion, dish rows),
-    // or its answer when they cannot be worked out (a unit without weight, IsUnitWithoutWeight,
-    // or a table fault). Tells nobody.
+    // The totals per person of one meal page's rows (CALCULADATOS, one portion, dish rows, a
+    // recipe weighed and costed by its lines as RecipePortions gives them), or its answer
+    // when they cannot be worked out (a unit without weight, IsUnitWithoutWeight, or a table
+    // fault). Tells nobody.
     core::Result<Totals> MealTotals(const grid::Rows& rows);
 
     // The cost of meal `meal` of stored menu `number` for `diners`, rounded to cents: its
@@ -98,9 +103,10 @@ public:
     core::Result<double> MealCostFor(qint64 number, int meal, double diners);
 
     // Gives each filled row of `rows` the base unit, unit weight and edible fraction its dish
-    // or ingredient has now and the net grams they give (NetGrams); a row whose key is in
-    // neither table (a deleted recipe) weighs 0 g. A table fault is the answer, naming the
-    // table.
+    // or ingredient has now and the net grams they give (NetGrams); a recipe's portion weighs
+    // what its lines weigh (RecipePortions), to the milligram the line stores. A row whose key
+    // is in neither table (a deleted recipe) weighs 0 g. A table fault is the answer, naming
+    // the table.
     core::Status RefreshWeights(grid::Rows& rows);
 
     // Saves `draft` as a whole or not at all. A name that is empty or blank is refused first
@@ -141,8 +147,17 @@ private:
     core::Status EnsureMaster(qint64 number, int meal);
 
     MenuServers m_s;
+    RecipePortions m_portions;
     QDate m_date;
     QString m_time;
+};
+
+// "TlRecetasIng.DBF" (order "RECETA") and "TlRecetasMast.DBF" (order "NUMERO") of the current
+// folder, opened shared and read-only for weighing the recipes a menu serves; closed with it.
+struct MenuRecipeTables {
+    xbase::DbServer lines;
+    xbase::DbServer masters;
+    core::Status Open();
 };
 
 // The menus of "MenuDetail.DBF" with a dish line whose key is one of `keys`, by number.

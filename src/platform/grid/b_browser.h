@@ -193,7 +193,10 @@ private:
     void OnDoubleClick(const QModelIndex& index);
     // A key typed into cell `index` (in this view or the frozen one): opens the cell's editor
     // in the view that shows the cell and gives it the key over its whole text selected.
+    // A cell that cannot be edited, in a grid that can, refuses a typed character with a
+    // message (the column's ReadOnlyNote, else the grid's own) instead.
     bool EditByTyping(const QModelIndex& index, QKeyEvent* key);
+    void RefuseTyping(const QModelIndex& index);
     // Tab (or Shift+Tab) has ended the edit of cell `from`: the next (previous) column
     // becomes current, in whichever view shows it (past the last column: the next row's
     // first), and its editor opens when it can be edited.

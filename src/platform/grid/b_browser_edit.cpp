@@ -71,6 +71,13 @@ void bBrowser::FocusCell(int row, int column) {
 
 namespace {
 
+// A key that types a character (not a shortcut, a move or a function key).
+bool IsTypedText(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 // The typed key replaces what the editor holds, as it does in any edit whose text is
 // selected; a combo box takes it in its line, where typing offers its list.
 void TypeIntoEditor(QWidget* editor, const QKeyEvent& key) {
@@ -86,6 +93,21 @@ void TypeIntoEditor(QWidget* editor, const QKeyEvent& key) {
 }
 
 }  // namespace
+
+void bBrowser::RefuseTyping(const QModelIndex& index) {
+    const bDataColumn* col = GetOpenColumn(index.column() + 1);
+    if (!col) return;
+    QString text = col->ReadOnlyNote();
+    if (text.isEmpty()) {
+        text = QCoreApplication::translate("grid", "The column %1 cannot be typed into.")
+                   .arg(ColumnTitle(*col));
+    }
+    ShowError(text);
+    // As after a refused text: the cell has the focus again once the box has closed.
+    QTimer::singleShot(0, this, [this, row = index.row(), column = index.column()] {
+        FocusCell(row, column);
+    });
+}
 
 bool bBrowser::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
@@ -103,6 +125,12 @@ bool bBrowser::EditByTyping(const QModelIndex& index, QKeyEvent* key) {
     if (!(editTriggers() & AnyKeyPressed) || !index.isValid()) return false;
     // The key has reached the grid from the editor's own view: it was typed there already.
     if (IsEditing()) return true;
+    // In a grid the user types into, a cell that takes nothing says so: its key would
+    // otherwise look for a row by its first letter and the typing would seem to vanish.
+    if (m_editable && !(m_model->flags(index) & Qt::ItemIsEditable) && IsTypedText(*key)) {
+        RefuseTyping(index);
+        return true;
+    }
     // Qt's own handing of the key to a new editor appends it to the text a combo box shows,
     // and the frozen columns' view passed it on to the grid, which typed it a second time.
     const bool opened = index.column() < m_freeze

@@ -45,6 +45,10 @@ public:
     void SetAlignment(int alignment) { m_alignment = alignment; }
     bool Editable() const { return m_editable; }
     void SetEditable(bool editable) { m_editable = editable; }
+    // What the grid tells a user who types into a cell of this column when it cannot be
+    // edited in a grid that can; empty: the grid's own words.
+    QString ReadOnlyNote() const { return m_readOnlyNote; }
+    void SetReadOnlyNote(const QString& note) { m_readOnlyNote = note; }
     QString Picture() const { return m_picture; }
     void SetPicture(const QString& picture) { m_picture = picture; }
     bool CheckBox() const { return m_checkBox; }
@@ -78,6 +82,7 @@ private:
     int m_fieldPos;
     xbase::FieldSpec m_field;
     QString m_caption;
+    QString m_readOnlyNote;
     int m_width = kDefaultWidth;
     int m_alignment = 0;
     bool m_editable = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBrush>
+#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 
@@ -160,7 +161,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return style.foreground.isValid() ? QVariant(QBrush(style.foreground)) : QVariant();
         case Qt::BackgroundRole:
-            return style.background.isValid() ? QVariant(QBrush(style.background)) : QVariant();
+            if (style.background.isValid()) return QBrush(style.background);
+            // In a grid the user types into, the cells that take nothing look it: they wear
+            // the colour of the window around the grid, not that of a field to write in.
+            if (m_grid->Editable() && !col->Editable()) {
+                return QBrush(m_grid->palette().color(QPalette::Window));
+            }
+            return {};
         case Qt::FontRole:
             return style.font;
         default:

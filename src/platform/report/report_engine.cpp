@@ -110,6 +110,8 @@ private:
     Status GatherOuterRows(const std::vector<Value>& keys, const std::vector<int64_t>& reached);
     Status PositionChildren(bool underScan, int fixed = -1);
     Status Position(size_t row);
+    // The sources on the first row, or, with no row, at end of file with their lookups.
+    Status PositionFirst();
     void PushRow();
 
     Status ResetScopeValues(Scope scope, int group);
@@ -547,6 +549,14 @@ Status Run::GatherOuterRows(const std::vector<Value>& keys, const std::vector<in
     return pushExtraBefore(nullptr);
 }
 
+Status Run::PositionFirst() {
+    if (!m_rows.empty()) return Position(0);
+    for (int i = 0; i < m_sourceCount; ++i) {
+        if (Status s = m_in.cursors[i]->GoTo(0); !s.ok()) return s;
+    }
+    return PositionChildren(false);
+}
+
 Status Run::Position(size_t row) {
     for (int i = 0; i < m_sourceCount; ++i) {
         if (Status s = m_in.cursors[i]->GoTo(m_rows[row][i]); !s.ok()) return s;
@@ -715,6 +725,10 @@ Result<PageModel> Run::Execute(int pageCount) {
     m_model.landscape = m_in.landscape;
     for (Variable& v : m_vars) v.value = v.startValue.value_or(Value());
     if (Status s = ResetScopeValues(Scope::kReport, -1); !s.ok()) return s;
+    // The first page's title and header read the first row, as every later header reads the
+    // row its page begins with, not wherever choosing the rows left the sources. A report
+    // without rows reads its first source at end of file and the lookups it leads to.
+    if (Status s = PositionFirst(); !s.ok()) return s;
     if (Status s = OpenPage(); !s.ok()) return s;
     std::vector<Value> previous;
     for (size_t row = 0; row < m_rows.size(); ++row) {

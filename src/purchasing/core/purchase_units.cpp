@@ -70,9 +70,12 @@ double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, dou
 
 double RoundContent(double content) { return xbase::RoundDecimal(content, 2); }
 
-double PricePer100g(double price, double quantity, const QString& unit, const QString& baseUnit,
-                    double unitWeight, double content, double edible) {
-    const double weight =
-        PESOUN(unit, baseUnit, unitWeight, content).value_or(0) * quantity * edible;
-    return xbase::RoundDecimal(weight != 0 ? price * 100 / weight : price, 4);
+std::optional<double> PricePer100g(double price, double quantity, const QString& unit,
+                                   const QString& baseUnit, double unitWeight, double content,
+                                   double edible) {
+    const std::optional<double> grams = PESOUN(unit, baseUnit, unitWeight, content);
+    if (!grams) return std::nullopt;
+    const double weight = *grams * quantity * edible;
+    if (!(weight > 0)) return std::nullopt;
+    return xbase::RoundDecimal(price * 100 / weight, 4);
 }

@@ -33,7 +33,9 @@ double PurchaseContent(const QString& baseUnit, const QString& purchaseUnit, dou
 double RoundContent(double content);
 
 // The price of 100 g of edible weight when `price` buys `quantity` × `unit`: price × 100 over
-// (PESOUN × quantity × edible fraction), or the price itself when that weight is 0 or the
-// unit cannot be weighed, rounded to four decimals. Tells nobody.
-double PricePer100g(double price, double quantity, const QString& unit, const QString& baseUnit,
-                    double unitWeight, double content, double edible);
+// (PESOUN × quantity × edible fraction), rounded to four decimals. Nothing when the unit
+// cannot be weighed or what it buys weighs nothing: a price for an unknown weight is no
+// price per 100 g (the window asks for the content). Tells nobody.
+std::optional<double> PricePer100g(double price, double quantity, const QString& unit,
+                                   const QString& baseUnit, double unitWeight, double content,
+                                   double edible);

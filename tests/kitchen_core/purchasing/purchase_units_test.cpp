@@ -105,7 +105,7 @@ TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
         double price, quantity;
         QString unit, base;
         double unitWeight, content, edible;
-        double per100;
+        std::optional<double> per100;  // nothing: no price per 100 g can be worked out
         bool unweighed;
     };
     const Case cases[] = {
@@ -115,16 +115,29 @@ TEST(PricePer100g, DividesThePriceByTheEdibleGramsItBuys) {
          50, 0, 0.9, 11.1111, false},
         {"a package by its content", 30, 1, QStringLiteral("paquete"), QStringLiteral("pieza"), 50,
          12, 1, 5, false},
+        // 50 eggs of 44 g, 88 % edible, for 36.00: 36 over 1,936 edible grams.
+        {"a pack of eggs", 36, 1, QStringLiteral("paquete"), QStringLiteral("pieza"), 44, 50, 0.88,
+         1.8595, false},
+        // The price is never taken for the price of 100 g of an unknown weight.
         {"a unit that cannot be weighed", 42.5, 3, QStringLiteral("caja"), QStringLiteral("pieza"),
-         50, 0, 1, 42.5, true},
-        {"no edible part", 10, 1, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0, 10, false},
+         50, 0, 1, std::nullopt, true},
+        {"a pack without its content", 36, 1, QStringLiteral("paquete"), QStringLiteral("pieza"),
+         44, 0, 0.88, std::nullopt, true},
+        {"a piece that weighs nothing", 5, 1, QStringLiteral("pieza"), QStringLiteral("pieza"), 0,
+         0, 1, std::nullopt, false},
+        {"no edible part", 10, 1, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 0, std::nullopt,
+         false},
+        {"no quantity", 10, 0, QStringLiteral("Kg"), QStringLiteral("g"), 1, 0, 1, std::nullopt,
+         false},
     };
     for (const Case& c : cases) {
         notify::RecordingNotifier notifier;
-        EXPECT_DOUBLE_EQ(
-            PricePer100g(c.price, c.quantity, c.unit, c.base, c.unitWeight, c.content, c.edible),
-            c.per100)
-            << c.name;
+        const std::optional<double> per100 =
+            PricePer100g(c.price, c.quantity, c.unit, c.base, c.unitWeight, c.content, c.edible);
+        ASSERT_EQ(per100.has_value(), c.per100.has_value()) << c.name;
+        if (per100) {
+            EXPECT_DOUBLE_EQ(*per100, *c.per100) << c.name;
+        }
         // The price window tells a unit that cannot be weighed; the price rule tells nobody.
         EXPECT_TRUE(notifier.texts().isEmpty()) << c.name;
         EXPECT_EQ(!PESOUN(c.unit, c.base, c.unitWeight, c.content).has_value(), c.unweighed)

@@ -4,8 +4,6 @@
 // orders buy what the recipe uses, at the prices the suppliers quote, and follow every change
 // of the recipe.
 
-#include <QRegularExpression>
-
 #include "data/schema.h"
 #include "grid_cell_typing.h"
 #include "menus/menu_window/menureps.h"
@@ -57,7 +55,8 @@ void AppendPriced(const QString& file) {
             {76, p.price},
             {77, unit},
             {78, p.quantity},
-            {79, PricePer100g(p.price, p.quantity, unit, base, p.unitWeight, content, p.edible)},
+            {79, PricePer100g(p.price, p.quantity, unit, base, p.unitWeight, content, p.edible)
+                     .value()},
             {80, content},
         };
         ASSERT_TRUE(t.Append().ok());
@@ -65,21 +64,6 @@ void AppendPriced(const QString& file) {
         ASSERT_TRUE(t.Unlock().ok());
     }
     ASSERT_TRUE(t.Close().ok());
-}
-
-// The figures of the printed line that names `product`, in the order they stand.
-std::vector<double> PrintedFigures(const QString& text, const QString& product) {
-    for (const QString& line : text.split(u'\n')) {
-        if (!line.contains(product)) continue;
-        std::vector<double> figures;
-        static const QRegularExpression kFigure(QStringLiteral("(\\d[\\d,]*\\.\\d+)"));
-        for (auto it = kFigure.globalMatch(line.mid(line.indexOf(product) + product.size()));
-             it.hasNext();) {
-            figures.push_back(it.next().captured(1).remove(u',').toDouble());
-        }
-        return figures;
-    }
-    return {};
 }
 
 class KitchenOrderTest : public MenuWindowTest {

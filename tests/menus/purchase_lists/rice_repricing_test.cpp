@@ -4,58 +4,33 @@
 // menu's cost report, the store order and the purchase order agree at each price.
 
 #include <QApplication>
-#include <QRegularExpression>
 
-#include "data/schema.h"
-#include "data/shared_servers.h"
-#include "grid_cell_typing.h"
-#include "menus/menu_window/menureps.h"
-#include "menus/menu_window_fixture.h"
-#include "platform/grid/b_browser.h"
+#include "menus/purchase_lists/kitchen_windows.h"
 #include "purchasing/core/price_row.h"
 #include "purchasing/core/purchase_units.h"
 #include "purchasing/precios.h"
-#include "recipes/precetas.h"
 #include "recipes/reportesr.h"
-#include "recorded_reports.h"
 
 namespace {
 
 constexpr int kRice = 20101;
 constexpr int kSupplier = 7;
 
-// The figures of the first printed line that holds `label`, after it, in order.
-std::vector<double> FiguresAfter(const QString& text, const QString& label) {
-    for (const QString& line : text.split(u'\n')) {
-        const qsizetype at = line.indexOf(label);
-        if (at < 0) continue;
-        std::vector<double> figures;
-        static const QRegularExpression kFigure(QStringLiteral("(\\d[\\d,]*\\.\\d+)"));
-        for (auto it = kFigure.globalMatch(line.mid(at + label.size())); it.hasNext();) {
-            figures.push_back(it.next().captured(1).remove(u',').toDouble());
-        }
-        return figures;
-    }
-    return {};
-}
-
-class RiceRepricingTest : public MenuWindowTest {
+class RiceRepricingTest : public KitchenWindowsTest {
 protected:
     void SetUp() override {
-        MenuWindowTest::SetUp();
-        SetKitchenReportHeader();
-        m_recorded.Install();
+        KitchenWindowsTest::SetUp();
         AddRice();
         FILLINGREDS();
     }
-    void TearDown() override { m_recorded.Restore(); }
 
     // Rice bought from supplier 7 at 30.00 a kilogram, with its price row for the window.
     void AddRice() {
         const double content = RoundContent(PurchaseContent(QStringLiteral("taza"),
                                                             QStringLiteral("Kg"), 185));
         const double per100 = PricePer100g(30, 1, QStringLiteral("Kg"), QStringLiteral("taza"),
-                                           185, content, 1);
+                                           185, content, 1)
+                                  .value();
         xbase::DbServer t;
         ASSERT_TRUE(t.Open(program.File(TableFile(ProgramTable::kPersonal))).ok());
         ASSERT_TRUE(t.Append().ok());
@@ -76,38 +51,14 @@ protected:
         ASSERT_TRUE(prices.FieldPut(u"CANT_CMP", 1.0).ok());
         ASSERT_TRUE(prices.FieldPut(u"PRECIO_100", per100).ok());
         ASSERT_TRUE(prices.Close().ok());
-        xbase::DbServer suppliers;
-        ASSERT_TRUE(suppliers.Open(program.File(TableFile(ProgramTable::kProveedores))).ok());
-        ASSERT_TRUE(suppliers.Append().ok());
-        ASSERT_TRUE(suppliers.FieldPut(u"NUMERO", kSupplier).ok());
-        ASSERT_TRUE(suppliers.FieldPut(u"NCorto", QStringLiteral("ABARROTES")).ok());
-        ASSERT_TRUE(suppliers.FieldPut(u"Nombre", QStringLiteral("Abarrotes del Centro")).ok());
-        ASSERT_TRUE(suppliers.Close().ok());
-        GDBPROVEEDORES = OpenSharedTable(TableFile(ProgramTable::kProveedores), QStringLiteral("NUMERO")).value();
-        LLENAPROVEEDORES();
-    }
-
-    PRECETAS* Recipes() {
-        program.shell()->PRECETAS();
-        DrainEvents();
-        return dynamic_cast<PRECETAS*>(gui::Window::Of(program.shell()->ORECETAS.data()));
+        AddSupplier(kSupplier, QStringLiteral("ABARROTES"),
+                    QStringLiteral("Abarrotes del Centro"));
     }
 
     // "Arroz cocido", 4 portions: 2 cups of rice, typed into the grid and saved.
-    void SaveRecipe(PRECETAS* r) {
-        PressButton(r, "PNUEVO");
-        auto* name = qobject_cast<QLineEdit*>(r->Control(QStringLiteral("CNOMBRE")));
-        name->setText(QStringLiteral("Arroz cocido"));
-        r->SetCATEGORIA(9);
-        r->SetNPORCION(4);
-        r->SetCOCINADO(QStringLiteral("Crudo"));
-        grid::bBrowser* g = r->DBINGRED();
-        TypeCell(g, 0, 1, QStringLiteral("Arroz blanco"));
-        TypeCell(g, 0, 2, QStringLiteral("2"));
-        TypeCell(g, 0, 5, QStringLiteral("1"));
-        TypeCell(g, 0, 6, QStringLiteral("1"));
-        DrainEvents();
-        PressButton(r, "PGUARDAREDITAR");
+    static void SaveRecipe(PRECETAS* r) {
+        KitchenWindowsTest::SaveRecipe(r, QStringLiteral("Arroz cocido"), 4,
+                                       {{u"Arroz blanco", u"2", u""}});
     }
 
     // Menu "Arroz del día": one portion of the recipe for breakfast, saved.
@@ -124,19 +75,6 @@ protected:
         EditCell(breakfast, 0, 1, QStringLiteral("1"));
         Press(w, "PBGUARDAR");
         return w;
-    }
-
-    // Report n of the menu window, as pdftotext reads it; `diners` typed for breakfast when
-    // given.
-    QString PrintMenu(PANTMENU* w, int n, const QString& name, const QString& diners = {}) {
-        w->TCOMIDADET()->setCurrentIndex(w->TCOMIDADET()->count() - 1);
-        grid::bBrowser* g = w->OPAGREPORTES()->DBREPORTES();
-        g->setCurrentIndex(g->model()->index(n - 1, 0));
-        const size_t before = m_recorded.models.size();
-        PressAnsweringDiners(w, "PIMPRIME", "PCONTINUAR", diners);
-        EXPECT_EQ(m_recorded.models.size(), before + 1)
-            << program.notifier().texts().join(u'|').toStdString();
-        return m_recorded.LastPdfText(name);
     }
 
     // "Costeo de la Receta" of the recipe in the list for `diners`, as pdftotext reads it.
@@ -184,61 +122,47 @@ protected:
         DrainEvents();
     }
 
-    double Stored(const QString& file, const char16_t* keyField, double key,
-                  const char16_t* field, double meal = -1) {
-        xbase::DbServer t;
-        EXPECT_TRUE(t.Open(program.File(file), xbase::DbServer::Share::kShared, true).ok());
-        for (bool more = t.GoTop(); more && !t.Eof(); more = t.Skip()) {
-            if (t.FieldGet(QStringView(keyField)).number() != key) continue;
-            if (meal >= 0 && t.FieldGet(u"Campo04").number() != meal) continue;
-            return t.FieldGet(QStringView(field)).number();
-        }
-        ADD_FAILURE() << "no record " << key << " in " << file.toStdString();
-        return -1;
-    }
-
     // Every figure of the orders and the cost reports at the present price of the rice:
     // `perPortion` a portion, `total` for the 200 diners (and `forFour` for 4).
     void ExpectAgreement(PRECETAS* r, PANTMENU* w, double perPortion, double forFour,
                          double total, const QString& tag) {
         SCOPED_TRACE(tag.toStdString());
-        EXPECT_DOUBLE_EQ(
-            Stored(TableFile(ProgramTable::kTlRecetasMast), u"Campo01", 40001, u"Campo72"),
-            perPortion);
-        EXPECT_DOUBLE_EQ(Stored(TableFile(ProgramTable::kMenuMaster), u"Campo01", 1, u"Campo54", 1),
+        EXPECT_DOUBLE_EQ(Stored(ProgramTable::kTlRecetasMast, u"Campo01", 40001, u"Campo72"),
                          perPortion);
+        EXPECT_DOUBLE_EQ(
+            Stored(ProgramTable::kMenuMaster, u"Campo01", 1, u"Campo54", u"Campo04", 1),
+            perPortion);
 
         const QString costing = PrintCosting(r, 4, QStringLiteral("rice-costing-") + tag);
         // g netos, $ / 100 g, cost of the line for 4; then the portion and the total.
-        const std::vector<double> line = FiguresAfter(costing, QStringLiteral("Arroz blanco"));
+        const std::vector<double> line = PrintedFigures(costing, QStringLiteral("Arroz blanco"));
         ASSERT_EQ(line.size(), 3u) << costing.toStdString();
         EXPECT_DOUBLE_EQ(line[0], 370.0);
         EXPECT_DOUBLE_EQ(line[2], forFour);
-        EXPECT_EQ(FiguresAfter(costing, QStringLiteral("Total para 4 comensales")),
+        EXPECT_EQ(PrintedFigures(costing, QStringLiteral("Total para 4 comensales")),
                   std::vector<double>{forFour})
             << costing.toStdString();
 
         const QString costs = PrintMenu(w, 5, QStringLiteral("rice-menu-costs-") + tag);
         // Per person, diners shown without decimals, for the diners.
-        EXPECT_EQ(FiguresAfter(costs, QStringLiteral("Desayuno")),
+        EXPECT_EQ(PrintedFigures(costs, QStringLiteral("Desayuno")),
                   (std::vector<double>{perPortion, total}))
             << costs.toStdString();
-        EXPECT_EQ(FiguresAfter(costs, QStringLiteral(u"Total del menú")),
+        EXPECT_EQ(PrintedFigures(costs, QStringLiteral(u"Total del menú")),
                   (std::vector<double>{perPortion, total}))
             << costs.toStdString();
 
         const QString store = PrintMenu(w, 3, QStringLiteral("rice-store-") + tag);
-        EXPECT_EQ(FiguresAfter(store, QStringLiteral("Arroz blanco")), std::vector<double>{18.5})
+        EXPECT_EQ(PrintedFigures(store, QStringLiteral("Arroz blanco")), std::vector<double>{18.5})
             << store.toStdString();
         const QString order = PrintMenu(w, 4, QStringLiteral("rice-purchase-") + tag);
-        const std::vector<double> bought = FiguresAfter(order, QStringLiteral("Arroz blanco"));
+        const std::vector<double> bought = PrintedFigures(order, QStringLiteral("Arroz blanco"));
         ASSERT_EQ(bought.size(), 4u) << order.toStdString();
         EXPECT_DOUBLE_EQ(bought[0], 18.5);
         EXPECT_DOUBLE_EQ(bought[3], total);
         EXPECT_TRUE(order.contains(QStringLiteral("18.500"))) << order.toStdString();
     }
 
-    RecordedReports m_recorded;
 };
 
 TEST_F(RiceRepricingTest, RecipeMenuStoreAndPurchaseOrderAgreeBeforeAndAfterTheNewPrice) {

@@ -162,3 +162,70 @@ INSTANTIATE_TEST_SUITE_P(Grids, F2Typing,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+// In a grid the user types into, a column that takes nothing looks apart and answers a typed
+// key with a message (its own note when it has one) in place of looking for a row by the
+// key: the cell stays current and keeps its text, and no editor opens. A grid that is not
+// edited at all keeps looking for rows by the key, as lists do.
+TEST(ReadOnlyCells, AKeyTypedIntoACellThatTakesNothingIsRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        bool frozen;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"the grid's words", false, ""},
+        {"the column's note", false, "Se calcula del precio."},
+        {"a frozen column", true, "Se calcula del precio."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid::bArrayServer rows({{xbase::Value(QStringLiteral("taza")), xbase::Value(12.5)},
+                                 {xbase::Value(QStringLiteral("kg")), xbase::Value(3.0)}},
+                                {{QStringLiteral("NOMBRE"), 'C', 20, 0},
+                                 {QStringLiteral("TOTAL"), 'N', 8, 2}});
+        GridWindow w;
+        // The locked column frozen at the left, as the price window's are, or beside the name.
+        w.grid->Use(&rows, c.frozen ? std::vector<int>{2, 1} : std::vector<int>{1, 2}, true);
+        w.grid->SetAutoEdit(grid::bBrowser::AutoEditMode::kSensitive);
+        const int locked = c.frozen ? 0 : 1;
+        w.grid->GetOpenColumn(2 - locked)->SetCaption(QStringLiteral("Nombre"));
+        grid::bDataColumn* total = w.grid->GetOpenColumn(locked + 1);
+        total->SetCaption(QStringLiteral("Total"));
+        total->SetEditable(false);
+        total->SetReadOnlyNote(QString::fromUtf8(c.note));
+        if (c.frozen) w.grid->SetFreeze(1);
+        const int open = 1 - locked;
+        w.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        notify::RecordingNotifier told;
+        w.grid->setFocus();
+        w.grid->setCurrentIndex(w.grid->model()->index(1, locked));
+        TypeAtFocus(QStringLiteral("t"));
+        QApplication::processEvents();
+        EXPECT_FALSE(w.grid->IsEditing());
+        ASSERT_EQ(told.texts().size(), 1);
+        const QString expected = *c.note ? QString::fromUtf8(c.note)
+                                         : QStringLiteral("The column Total cannot be typed into.");
+        EXPECT_EQ(told.texts()[0], expected);
+        EXPECT_EQ(w.grid->currentIndex(), w.grid->model()->index(1, locked));
+        EXPECT_EQ(w.Text(1, locked), QStringLiteral("3.00"));
+        EXPECT_TRUE(w.grid->model()->index(1, locked).data(Qt::BackgroundRole).isValid());
+        EXPECT_FALSE(w.grid->model()->index(1, open).data(Qt::BackgroundRole).isValid());
+
+        // Not edited at all, the grid finds the row whose name the key begins.
+        w.grid->SetEditable(false);
+        told.clear();
+        w.grid->setFocus();
+        w.grid->setCurrentIndex(w.grid->model()->index(1, open));
+        QTest::keyClick(w.grid, 't');
+        EXPECT_TRUE(told.texts().isEmpty());
+        EXPECT_EQ(w.grid->currentIndex().row(), 0);
+        EXPECT_FALSE(w.grid->model()->index(1, locked).data(Qt::BackgroundRole).isValid());
+        w.grid->Use(static_cast<grid::RowSource*>(nullptr));
+    }
+}
+
+}  // namespace
